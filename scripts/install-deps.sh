@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Installs, by Debian package name, everything Vellumar needs to build, run and test.
+# Idempotent: packages already present are skipped. Works as root or through sudo.
+set -euo pipefail
+
+BUILD_PACKAGES=(
+  cmake g++ make pkg-config git
+  qt6-base-dev libgl-dev
+  libcurl4-openssl-dev libpugixml-dev libsodium-dev
+  libcpp-httplib-dev libgtest-dev libgmock-dev
+)
+RUNTIME_PACKAGES=(
+  chromium chromium-driver
+  fontconfig fonts-ipafont-gothic fonts-ipafont-mincho
+)
+# WordPress with MariaDB and PHP for the XML-RPC tests. php8.2-cgi and mini-httpd come
+# first so that apt does not pull in Apache.
+WORDPRESS_PACKAGES=(
+  php8.2-cgi php mini-httpd php-cli php-mysql php-xml php-mbstring
+  mariadb-server-core mariadb-client wordpress
+)
+# Sanitizer and fuzzing builds.
+TOOL_PACKAGES=(clang libclang-rt-14-dev)
+
+want=()
+case "${1:-all}" in
+  run) groups=(BUILD_PACKAGES RUNTIME_PACKAGES) ;;
+  *)   groups=(BUILD_PACKAGES RUNTIME_PACKAGES WORDPRESS_PACKAGES TOOL_PACKAGES) ;;
+esac
+
+missing() {
+  local pkg=$1
+  [ "$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null)" != "install ok installed" ]
+}
+
+for group in "${groups[@]}"; do
+  declare -n list=$group
+  for pkg in "${list[@]}"; do
+    if missing "$pkg"; then want+=("$pkg"); fi
+  done
+done
+
+[ ${#want[@]} -eq 0 ] && exit 0
+
+SUDO=()
+[ "$(id -u)" -ne 0 ] && SUDO=(sudo -E)
+
+# Keep package scripts from starting daemons (MariaDB, mini-httpd) during the install;
+# the tests start their own private servers.
+policy=/usr/sbin/policy-rc.d
+placed_policy=0
+if [ ! -e "$policy" ]; then
+  printf '#!/bin/sh\nexit 101\n' | "${SUDO[@]}" tee "$policy" >/dev/null
+  "${SUDO[@]}" chmod 755 "$policy"
+  placed_policy=1
+fi
+cleanup() { if [ "$placed_policy" = 1 ]; then "${SUDO[@]}" rm -f "$policy"; fi; }
+trap cleanup EXIT
+
+export DEBIAN_FRONTEND=noninteractive
+"${SUDO[@]}" apt-get update -q
+"${SUDO[@]}" apt-get install -y -q --no-install-recommends "${want[@]}"

@@ -1,0 +1,111 @@
+#include "compose/ComposeAndPublish.h"
+
+#include "compose/DetectBlogService.h"
+#include "compose/EditorFields.h"
+#include "compose/ItemCount.h"
+#include "platform/Environment.h"
+#include "platform/Errors.h"
+#include "platform/ReplaceAll.h"
+#include "sources/modUrlEncode.h"
+
+namespace vellumar {
+namespace {
+
+QString trimSpaces(const QString &line)
+{
+    qsizetype begin = 0;
+    qsizetype end = line.size();
+    while (begin < end && line.at(begin) == QLatin1Char(' '))
+        ++begin;
+    while (end > begin && line.at(end - 1) == QLatin1Char(' '))
+        --end;
+    return line.mid(begin, end - begin);
+}
+
+template <typename F>
+const F &required(const F &function, const char *what)
+{
+    if (!function)
+        throw UnavailableError(QStringLiteral("%1 is not available in this build of Vellumar.").arg(QLatin1String(what)));
+    return function;
+}
+
+const std::function<void(PostRequest &)> &publisherFor(BlogService service, const ComposerServices &s)
+{
+    switch (service) {
+    case BlogService::Fc2: return required(s.publishFc2, "The FC2 publisher");
+    case BlogService::DtiBlog: return required(s.publishDtiBlog, "The DTI blog publisher");
+    case BlogService::Seesaa: return required(s.publishSeesaa, "The Seesaa publisher");
+    case BlogService::Jugem: return required(s.publishJugem, "The JUGEM publisher");
+    case BlogService::WordPress: break;
+    }
+    return required(s.publishWordPress, "The WordPress publisher");
+}
+
+} // namespace
+
+QString composeBody(const QString &note, const QString &youTubeBlock, const QString &blocks)
+{
+    return QStringLiteral("<![CDATA[") + ReplaceAll(note, QStringLiteral("\r\n"), QStringLiteral("<br>"))
+        + youTubeBlock + blocks + QStringLiteral("]]>");
+}
+
+QString readBlockFile(const Environment &env, const QString &name)
+{
+    if (!env.folder.exists(name))
+        return {};
+    QString block;
+    for (const QString &line : env.folder.readLines(name))
+        block += trimSpaces(line);
+    return block;
+}
+
+void ComposeAndPublish(EditorFields &fields, const Environment &env, const ComposerServices &services)
+{
+    // The count is checked first so that a bad count stops the run before any fetch.
+    const qint16 count = ReadItemCount(fields.text(Field::Text9));
+
+    const QString youTubeKeyword = fields.text(Field::Text2);
+    const QString youTubeBlock = youTubeKeyword.isEmpty()
+        ? QString()
+        : required(services.findYouTubeEmbed, "The YouTube lookup")(youTubeKeyword);
+
+    // An unconfigured feed check counts as passed.
+    const bool feedCheck = env.settings.feedCheckUrl.isEmpty()
+        ? true
+        : required(services.fetchFeedDigest, "The feed check")(env.settings.feedCheckUrl);
+
+    const QString eucKeyword = UrlEncodeEucJp(fields.text(Field::Text8));
+    const bool yahooFetched = required(services.searchYahooBlogs, "The Yahoo blog search")(eucKeyword, count);
+    const QString utf8Keyword = UrlEncodeUtf8(fields.text(Field::Text8));
+    const bool rakutenFetched = required(services.fetchRakutenItems, "The Rakuten item search")(utf8Keyword, count);
+    const bool amazonFetched = required(services.fetchAmazonItems, "The Amazon item search")(utf8Keyword);
+
+    PostRequest request;
+    request.userId = fields.text(Field::Id);
+    request.password = fields.text(Field::Pass);
+    request.blogName = fields.text(Field::Bname);
+    request.endpointUrl = fields.text(Field::Url);
+    request.category = fields.text(Field::Combo1);
+    request.title = fields.text(Field::Title);
+    const QString note = fields.text(Field::Note);
+
+    QString blocks;
+    if (feedCheck) {
+        if (yahooFetched)
+            blocks += readBlockFile(env, QStringLiteral("\\Yahooblog.txt"));
+        if (fields.isTicked(CheckBox::Check3) && rakutenFetched)
+            blocks += readBlockFile(env, QStringLiteral("\\rakuten.txt"));
+        if (fields.isTicked(CheckBox::Check1) && amazonFetched)
+            blocks += readBlockFile(env, QStringLiteral("\\amazon.txt"));
+    }
+    request.body = composeBody(note, youTubeBlock, blocks);
+
+    const QString key = DetectBlogService(request.endpointUrl, env.settings);
+    publisherFor(blogServiceForKey(key, env.settings), services)(request);
+
+    if (services.notify)
+        services.notify(QStringLiteral("投稿が完了しました！"));
+}
+
+} // namespace vellumar

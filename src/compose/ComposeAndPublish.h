@@ -1,0 +1,47 @@
+#pragma once
+// One publishing run: fetches the content blocks, builds the article body from the note
+// and the blocks, chooses the blog service from the endpoint URL, hands the PostRequest
+// to that publisher and shows "投稿が完了しました！" once the publisher has returned.
+// Reads the block files "\Yahooblog.txt", "\rakuten.txt" and "\amazon.txt".
+#include "compose/PostRequest.h"
+
+#include <QString>
+#include <functional>
+
+namespace vellumar {
+
+class EditorFields;
+struct Environment;
+
+// The content sources and publishers the composer calls. Each source returns whether
+// its fetch succeeded in this run; a block that was not fetched in this run is left out.
+struct ComposerServices {
+    std::function<QString(const QString &keyword)> findYouTubeEmbed;
+    std::function<bool(const QString &feedAddress)> fetchFeedDigest;
+    std::function<bool(const QString &keyword, qint16 count)> searchYahooBlogs;
+    std::function<bool(const QString &keyword, qint16 count)> fetchRakutenItems;
+    std::function<bool(const QString &keyword)> fetchAmazonItems;
+
+    std::function<void(PostRequest &)> publishWordPress;
+    std::function<void(PostRequest &)> publishJugem;
+    std::function<void(PostRequest &)> publishFc2;
+    std::function<void(PostRequest &)> publishDtiBlog;
+    std::function<void(PostRequest &)> publishSeesaa;
+
+    // Shows a message to the user and returns when it is closed.
+    std::function<void(const QString &message)> notify;
+};
+
+// Throws the publisher's or a source's error; the completion message is shown only when
+// the publisher returned normally.
+void ComposeAndPublish(EditorFields &fields, const Environment &env, const ComposerServices &services);
+
+// The body of the article: "<![CDATA[" + note with CR LF as "<br>" + YouTube block +
+// blocks + "]]>".
+QString composeBody(const QString &note, const QString &youTubeBlock, const QString &blocks);
+
+// The lines of a block file, each trimmed of U+0020 at both ends, joined with nothing
+// between them. A missing file is an empty block.
+QString readBlockFile(const Environment &env, const QString &name);
+
+} // namespace vellumar

@@ -1,0 +1,101 @@
+#include "compose/ItemCount.h"
+
+#include "platform/Errors.h"
+
+#include <charconv>
+#include <cmath>
+#include <string>
+
+namespace vellumar {
+namespace {
+
+// Values up to 16 bits read as a signed 16-bit integer, up to 32 bits as a signed
+// 32-bit one (&HFFFF is -1), as the old reading did.
+double radixValue(const std::string &digits, int base)
+{
+    double value = 0;
+    for (char d : digits)
+        value = value * base + (std::isdigit(static_cast<unsigned char>(d)) ? d - '0' : std::toupper(d) - 'A' + 10);
+    if (value <= 0xFFFF)
+        return static_cast<qint16>(static_cast<quint16>(value));
+    if (value <= 0xFFFFFFFFu)
+        return static_cast<qint32>(static_cast<quint32>(value));
+    return value;
+}
+
+} // namespace
+
+double ReadLeadingNumber(const QString &text)
+{
+    std::string s;
+    s.reserve(text.size());
+    for (const QChar ch : text) {
+        const char16_t u = ch.unicode();
+        if (u == ' ' || u == '\t' || u == '\n')
+            continue;
+        s.push_back(u < 0x80 ? static_cast<char>(u) : '\x01'); // any other character stops the reading
+    }
+
+    if (s.size() >= 2 && s[0] == '&' && (s[1] == 'H' || s[1] == 'h' || s[1] == 'O' || s[1] == 'o')) {
+        const bool hex = s[1] == 'H' || s[1] == 'h';
+        std::string digits;
+        for (size_t i = 2; i < s.size(); ++i) {
+            const char c = s[i];
+            const bool ok = hex ? std::isxdigit(static_cast<unsigned char>(c)) : (c >= '0' && c <= '7');
+            if (!ok)
+                break;
+            digits.push_back(c);
+        }
+        return radixValue(digits, hex ? 16 : 8);
+    }
+
+    // Decimal: [sign] digits [. digits] [E|D [sign] digits]
+    std::string number;
+    size_t i = 0;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+        number.push_back(s[i++]);
+    bool anyDigit = false;
+    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) {
+        number.push_back(s[i++]);
+        anyDigit = true;
+    }
+    if (i < s.size() && s[i] == '.') {
+        number.push_back(s[i++]);
+        while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) {
+            number.push_back(s[i++]);
+            anyDigit = true;
+        }
+    }
+    if (!anyDigit)
+        return 0;
+    if (i < s.size() && (s[i] == 'E' || s[i] == 'e' || s[i] == 'D' || s[i] == 'd')) {
+        std::string exponent = "e";
+        size_t j = i + 1;
+        if (j < s.size() && (s[j] == '+' || s[j] == '-'))
+            exponent.push_back(s[j++]);
+        bool expDigit = false;
+        while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j]))) {
+            exponent.push_back(s[j++]);
+            expDigit = true;
+        }
+        if (expDigit)
+            number += exponent;
+    }
+    // from_chars, unlike strtod, does not depend on the locale's decimal point.
+    double value = 0;
+    const char *begin = number.c_str();
+    if (*begin == '+')
+        ++begin;
+    std::from_chars(begin, number.c_str() + number.size(), value);
+    return value;
+}
+
+qint16 ReadItemCount(const QString &text)
+{
+    const double rounded = std::nearbyint(ReadLeadingNumber(text)); // ties to even
+    if (!(rounded >= -32768.0 && rounded <= 32767.0))
+        throw InputError(QStringLiteral("The number in the \"取込数\" box must lie between -32768 and 32767; nothing was fetched or published."));
+    return static_cast<qint16>(rounded);
+}
+
+} // namespace vellumar

@@ -1,0 +1,133 @@
+#include "platform/CodePage.h"
+
+#include "platform/Errors.h"
+
+#include <QList>
+
+#include <cerrno>
+#include <clocale>
+#include <iconv.h>
+#include <langinfo.h>
+
+namespace vellumar {
+namespace {
+
+class Iconv {
+public:
+    Iconv(const QString &to, const QString &from)
+        : m_cd(iconv_open(to.toLatin1().constData(), from.toLatin1().constData()))
+    {
+        if (m_cd == reinterpret_cast<iconv_t>(-1))
+            throw Error(QStringLiteral("The code page \"%1\" is not known to this system.").arg(to == QLatin1String("UTF-32LE") ? from : to));
+    }
+    ~Iconv() { iconv_close(m_cd); }
+    Iconv(const Iconv &) = delete;
+    Iconv &operator=(const Iconv &) = delete;
+
+    // Converts in to out. At an input sequence that cannot be converted, onBad is called
+    // with out and returns how many input bytes to skip. Returns false only when a skip
+    // of 0 was asked (stop).
+    template <typename OnBad>
+    void convert(const char *in, size_t inLeft, QByteArray &out, OnBad onBad) const
+    {
+        char buffer[4096];
+        char *inPtr = const_cast<char *>(in);
+        while (inLeft > 0) {
+            char *outPtr = buffer;
+            size_t outLeft = sizeof buffer;
+            const size_t rc = iconv(m_cd, &inPtr, &inLeft, &outPtr, &outLeft);
+            out.append(buffer, outPtr - buffer);
+            if (rc != static_cast<size_t>(-1))
+                continue;
+            if (errno == E2BIG)
+                continue;
+            // EILSEQ or EINVAL (incomplete sequence at the end)
+            const size_t skip = std::min(inLeft, onBad(out, errno == EINVAL));
+            inPtr += skip;
+            inLeft -= skip;
+        }
+        char *outPtr = buffer;
+        size_t outLeft = sizeof buffer;
+        iconv(m_cd, nullptr, nullptr, &outPtr, &outLeft);
+        out.append(buffer, outPtr - buffer);
+    }
+
+private:
+    iconv_t m_cd;
+};
+
+bool sameEncoding(const QString &a, const char *b)
+{
+    QString x = a.toUpper().remove(QLatin1Char('-')).remove(QLatin1Char('_'));
+    return x == QString::fromLatin1(b);
+}
+
+} // namespace
+
+QString CodePage::localeCharset()
+{
+    static const QString charset = [] {
+        std::setlocale(LC_CTYPE, "");
+        QString name = QString::fromLatin1(nl_langinfo(CODESET));
+        if (name.isEmpty() || name == QLatin1String("ANSI_X3.4-1968") || name == QLatin1String("ASCII"))
+            name = QStringLiteral("UTF-8");
+        return name;
+    }();
+    return charset;
+}
+
+CodePage::CodePage(const QString &name)
+    : m_name(name.trimmed().isEmpty() ? localeCharset() : name.trimmed())
+{
+    Iconv probe(m_name, QStringLiteral("UTF-32LE")); // throws for an unknown name
+}
+
+bool CodePage::isUtf8() const { return sameEncoding(m_name, "UTF8"); }
+
+QByteArray CodePage::encode(const QString &text) const
+{
+    if (text.isEmpty())
+        return {};
+    if (isUtf8())
+        return text.toUtf8();
+    const QList<uint> ucs4 = text.toUcs4();
+    QByteArray out;
+    out.reserve(text.size() * 2);
+    Iconv cd(m_name, QStringLiteral("UTF-32LE"));
+    cd.convert(reinterpret_cast<const char *>(ucs4.constData()), ucs4.size() * sizeof(uint), out,
+               [](QByteArray &o, bool) -> size_t { o.append('?'); return 4; });
+    return out;
+}
+
+QString CodePage::decode(const QByteArray &bytes) const
+{
+    if (bytes.isEmpty())
+        return {};
+    if (isUtf8())
+        return QString::fromUtf8(bytes);
+    QByteArray out;
+    out.reserve(bytes.size() * 4);
+    Iconv cd(QStringLiteral("UTF-32LE"), m_name);
+    cd.convert(bytes.constData(), bytes.size(), out, [](QByteArray &o, bool) -> size_t {
+        const char32_t replacement = 0xFFFD;
+        o.append(reinterpret_cast<const char *>(&replacement), 4);
+        return 1;
+    });
+    return QString::fromUcs4(reinterpret_cast<const char32_t *>(out.constData()), out.size() / 4);
+}
+
+bool CodePage::isValid(const QByteArray &bytes) const
+{
+    if (bytes.isEmpty())
+        return true;
+    bool valid = true;
+    QByteArray out;
+    Iconv cd(QStringLiteral("UTF-32LE"), m_name);
+    cd.convert(bytes.constData(), bytes.size(), out, [&valid](QByteArray &, bool) -> size_t {
+        valid = false;
+        return static_cast<size_t>(-1); // stop: the rest does not matter
+    });
+    return valid;
+}
+
+} // namespace vellumar

@@ -1,0 +1,34 @@
+#pragma once
+// The one small error hierarchy of the program. Every error carries a message a user can
+// read; the windows catch them at their command handlers and show the message.
+#include <QString>
+#include <stdexcept>
+
+namespace vellumar {
+
+class Error : public std::runtime_error {
+public:
+    explicit Error(const QString &message)
+        : std::runtime_error(message.toStdString()), m_message(message) {}
+    const QString &message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+// A request that could not be made, or whose answer could not be used.
+class NetworkError : public Error { using Error::Error; };
+// The browser could not be started, or a page lacked a form, element or member.
+class BrowserError : public Error { using Error::Error; };
+// A working file or settings file could not be read or written.
+class FileError : public Error { using Error::Error; };
+// The user's input cannot be used as it stands (for example a count out of range).
+class InputError : public Error { using Error::Error; };
+// A blog refused or broke off a publish.
+class PublishError : public Error { using Error::Error; };
+// A unit of the program that is not available in this build.
+class UnavailableError : public Error { using Error::Error; };
+// The run was stopped because the program is closing.
+class RunStopped : public Error { using Error::Error; };
+
+} // namespace vellumar

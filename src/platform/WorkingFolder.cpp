@@ -1,0 +1,127 @@
+#include "platform/WorkingFolder.h"
+
+#include "platform/Errors.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace vellumar {
+namespace {
+
+QString bareName(const QString &name)
+{
+    QString n = name;
+    while (n.startsWith(QLatin1Char('\\')) || n.startsWith(QLatin1Char('/')))
+        n.remove(0, 1);
+    return n;
+}
+
+} // namespace
+
+WorkingFolder::WorkingFolder(const QString &path, const CodePage &codePage)
+    : m_path(path), m_codePage(codePage)
+{
+}
+
+QString WorkingFolder::filePath(const QString &name) const
+{
+    const QString wanted = bareName(name);
+    const QDir dir(m_path);
+    if (QFileInfo::exists(dir.filePath(wanted)))
+        return dir.filePath(wanted);
+    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &entry : entries) {
+        if (entry.compare(wanted, Qt::CaseInsensitive) == 0)
+            return dir.filePath(entry);
+    }
+    return dir.filePath(wanted);
+}
+
+bool WorkingFolder::exists(const QString &name) const
+{
+    return QFileInfo(filePath(name)).isFile();
+}
+
+TextFileWriter WorkingFolder::openForOutput(const QString &name) const
+{
+    QDir().mkpath(m_path);
+    return TextFileWriter(filePath(name), m_codePage, false);
+}
+
+TextFileWriter WorkingFolder::openForAppend(const QString &name) const
+{
+    QDir().mkpath(m_path);
+    return TextFileWriter(filePath(name), m_codePage, true);
+}
+
+QString WorkingFolder::readText(const QString &name) const
+{
+    QFile file(filePath(name));
+    if (!file.open(QIODevice::ReadOnly))
+        throw FileError(QStringLiteral("The working file \"%1\" could not be read: %2")
+                            .arg(file.fileName(), file.errorString()));
+    return m_codePage.decode(file.readAll());
+}
+
+QStringList WorkingFolder::readLines(const QString &name) const
+{
+    return splitLines(readText(name));
+}
+
+QStringList WorkingFolder::splitLines(const QString &text)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (text.at(i) != QLatin1Char('\r'))
+            continue;
+        lines.append(text.mid(start, i - start));
+        if (i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        lines.append(text.mid(start));
+    return lines;
+}
+
+TextFileWriter::TextFileWriter(const QString &fullPath, const CodePage &codePage, bool append)
+    : m_file(std::make_unique<QFile>(fullPath)), m_codePage(codePage)
+{
+    const QIODevice::OpenMode mode = append ? QIODevice::Append : (QIODevice::WriteOnly | QIODevice::Truncate);
+    if (!m_file->open(mode))
+        throw FileError(QStringLiteral("The working file \"%1\" could not be written: %2")
+                            .arg(fullPath, m_file->errorString()));
+}
+
+TextFileWriter::TextFileWriter(TextFileWriter &&other) noexcept = default;
+
+TextFileWriter::~TextFileWriter()
+{
+    if (m_file)
+        m_file->close();
+}
+
+void TextFileWriter::writeLine(const QString &line)
+{
+    QByteArray bytes = m_codePage.encode(line);
+    bytes.append("\r\n", 2);
+    if (!m_file || m_file->write(bytes) != bytes.size())
+        throw FileError(QStringLiteral("The working file \"%1\" could not be written.")
+                            .arg(m_file ? m_file->fileName() : QString()));
+}
+
+void TextFileWriter::close()
+{
+    if (!m_file)
+        return;
+    const bool flushed = m_file->flush();
+    m_file->close();
+    const QString name = m_file->fileName();
+    m_file.reset();
+    if (!flushed)
+        throw FileError(QStringLiteral("The working file \"%1\" could not be written.").arg(name));
+}
+
+} // namespace vellumar

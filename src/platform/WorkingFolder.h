@@ -1,0 +1,62 @@
+#pragma once
+// The working folder and its line-oriented text files. A working file is named as the
+// old program named it, with a leading backslash ("\yahooblog.txt"); names match
+// without regard to case, text goes through the configured code page, lines end CR LF.
+#include "platform/CodePage.h"
+
+#include <QFile>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace vellumar {
+
+class TextFileWriter;
+
+class WorkingFolder {
+public:
+    WorkingFolder(const QString &path, const CodePage &codePage);
+
+    const QString &path() const { return m_path; }
+    const CodePage &codePage() const { return m_codePage; }
+
+    // The full path of the working file: an existing file whose name matches without
+    // regard to case, else the name as given, in the folder.
+    QString filePath(const QString &name) const;
+    bool exists(const QString &name) const;
+
+    // Created, or emptied if it exists. Throws FileError.
+    TextFileWriter openForOutput(const QString &name) const;
+    // Created when missing. Throws FileError.
+    TextFileWriter openForAppend(const QString &name) const;
+
+    // Reads the whole file and decodes it. Throws FileError when it cannot be read.
+    QString readText(const QString &name) const;
+    // The lines of the file; a line ends at CR LF or a lone CR (a lone LF stays in it).
+    QStringList readLines(const QString &name) const;
+
+    // Splits text into lines the way readLines does.
+    static QStringList splitLines(const QString &text);
+
+private:
+    QString m_path;
+    CodePage m_codePage;
+};
+
+// One open working file. Each written line is followed by CR LF. Closed by close() or
+// when it goes out of scope.
+class TextFileWriter {
+public:
+    TextFileWriter(const QString &fullPath, const CodePage &codePage, bool append);
+    TextFileWriter(TextFileWriter &&) noexcept;
+    ~TextFileWriter();
+
+    void writeLine(const QString &line);
+    void close();
+
+private:
+    std::unique_ptr<QFile> m_file;
+    CodePage m_codePage;
+};
+
+} // namespace vellumar

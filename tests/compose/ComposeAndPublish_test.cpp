@@ -1,0 +1,239 @@
+#include "compose/ComposeAndPublish.h"
+#include "compose/DetectBlogService.h"
+#include "compose/EditorFields.h"
+#include "compose/ItemCount.h"
+#include "fakes/TempFolder.h"
+#include "fakes/TestSettings.h"
+#include "platform/Environment.h"
+#include "platform/Errors.h"
+
+#include <gtest/gtest.h>
+
+using namespace vellumar;
+
+namespace {
+
+// Records every call the composer makes, in order, and what it was given.
+struct Recorder {
+    QStringList calls;
+    std::optional<PostRequest> published;
+    QString publishedBy;
+    QStringList messages;
+    bool feedResult = true;
+    bool yahooOk = true, rakutenOk = true, amazonOk = true;
+
+    ComposerServices services()
+    {
+        ComposerServices s;
+        s.findYouTubeEmbed = [this](const QString &k) { calls << "youtube:" + k; return QStringLiteral("<YT>"); };
+        s.fetchFeedDigest = [this](const QString &a) { calls << "feed:" + a; return feedResult; };
+        s.searchYahooBlogs = [this](const QString &k, qint16 n) { calls << QStringLiteral("yahoo:%1:%2").arg(k).arg(n); return yahooOk; };
+        s.fetchRakutenItems = [this](const QString &k, qint16 n) { calls << QStringLiteral("rakuten:%1:%2").arg(k).arg(n); return rakutenOk; };
+        s.fetchAmazonItems = [this](const QString &k) { calls << "amazon:" + k; return amazonOk; };
+        auto publisher = [this](const char *name) {
+            return [this, name](PostRequest &r) { calls << QString::fromLatin1(name); published = r; publishedBy = QString::fromLatin1(name); };
+        };
+        s.publishWordPress = publisher("wordpress");
+        s.publishJugem = publisher("jugem");
+        s.publishFc2 = publisher("fc2");
+        s.publishDtiBlog = publisher("dti");
+        s.publishSeesaa = publisher("seesaa");
+        s.notify = [this](const QString &m) { messages << m; };
+        return s;
+    }
+};
+
+class Composer : public ::testing::Test {
+protected:
+    test::TempFolder folder;
+    Settings settings = test::testSettings(folder.path());
+    InMemoryEditorFields fields;
+    Recorder recorder;
+
+    void SetUp() override
+    {
+        settings.feedCheckUrl = QStringLiteral("http://127.0.0.1:9/?mode=rss");
+        folder.write("yahooblog.txt", "  <Y1>  \r\n<Y2>\r\n");
+        folder.write("rakuten.txt", "<R>\r\n");
+        folder.write("amazon.txt", "<A>\r\n");
+        fields.setText(Field::Url, QStringLiteral("http://example.test/xmlrpc.php"));
+        fields.setText(Field::Note, QStringLiteral("a\r\nb"));
+    }
+    void run() { ComposeAndPublish(fields, Environment(settings), recorder.services()); }
+};
+
+TEST_F(Composer, BodyFollowsFeedCheckAndBoxes)
+{
+    struct Case { bool feed, rakuten, amazon; const char *body; };
+    const Case cases[] = {
+        {false, true, true, "<![CDATA[a<br>b]]>"},
+        {false, false, false, "<![CDATA[a<br>b]]>"},
+        {true, false, false, "<![CDATA[a<br>b<Y1><Y2>]]>"}, // neither box: wrapped like every other case
+        {true, true, false, "<![CDATA[a<br>b<Y1><Y2><R>]]>"},
+        {true, false, true, "<![CDATA[a<br>b<Y1><Y2><A>]]>"},
+        {true, true, true, "<![CDATA[a<br>b<Y1><Y2><R><A>]]>"},
+    };
+    for (const Case &c : cases) {
+        recorder = Recorder();
+        recorder.feedResult = c.feed;
+        fields.setTicked(CheckBox::Check3, c.rakuten);
+        fields.setTicked(CheckBox::Check1, c.amazon);
+        run();
+        ASSERT_TRUE(recorder.published);
+        EXPECT_EQ(recorder.published->body.toStdString(), c.body) << c.feed << c.rakuten << c.amazon;
+        EXPECT_EQ(recorder.messages, QStringList{QStringLiteral("投稿が完了しました！")});
+    }
+}
+
+TEST_F(Composer, OnlyCrLfPairsBecomeLineBreaks)
+{
+    recorder.feedResult = false;
+    fields.setText(Field::Note, QStringLiteral("x\ry\nz\r\nw"));
+    run();
+    EXPECT_EQ(recorder.published->body, QStringLiteral("<![CDATA[x\ry\nz<br>w]]>"));
+}
+
+TEST_F(Composer, CallsInOrderWithEncodedKeywordsAndCount)
+{
+    fields.setText(Field::Text2, QStringLiteral("猫 動画"));
+    fields.setText(Field::Text8, QStringLiteral("あ b"));
+    fields.setText(Field::Text9, QStringLiteral("3.5"));
+    fields.setText(Field::Id, "u");
+    fields.setText(Field::Pass, "p");
+    fields.setText(Field::Bname, "blog");
+    fields.setText(Field::Combo1, "News");
+    fields.setText(Field::Title, "T");
+    run();
+    const QStringList expected = {
+        QStringLiteral("youtube:猫 動画"),
+        QStringLiteral("feed:http://127.0.0.1:9/?mode=rss"),
+        QStringLiteral("yahoo:%A4%A2+b:4"),
+        QStringLiteral("rakuten:%E3%81%82+b:4"),
+        QStringLiteral("amazon:%E3%81%82+b"),
+        QStringLiteral("wordpress"),
+    };
+    EXPECT_EQ(recorder.calls, expected);
+    const PostRequest &r = *recorder.published;
+    EXPECT_EQ(r.userId, "u");
+    EXPECT_EQ(r.password, "p");
+    EXPECT_EQ(r.blogName, "blog");
+    EXPECT_EQ(r.endpointUrl, "http://example.test/xmlrpc.php");
+    EXPECT_EQ(r.category, "News");
+    EXPECT_EQ(r.title, "T");
+    EXPECT_EQ(r.body, QStringLiteral("<![CDATA[a<br>b<YT><Y1><Y2>]]>"));
+}
+
+TEST_F(Composer, EmptyYouTubeKeywordMakesNoLookup)
+{
+    run();
+    EXPECT_FALSE(recorder.calls.join(' ').contains("youtube"));
+    EXPECT_FALSE(recorder.published->body.contains("<YT>"));
+}
+
+TEST_F(Composer, UnconfiguredFeedCheckCountsAsPassed)
+{
+    settings.feedCheckUrl.clear();
+    run();
+    EXPECT_FALSE(recorder.calls.join(' ').contains("feed:"));
+    EXPECT_EQ(recorder.published->body, QStringLiteral("<![CDATA[a<br>b<Y1><Y2>]]>"));
+}
+
+TEST_F(Composer, BlockNotFetchedInThisRunIsLeftOut)
+{
+    fields.setTicked(CheckBox::Check3, true);
+    fields.setTicked(CheckBox::Check1, true);
+    recorder.yahooOk = false;   // a stale yahooblog.txt of an earlier run stays on disk
+    recorder.amazonOk = false;
+    run();
+    EXPECT_EQ(recorder.published->body, QStringLiteral("<![CDATA[a<br>b<R>]]>"));
+    EXPECT_TRUE(folder.exists("yahooblog.txt"));
+}
+
+TEST_F(Composer, MissingBlockFileIsEmpty)
+{
+    QFile::remove(folder.file("rakuten.txt"));
+    fields.setTicked(CheckBox::Check3, true);
+    run();
+    EXPECT_EQ(recorder.published->body, QStringLiteral("<![CDATA[a<br>b<Y1><Y2>]]>"));
+}
+
+TEST_F(Composer, CountOutOfRangeStopsBeforeAnything)
+{
+    fields.setText(Field::Text9, QStringLiteral("40000"));
+    try {
+        run();
+        FAIL() << "no error";
+    } catch (const InputError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("取込数")));
+    }
+    EXPECT_TRUE(recorder.calls.isEmpty());
+    EXPECT_TRUE(recorder.messages.isEmpty());
+}
+
+TEST_F(Composer, PublisherFailureShowsNoCompletion)
+{
+    ComposerServices s = recorder.services();
+    s.publishWordPress = [](PostRequest &) { throw PublishError(QStringLiteral("refused")); };
+    EXPECT_THROW(ComposeAndPublish(fields, Environment(settings), s), PublishError);
+    EXPECT_TRUE(recorder.messages.isEmpty());
+}
+
+TEST_F(Composer, MissingPublisherRaisesClearError)
+{
+    ComposerServices s = recorder.services();
+    s.publishJugem = nullptr;
+    fields.setText(Field::Url, QStringLiteral("http://jugem.test/login"));
+    try {
+        ComposeAndPublish(fields, Environment(settings), s);
+        FAIL() << "no error";
+    } catch (const UnavailableError &e) {
+        EXPECT_TRUE(e.message().contains("JUGEM"));
+    }
+}
+
+TEST(BlockFile, LinesTrimmedOfBlanksAndJoined)
+{
+    test::TempFolder folder;
+    Environment env(test::testSettings(folder.path()));
+    folder.write("Block.txt", "  a  \r\n  b  \r\n");
+    EXPECT_EQ(readBlockFile(env, "\\block.txt"), "ab");
+    folder.write("tabs.txt", "\ta\t\r\n");
+    EXPECT_EQ(readBlockFile(env, "\\tabs.txt"), "\ta\t"); // only U+0020 is trimmed
+}
+
+TEST(ItemCountReading, OldNumberReading)
+{
+    struct Case { const char *text; int count; };
+    const Case cases[] = {
+        {"2.5", 2}, {"3.5", 4}, {"1 2", 12}, {"7x", 7}, {"x7", 0}, {"", 0},
+        {"&H10", 16}, {"&h1f", 31}, {"&O17", 15}, {"1E2", 100}, {"1D2", 100}, {"-5", -5},
+        {"+3", 3}, {"\t1\n0", 10}, {".5", 0}, {"1.5", 2}, {"-2.5", -2}, {"12", 12},
+        {"&HFFFF", -1}, {"32767", 32767}, {"-32768", -32768}, {"1e", 1}, {"５", 0},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ReadItemCount(QString::fromUtf8(c.text)), c.count) << c.text;
+    for (const char *bad : {"40000", "32767.5", "-32769", "1E10", "&HFFFFF"})
+        EXPECT_THROW(ReadItemCount(QString::fromUtf8(bad)), InputError) << bad;
+}
+
+TEST(DetectService, KeysInOrderCaseSensitive)
+{
+    Settings s;
+    struct Case { const char *url; const char *key; BlogService service; };
+    const Case cases[] = {
+        {"http://example.com/xmlrpc.php", "wordpress", BlogService::WordPress},
+        {"http://JUGEM.jp/login", "wordpress", BlogService::WordPress},
+        {"http://jugem.jp/login", "jugem", BlogService::Jugem},
+        {"http://seesaa.blog.fc2.com/", "blog.fc2.com", BlogService::Fc2},
+        {"http://x.dtiblog.com/admin", "dtiblog.com", BlogService::DtiBlog},
+        {"http://blog.seesaa.jp", "seesaa", BlogService::Seesaa},
+        {"http://seesaa.jugem.jp", "seesaa", BlogService::Seesaa},
+    };
+    for (const Case &c : cases) {
+        const QString key = DetectBlogService(QString::fromLatin1(c.url), s);
+        EXPECT_EQ(key.toStdString(), c.key) << c.url;
+        EXPECT_EQ(blogServiceForKey(key, s), c.service) << c.url;
+    }
+}
+
+} // namespace

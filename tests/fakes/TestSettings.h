@@ -1,0 +1,30 @@
+#pragma once
+// Settings for tests: the working folder in a temporary folder, UTF-8 text, short
+// time-outs, no pauses, browsers always headless, and every service host on loopback
+// (port 9 is the discard port: nothing listens there, so an unset host fails at once).
+#include "platform/Settings.h"
+
+namespace vellumar::test {
+
+inline Settings testSettings(const QString &workingFolder)
+{
+    Settings s;
+    s.workingFolder = workingFolder;
+    s.codePage = QStringLiteral("UTF-8");
+    s.networkTimeoutSeconds = 10;
+    const QString nowhere = QStringLiteral("http://127.0.0.1:9");
+    s.feedCheckUrl.clear();
+    s.feedPingUrl.clear();
+    s.yahooBlogSearch = nowhere + QStringLiteral("/rss");
+    s.amazonEndpoint = nowhere + QStringLiteral("/onca/xml");
+    s.rakutenEndpoint = nowhere + QStringLiteral("/rws/1.11/rest");
+    s.youtubeHome = nowhere + QStringLiteral("/");
+    s.seesaaAccount = nowhere;
+    s.seesaaBlog = nowhere;
+    s.headless = Settings::Headless::Always;
+    s.endPauseMs = 0;
+    s.seesaaSubmitPauseMs = 0;
+    return s;
+}
+
+} // namespace vellumar::test

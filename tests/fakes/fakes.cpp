@@ -1,0 +1,1 @@
+// The local servers that stand in for the web services live in this folder.
