@@ -1,0 +1,116 @@
+#pragma once
+// The scriptable browser: a real Chromium driven by ChromeDriver over WebDriver. One
+// Browser per operation; it starts its own ChromeDriver on a free loopback port and a
+// session with a private profile folder, and quits (removing the profile) when it is
+// destroyed. Every call that waits keeps the window's events flowing.
+//
+// Elements are handles to WebDriver element references: a field is found once, and a
+// handle to an element that has gone from the page raises BrowserError. A missing form,
+// element or member raises BrowserError naming it.
+#include <QList>
+#include <QString>
+#include <memory>
+
+namespace vellumar {
+
+struct Settings;
+class WebDriverSession;
+
+class Element {
+public:
+    QString value() const;
+    void setValue(const QString &value);
+    // Markup serialised as the old browser wrote it (upper-case tags, simple values
+    // unquoted, ...).
+    QString innerHtml() const;
+    QString outerHtml() const;
+    QString href() const;
+    void click();
+    // Raises the named event ("onchange") on the element.
+    void fireEvent(const QString &eventName);
+    void setSelectedIndex(int index);
+    int selectedIndex() const;
+    // The value of the named attribute, or the empty text when it has none.
+    QString attribute(const QString &name) const;
+
+    // For the browser's own use.
+    Element(std::shared_ptr<WebDriverSession> session, QString reference, QString description);
+    const QString &reference() const { return m_reference; }
+    const QString &description() const { return m_description; }
+
+private:
+    std::shared_ptr<WebDriverSession> m_session;
+    QString m_reference;
+    QString m_description;
+};
+
+class Form {
+public:
+    // The field of the given name among the form's elements.
+    Element element(const QString &name) const;
+    void submit();
+    const Element &asElement() const { return m_form; }
+
+    explicit Form(Element form) : m_form(std::move(form)) {}
+
+private:
+    Element m_form;
+};
+
+class Document {
+public:
+    QString readyState() const;
+    Element body() const;
+    // The element of the given name or id (the old All collection).
+    Element all(const QString &nameOrId) const;
+    Form form(const QString &name) const;
+    Form form(int position) const;
+    QList<Element> links() const;
+
+    explicit Document(std::shared_ptr<WebDriverSession> session) : m_session(std::move(session)) {}
+
+private:
+    std::shared_ptr<WebDriverSession> m_session;
+};
+
+class Browser {
+public:
+    enum class Visibility { Hidden, Visible };
+
+    // Starts ChromeDriver and a browser session. Throws BrowserError with what to install
+    // when Chromium or ChromeDriver cannot be found or started.
+    Browser(const Settings &settings, Visibility visibility);
+    ~Browser();
+    Browser(const Browser &) = delete;
+    Browser &operator=(const Browser &) = delete;
+
+    // Starts loading url. A "javascript:" or "JavaScript:" URL runs its script in the
+    // current page instead (an exception thrown by that script is the page's and is not
+    // raised). The caller then waits with WaitForPage.
+    void navigate(const QString &url);
+    void navigate2(const QString &url) { navigate(url); }
+    // The window shows only when the settings allow a visible browser here.
+    void setVisible(bool visible);
+    bool busy() const;
+    QString locationUrl() const;
+    void refresh();
+    void quit();
+    Document document() const;
+
+    // For WaitForPage: the token stamped on the current document before an action that
+    // may navigate.
+    WebDriverSession &session() const { return *m_session; }
+
+private:
+    std::shared_ptr<WebDriverSession> m_session;
+};
+
+// Waits until the action last started in the browser has loaded its page, or has turned
+// out not to navigate. Window events are handled meanwhile; no time is spent spinning.
+void WaitForPage(Browser &browser);
+
+// Waits ms milliseconds in the event loop, handling window events; 0 or less returns at
+// once.
+void PauseMs(int ms);
+
+} // namespace vellumar

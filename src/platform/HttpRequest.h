@@ -1,0 +1,53 @@
+#pragma once
+// The HTTP facility: one request object, used synchronously by its caller, on libcurl.
+// While a transfer runs the window keeps repainting but takes no user input. Redirects
+// are followed, TLS is verified, and the settings' time-out applies. A request that
+// cannot be made at all (no connection, unknown host, time-out) raises NetworkError
+// naming the host and the cause; an error status is an ordinary response.
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+namespace vellumar {
+
+struct Settings;
+
+class HttpRequest {
+public:
+    explicit HttpRequest(const Settings &settings);
+
+    // Starts a new request; async must be false (the system only makes synchronous ones).
+    void open(const QString &method, const QString &url, bool async = false);
+    // Adds a header for the next send; an empty value sends the header with no value.
+    void setRequestHeader(const QString &name, const QString &value);
+    // Sends the request and returns once the whole response is in.
+    void send();
+    // Sends body as UTF-8.
+    void send(const QString &body);
+
+    int status() const { return m_status; }
+    // The response body decoded by its charset (Content-Type, else the XML declaration,
+    // else UTF-8).
+    QString responseText() const;
+    const QByteArray &responseBody() const { return m_responseBody; }
+    // The Content-Type header of the response.
+    const QString &contentType() const { return m_contentType; }
+
+private:
+    void perform(const QByteArray *body);
+
+    int m_timeoutSeconds;
+    QString m_method;
+    QString m_url;
+    QList<QPair<QByteArray, QByteArray>> m_headers;
+    int m_status = 0;
+    QByteArray m_responseBody;
+    QString m_contentType;
+};
+
+// The character set a response is in: the charset of its Content-Type, else the encoding
+// of its XML declaration, else UTF-8; decoded through iconv.
+QString decodeResponse(const QByteArray &body, const QString &contentType);
+
+} // namespace vellumar
