@@ -2,6 +2,10 @@
 
 #include "compose/EditorFields.h"
 #include "platform/Environment.h"
+#include "sources/AmzonSM.h"
+#include "sources/YahooSM.h"
+#include "sources/rakutenSM.h"
+#include "sources/rssM.h"
 
 namespace vellumar {
 
@@ -13,6 +17,10 @@ ComposerServices makeComposerServices(const Environment &env, EditorFields &fiel
     ComposerServices services;
     // Each unit is wired here as it is built; an unwired one makes the composer raise
     // an UnavailableError that names it.
+    services.fetchFeedDigest = [&env](const QString &feed) { return FetchFeedDigest(env, feed); };
+    services.searchYahooBlogs = [&env](const QString &k, qint16 n) { return SearchYahooBlogs(env, k, n); };
+    services.fetchRakutenItems = [&env, &fields](const QString &k, qint16 n) { return FetchRakutenItems(env, fields, k, n); };
+    services.fetchAmazonItems = [&env, &fields](const QString &k) { return FetchAmazonItems(env, fields, k); };
     services.notify = std::move(notify);
     return services;
 }
