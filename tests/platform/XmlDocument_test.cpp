@@ -1,6 +1,7 @@
 #include "platform/XmlDocument.h"
 
 #include "fakes/FakeHttpServer.h"
+#include "fakes/QtPrinters.h"
 #include "fakes/ServiceFixtures.h"
 #include "platform/CodePage.h"
 #include "platform/Settings.h"
