@@ -7,6 +7,11 @@
 #include "fakes/TempFolder.h"
 #include "fakes/TestSettings.h"
 #include "platform/Environment.h"
+#include "sources/AmzonSM.h"
+#include "sources/YahooSM.h"
+#include "sources/rakutenSM.h"
+#include "sources/rssM.h"
+
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -105,6 +110,26 @@ TEST_F(ComposeWithSources, BlocksNotFetchedInThisRunAreLeftOut)
     // A feed check that fails leaves every block out.
     server.route("/", FakeResponse{200, "text/xml", "<rss/>"});
     run();
+    EXPECT_EQ(published->body, QStringLiteral("<![CDATA[line one<br>line two]]>"));
+}
+
+} // namespace
+
+namespace {
+
+// Block files that cannot be written end each fetch with false, never with an error, so
+// the run still publishes.
+TEST_F(ComposeWithSources, UnwritableWorkingFolderFailsEachFetchQuietly)
+{
+    folder.write(QStringLiteral("plainfile"), "x");
+    settings.workingFolder = folder.file(QStringLiteral("plainfile")); // a file, not a folder
+    const Environment env(settings);
+    EXPECT_FALSE(FetchFeedDigest(env, settings.feedCheckUrl));
+    EXPECT_FALSE(SearchYahooBlogs(env, QStringLiteral("k"), 1));
+    EXPECT_FALSE(FetchRakutenItems(env, fields, QStringLiteral("k"), 1));
+    EXPECT_FALSE(FetchAmazonItems(env, fields, QStringLiteral("k")));
+    run();
+    ASSERT_TRUE(published.has_value());
     EXPECT_EQ(published->body, QStringLiteral("<![CDATA[line one<br>line two]]>"));
 }
 

@@ -9,6 +9,7 @@
 #include "platform/Environment.h"
 #include "sources/modUrlEncode.h"
 
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 using namespace vellumar;
@@ -162,6 +163,22 @@ TEST_F(AmazonItems, FailedLoadWithNoEarlierBlockLeavesNoFile)
     EXPECT_FALSE(run());
     EXPECT_FALSE(folder.exists(QStringLiteral("amazon.txt")));
     EXPECT_EQ(file("xxx.txt"), QByteArray("\r\n"));
+}
+
+// A hostile answer: Item elements nested 100,000 deep.
+TEST_F(AmazonItems, DeeplyNestedAnswerEndsInTime)
+{
+    std::string deep;
+    for (int i = 0; i < 100000; ++i)
+        deep += "<Item><DetailPageURL>u</DetailPageURL>";
+    for (int i = 0; i < 100000; ++i)
+        deep += "</Item>";
+    server.route("/onca/xml", FakeResponse{200, "text/xml", "<ItemSearchResponse><Items>" + deep + "</Items></ItemSearchResponse>"});
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_TRUE(run());
+    EXPECT_LT(timer.elapsed(), 20000);
+    EXPECT_EQ(file("amazon.txt").count("\r\n"), 400000);
 }
 
 } // namespace
