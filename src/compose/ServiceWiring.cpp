@@ -2,6 +2,8 @@
 
 #include "compose/EditorFields.h"
 #include "platform/Environment.h"
+#include "publishers/JugemPublisher.h"
+#include "sources/YouTubeEmbed.h"
 
 namespace vellumar {
 
@@ -14,6 +16,8 @@ ComposerServices makeComposerServices(const Environment &env, EditorFields &fiel
     // Each unit is wired here as it is built; an unwired one makes the composer raise
     // an UnavailableError that names it.
     services.notify = std::move(notify);
+    services.findYouTubeEmbed = [env](const QString &keyword) { return FindYouTubeEmbed(keyword, env.settings); };
+    services.publishJugem = [env](PostRequest &request) { PublishJugem(request, env); };
     return services;
 }
 
