@@ -1,6 +1,7 @@
 #include "shell/Form1.h"
 
 #include "shell/AppIcon.h"
+#include "shell/ShellFonts.h"
 #include "shell/Twips.h"
 #include "shell/frmAbout.h"
 
@@ -18,6 +19,7 @@ Form1::Form1(Form2Options editorOptions, QWidget *parent)
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Vellumar"));
     setWindowIcon(appIcon());
+    setFont(windowFont());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint);
 
@@ -40,10 +42,10 @@ Form1::Form1(Form2Options editorOptions, QWidget *parent)
     Command3 = button("Command3", QStringLiteral("自動投稿実行"), {720, 2280, 2415, 735});
     Command4 = button("Command4", QStringLiteral("自動投稿停止"), {3960, 2280, 2415, 735});
 
-    new FixedOuterSize(this, twipsSize(7335, 4305));
+    new OuterGeometry(this, twipsSize(7335, 4305));
 
-    m_guard.addCommand(Command1);
-    m_guard.addCommand(menuabout);
+    // The launcher's commands are short; the About box's modality holds off the rest,
+    // so the guard disables nothing here.
     connect(Command1, &QPushButton::clicked, this, &Form1::command1Click);
     connect(menuabout, &QAction::triggered, this, &Form1::menuaboutClick);
     // Command2, Command3 and Command4 do nothing.

@@ -85,6 +85,7 @@ Form2::Form2(Form2Options options, QWidget *parent)
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("VELLUMAR"));
     setWindowIcon(appIcon());
+    setFont(windowFont());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     buildMenu();
@@ -174,8 +175,7 @@ void Form2::load()
 {
     show();
 
-    new FixedOuterSize(this, twipsSize(9000, 9100));
-    move(twipsPoint(600, 200));
+    new OuterGeometry(this, twipsSize(9000, 9100), twipsPoint(600, 200));
 
     Command3->setText(QStringLiteral("設定読込み"));
     Command2->setText(QStringLiteral("設定保存"));

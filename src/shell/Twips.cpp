@@ -8,28 +8,38 @@ namespace vellumar {
 static_assert(twipsToPixels(9000) == 600 && twipsToPixels(9100) == 607);
 static_assert(twipsToPixels(600) == 40 && twipsToPixels(200) == 13);
 
-FixedOuterSize::FixedOuterSize(QWidget *window, QSize outer)
-    : QObject(window), m_window(window), m_outer(outer)
+OuterGeometry::OuterGeometry(QWidget *window, QSize outerSize, std::optional<QPoint> outerPosition)
+    : QObject(window), m_window(window), m_outerSize(outerSize), m_outerPosition(outerPosition)
 {
     window->installEventFilter(this);
     apply();
 }
 
-void FixedOuterSize::apply()
+void OuterGeometry::apply()
 {
-    const QSize frame = m_window->frameGeometry().size() - m_window->geometry().size();
-    const QSize client = m_outer - frame;
-    if (m_window->minimumSize() != client || m_window->maximumSize() != client || m_window->size() != client)
-        m_window->setFixedSize(client);
+    const QRect outer = m_window->frameGeometry();
+    const QRect inner = m_window->geometry();
+    const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                         outer.bottom() - inner.bottom());
+    if (m_frameUsed == frame)
+        return;
+    m_frameUsed = frame;
+    m_window->setFixedSize(m_outerSize.shrunkBy(frame));
+    if (m_outerPosition)
+        m_window->move(*m_outerPosition); // a window's position is that of its frame
 }
 
-bool FixedOuterSize::eventFilter(QObject *watched, QEvent *event)
+bool OuterGeometry::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_window) {
         switch (event->type()) {
+        // The window manager frames a window some time after it is shown, with no event
+        // of its own; the next activation or repaint finds the new frame.
         case QEvent::Show:
         case QEvent::Move:
         case QEvent::Resize:
+        case QEvent::WindowActivate:
+        case QEvent::UpdateRequest:
             apply();
             break;
         default:

@@ -1,10 +1,12 @@
 #pragma once
 // The old forms measured in twips; the windows here measure in device-independent
 // pixels at 96 dpi, that is 15 twips per pixel.
+#include <QMargins>
 #include <QObject>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <optional>
 
 class QWidget;
 
@@ -19,20 +21,24 @@ inline QRect twipsRect(int left, int top, int width, int height)
     return {twipsPoint(left, top), twipsSize(width, height)};
 }
 
-// Keeps a top-level window at a fixed outer size (frame included) and not resizable.
-// The frame is known only once the window manager has framed the window, so the client
-// size is worked out again whenever the window is shown, moved or resized.
-class FixedOuterSize : public QObject {
+// Keeps a top-level window at a fixed outer size (frame included), not resizable, and
+// optionally with its frame at a given position. The frame is known only once the
+// window manager has framed the window, so size and position are set again whenever
+// the frame turns out to differ from what they were worked out with.
+class OuterGeometry : public QObject {
 public:
-    FixedOuterSize(QWidget *window, QSize outer);
-    void apply();
+    OuterGeometry(QWidget *window, QSize outerSize, std::optional<QPoint> outerPosition = std::nullopt);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void apply();
+
     QWidget *m_window;
-    QSize m_outer;
+    QSize m_outerSize;
+    std::optional<QPoint> m_outerPosition;
+    std::optional<QMargins> m_frameUsed;
 };
 
 } // namespace vellumar

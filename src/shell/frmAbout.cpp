@@ -1,6 +1,7 @@
 #include "shell/frmAbout.h"
 
 #include "shell/AppIcon.h"
+#include "shell/ShellFonts.h"
 #include "shell/Twips.h"
 
 #include <QLabel>
@@ -35,6 +36,7 @@ frmAbout::frmAbout(QWidget *parent)
     setObjectName(QStringLiteral("frmAbout"));
     setModal(true);
     setWindowIcon(appIcon());
+    setFont(windowFont());
     setSizeGripEnabled(false);
 
     picIcon = aboutLabel(this, "picIcon", {240, 240, 540, 540}, false);
@@ -56,8 +58,7 @@ frmAbout::frmAbout(QWidget *parent)
     cmdOK->setAutoDefault(true);
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
 
-    new FixedOuterSize(this, twipsSize(5730, 3555));
-    move(twipsPoint(2340, 1935));
+    new OuterGeometry(this, twipsSize(5730, 3555), twipsPoint(2340, 1935));
 
     setWindowTitle(kTitle + QStringLiteral("のﾊﾞｰｼﾞｮﾝ情報"));
     lblVersion->setText(QStringLiteral("ﾊﾞｰｼﾞｮﾝ %1.%2.%3")
@@ -65,7 +66,7 @@ frmAbout::frmAbout(QWidget *parent)
                             .arg(VELLUMAR_VERSION_MINOR)
                             .arg(VELLUMAR_VERSION_PATCH));
     lblTitle->setText(kTitle);
-    lblDescription->setText(QStringLiteral("記事を書き、動画や関連情報を添えてブログへ投稿するツールです。"));
+    lblDescription->setText(QStringLiteral("ブログ記事を書いて投稿するツールです。"));
 }
 
 void frmAbout::paintEvent(QPaintEvent *event)

@@ -161,6 +161,10 @@ TEST_F(Form2Test, LoadGivesTheLabelsGothicAtEightPoints)
         EXPECT_EQ(font.pointSize(), 8) << name;
         EXPECT_EQ(QFontInfo(font).family(), QStringLiteral("IPAGothic")) << name;
     }
+    // The rest of the window is in the Japanese UI font, proportional gothic.
+    for (const char *name : {"Label11", "Label12", "Label13", "Command1", "note"})
+        EXPECT_EQ(QFontInfo(control(name)->font()).family(), QStringLiteral("IPAPGothic")) << name;
+    EXPECT_EQ(QFontInfo(control("title")->font()).family(), QStringLiteral("IPAPGothic"));
 }
 
 TEST_F(Form2Test, BottomRowReadsLeftToRight)
