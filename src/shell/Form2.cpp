@@ -263,6 +263,7 @@ void Form2::command1Click()
     });
 }
 
+// The operations of the next five commands are not in this build yet: each says so.
 void Form2::command5Click()
 {
     runCommand(QStringLiteral("Fetching the category list"), [] { unavailable(QStringLiteral("The category list")); });

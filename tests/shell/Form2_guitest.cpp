@@ -319,6 +319,21 @@ TEST_F(Form2Test, ClosingDuringARunStopsItQuietlyAndThenEndsTheProgram)
     EXPECT_FALSE(form->isVisible());
 }
 
+TEST_F(Form2Test, ClosingDuringARunThatThenCompletesShowsNothingAndEndsTheProgram)
+{
+    int published = 0;
+    open(servicesWithPublisher([&](PostRequest &) {
+        form->close(); // the blog's answer is still on its way; the post still goes through
+        ++published;
+    }));
+
+    control<QPushButton>("Command1")->click();
+
+    EXPECT_EQ(published, 1);
+    EXPECT_EQ(probe.programEnded, 1);
+    EXPECT_TRUE(probe.messages.isEmpty()) << probe.messages.value(0).text.toStdString();
+}
+
 TEST_F(Form2Test, CloseBoxWhenIdleEndsTheProgram)
 {
     open();
