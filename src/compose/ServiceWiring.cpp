@@ -2,6 +2,9 @@
 
 #include "compose/EditorFields.h"
 #include "platform/Environment.h"
+#include "publishers/DtiBlogPublisher.h"
+#include "publishers/Fc2Publisher.h"
+#include "publishers/SeesaaPublisher.h"
 
 namespace vellumar {
 
@@ -13,6 +16,9 @@ ComposerServices makeComposerServices(const Environment &env, EditorFields &fiel
     ComposerServices services;
     // Each unit is wired here as it is built; an unwired one makes the composer raise
     // an UnavailableError that names it.
+    services.publishFc2 = [&env](PostRequest &request) { PublishFc2(request, env); };
+    services.publishDtiBlog = [&env](PostRequest &request) { PublishDtiBlog(request, env); };
+    services.publishSeesaa = [&env](PostRequest &request) { PublishSeesaa(request, env); };
     services.notify = std::move(notify);
     return services;
 }
