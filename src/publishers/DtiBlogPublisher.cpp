@@ -3,7 +3,7 @@
 #include "platform/Browser.h"
 #include "platform/Environment.h"
 #include "publishers/MarkupDump.h"
-#include "publishers/MarkupSearch.h"
+#include "publishers/OptionValue.h"
 
 namespace vellumar {
 
@@ -29,8 +29,9 @@ void PublishDtiBlog(PostRequest &request, const Environment &env)
 
     // An empty category means none is chosen: no unnamed category is added.
     if (!request.category.isEmpty()) {
-        if (const std::optional<qsizetype> at = FindOptionText(markup, request.category, QStringLiteral("</OPTION>"))) {
-            if (const std::optional<QString> value = OptionValueAt(markup, *at))
+        const qsizetype at = markup.indexOf(OptionSearchText(request.category));
+        if (at >= 0) {
+            if (const std::optional<QString> value = ExtractOptionValue(markup, at, QStringLiteral("<OPTION value=")))
                 categories.setValue(*value);
         } else {
             // Added to the list; the article is saved with whatever the editor then shows.

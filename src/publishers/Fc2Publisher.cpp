@@ -2,19 +2,19 @@
 
 #include "platform/Browser.h"
 #include "platform/Environment.h"
-#include "publishers/MarkupSearch.h"
+#include "publishers/OptionValue.h"
 
 namespace vellumar {
 
 namespace {
 
-// FC2's editor writes every category followed by an ideographic space.
-const QString kOptionTextEnd = QString(QChar(0x3000)) + QStringLiteral("</OPTION>");
-
-std::optional<qsizetype> findCategory(Browser &browser, const QString &category, QString &markup)
+// Where the option whose whole text is the category stands in the editor's markup: the
+// index of the ">" closing its start tag, or -1. FC2 writes every category followed by an
+// ideographic space.
+qsizetype findCategory(Browser &browser, const QString &category, QString &markup)
 {
     markup = browser.document().body().innerHtml();
-    return FindOptionText(markup, category, kOptionTextEnd);
+    return markup.indexOf(QLatin1Char('>') + SerialisedText(category) + QChar(0x3000) + QStringLiteral("</OPTION>"));
 }
 
 } // namespace
@@ -36,15 +36,15 @@ void PublishFc2(PostRequest &request, const Environment &env)
     // none is chosen: nothing is looked for and no unnamed category is added.
     if (!request.category.isEmpty()) {
         QString markup;
-        std::optional<qsizetype> at = findCategory(browser, request.category, markup);
-        if (!at) {
+        qsizetype at = findCategory(browser, request.category, markup);
+        if (at < 0) {
             browser.document().all(QStringLiteral("name")).setValue(request.category);
             browser.navigate2(QStringLiteral("JavaScript:Editor.commands.submit('category').execute()"));
             WaitForPage(browser);
             at = findCategory(browser, request.category, markup);
         }
-        if (at) {
-            if (const std::optional<QString> value = OptionValueAt(markup, *at))
+        if (at >= 0) {
+            if (const std::optional<QString> value = ExtractOptionValue(markup, at, QStringLiteral("<OPTION value=")))
                 browser.document().all(QStringLiteral("entry[category]")).setValue(*value);
         }
     }

@@ -4,7 +4,7 @@
 #include "platform/Environment.h"
 #include "platform/Errors.h"
 #include "publishers/MarkupDump.h"
-#include "publishers/MarkupSearch.h"
+#include "publishers/OptionValue.h"
 
 namespace vellumar {
 
@@ -114,10 +114,10 @@ void PublishSeesaa(PostRequest &request, const Environment &env)
 
     // An empty category means none is chosen: no unnamed category is created.
     if (!request.category.isEmpty()) {
-        const QString textEnd = QStringLiteral("</OPTION>");
+        const QString search = OptionSearchText(request.category);
         QString categoryList = readCategoryList(browser);
-        std::optional<qsizetype> at = FindOptionText(categoryList, request.category, textEnd);
-        if (!at) {
+        qsizetype at = categoryList.indexOf(search);
+        if (at < 0) {
             browser.navigate(categoryListPage);
             WaitForPage(browser);
             selectBlog(browser, blogIndex);
@@ -134,10 +134,10 @@ void PublishSeesaa(PostRequest &request, const Environment &env)
             selectBlog(browser, blogIndex);
             WaitForPage(browser);
             categoryList = readCategoryList(browser);
-            at = FindOptionText(categoryList, request.category, textEnd);
+            at = categoryList.indexOf(search);
         }
-        if (at) {
-            if (const std::optional<QString> value = OptionValueAt(categoryList, *at))
+        if (at >= 0) {
+            if (const std::optional<QString> value = ExtractOptionValue(categoryList, at, QStringLiteral("<OPTION value=")))
                 browser.document().all(QStringLiteral("article__category_id")).setValue(*value);
         }
     }

@@ -1,19 +1,25 @@
 #include "fakes/AdminSite.h"
 
+#include "fakes/QueryMarkProxy.h"
+
 #include <httplib.h>
 #include <stdexcept>
 #include <thread>
 
 namespace vellumar::test {
 
-AdminSite::AdminSite(int serverCount)
+AdminSite::AdminSite(int serverCount, bool relayQueryMarks) : m_relayQueryMarks(relayQueryMarks)
 {
-    for (int i = 0; i < serverCount; ++i)
+    for (int i = 0; i < serverCount; ++i) {
         m_servers.push_back(std::make_unique<httplib::Server>());
+        if (relayQueryMarks)
+            m_servers.back()->set_keep_alive_max_count(1);
+    }
 }
 
 AdminSite::~AdminSite()
 {
+    m_relays.clear();
     for (auto &server : m_servers)
         server->stop();
     for (std::thread &thread : m_threads)
@@ -26,7 +32,12 @@ void AdminSite::start()
         const int port = server->bind_to_any_port("127.0.0.1");
         if (port <= 0)
             throw std::runtime_error("the fake site could not bind a loopback port");
-        m_ports.push_back(port);
+        if (m_relayQueryMarks) {
+            m_relays.push_back(std::make_unique<QueryMarkProxy>(port));
+            m_ports.push_back(m_relays.back()->port());
+        } else {
+            m_ports.push_back(port);
+        }
         httplib::Server *s = server.get();
         m_threads.emplace_back([s] { s->listen_after_bind(); });
         while (!s->is_running())

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <memory>
 #include <mutex>
+#include <ostream>
 #include <thread>
 #include <vector>
 
@@ -17,6 +18,8 @@ struct Request;
 }
 
 namespace vellumar::test {
+
+class QueryMarkProxy;
 
 // One option of a fake category or blog list. An empty value writes the option without a
 // value attribute.
@@ -30,8 +33,10 @@ using FormFields = QMap<QString, QString>;
 
 class AdminSite {
 public:
-    // serverCount servers (hosts), each on its own port, sharing one log.
-    explicit AdminSite(int serverCount = 1);
+    // serverCount servers (hosts), each on its own port, sharing one log. With
+    // relayQueryMarks each is reached through a QueryMarkProxy, so that addresses whose
+    // query holds a second "?" are served.
+    explicit AdminSite(int serverCount = 1, bool relayQueryMarks = false);
     virtual ~AdminSite();
     AdminSite(const AdminSite &) = delete;
     AdminSite &operator=(const AdminSite &) = delete;
@@ -59,6 +64,8 @@ protected:
 private:
     std::vector<std::unique_ptr<httplib::Server>> m_servers;
     std::vector<std::thread> m_threads;
+    std::vector<std::unique_ptr<QueryMarkProxy>> m_relays;
+    bool m_relayQueryMarks = false;
     std::vector<int> m_ports;
     QStringList m_log;
     QMap<QString, FormFields> m_posts;
@@ -79,3 +86,9 @@ FormFields FieldsOf(const httplib::Request &request);
 std::string Page(const QString &title, const QString &body);
 
 } // namespace vellumar::test
+
+// Readable texts in test failure messages.
+inline void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}

@@ -19,12 +19,14 @@ QString queryOf(const httplib::Request &request)
 {
     const std::string &target = request.target;
     const auto q = target.find('?');
-    return q == std::string::npos ? QString() : QString::fromStdString(target.substr(q + 1));
+    // The relay in front wrote later "?" marks as %3F.
+    return q == std::string::npos ? QString()
+                                  : QString::fromStdString(target.substr(q + 1)).replace(QLatin1String("%3F"), QLatin1String("?"));
 }
 
 } // namespace
 
-SeesaaSite::SeesaaSite(std::vector<FakeBlog> blogs) : AdminSite(2), m_blogs(std::move(blogs))
+SeesaaSite::SeesaaSite(std::vector<FakeBlog> blogs) : AdminSite(2, true), m_blogs(std::move(blogs))
 {
     httplib::Server &account = server(0);
     httplib::Server &blog = server(1);

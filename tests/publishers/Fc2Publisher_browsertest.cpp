@@ -81,13 +81,14 @@ INSTANTIATE_TEST_SUITE_P(Categories, Fc2Publish, ::testing::ValuesIn(kCategoryCa
 struct MissingCase {
     const char *name;
     QString element;
+    QString category;
     QStringList log; // what the site received before the publish stopped
 };
 
 const MissingCase kMissingCases[] = {
-    {"LoginWithoutPassword", "pass", {}},
-    {"EditorWithoutBody", "entry[body]", {"login id=user pass=secret"}},
-    {"EditorWithoutNewCategoryField", "name", {"login id=user pass=secret"}},
+    {"LoginWithoutPassword", "pass", "News", {}},
+    {"EditorWithoutBody", "entry[body]", "News", {"login id=user pass=secret"}},
+    {"EditorWithoutNewCategoryField", "name", "Travel", {"login id=user pass=secret"}},
 };
 
 class Fc2MissingElement : public ::testing::TestWithParam<MissingCase> {
@@ -101,7 +102,7 @@ TEST_P(Fc2MissingElement, StopsWithABrowserErrorNamingIt)
     const MissingCase &c = GetParam();
     Fc2Site site(blogCategories());
     site.omitElement(c.element);
-    PostRequest r{"user", "secret", "", site.loginUrl(), "Travel", "t", "b"};
+    PostRequest r{"user", "secret", "", site.loginUrl(), c.category, "t", "b"};
     try {
         PublishFc2(r, env);
         FAIL() << "no error";
