@@ -4,7 +4,9 @@
 #include "platform/Environment.h"
 #include "publishers/DtiBlogPublisher.h"
 #include "publishers/Fc2Publisher.h"
+#include "publishers/JugemPublisher.h"
 #include "publishers/SeesaaPublisher.h"
+#include "sources/YouTubeEmbed.h"
 
 namespace vellumar {
 
@@ -20,6 +22,8 @@ ComposerServices makeComposerServices(const Environment &env, EditorFields &fiel
     services.publishDtiBlog = [&env](PostRequest &request) { PublishDtiBlog(request, env); };
     services.publishSeesaa = [&env](PostRequest &request) { PublishSeesaa(request, env); };
     services.notify = std::move(notify);
+    services.findYouTubeEmbed = [env](const QString &keyword) { return FindYouTubeEmbed(keyword, env.settings); };
+    services.publishJugem = [env](PostRequest &request) { PublishJugem(request, env); };
     return services;
 }
 

@@ -87,10 +87,11 @@ size_t collect(char *data, size_t size, size_t count, void *target)
     return size * count;
 }
 
-// Lets a stop request end a command that is waiting on the driver.
-int progress(void *, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+// Lets a stop request end a command that is waiting on the driver (but not the
+// commands that end the session).
+int progress(void *abortable, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 {
-    return RunControl::stopRequested() ? 1 : 0;
+    return *static_cast<const bool *>(abortable) && RunControl::stopRequested() ? 1 : 0;
 }
 
 // Errors the driver gives while the page a command ran in is being replaced.
@@ -305,6 +306,7 @@ WebDriverSession::Reply WebDriverSession::send(const char *method, const QString
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &answer);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, progress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &m_abortable);
     curl_slist *headers = nullptr;
     if (qstrcmp(method, "GET") != 0) {
         headers = curl_slist_append(headers, "Content-Type: application/json; charset=utf-8");
@@ -413,6 +415,7 @@ void WebDriverSession::stampToken()
 
 void WebDriverSession::quit()
 {
+    m_abortable = false;
     if (!m_sessionId.isEmpty()) {
         const QString id = m_sessionId;
         m_sessionId.clear();

@@ -92,6 +92,7 @@ private:
     std::mutex m_mutex;
     void *m_curl = nullptr;
     int m_port = 0;
+    bool m_abortable = true; // false once the session is being ended
     pid_t m_driverPid = -1;
     QString m_sessionId;
     bool m_headless = true;

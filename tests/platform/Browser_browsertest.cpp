@@ -5,6 +5,7 @@
 #include "fakes/TestSettings.h"
 #include "platform/Browser.h"
 #include "platform/Errors.h"
+#include "platform/RunControl.h"
 #include "platform/WebDriverSession.h"
 
 #include <QCoreApplication>
@@ -223,6 +224,33 @@ TEST_F(BrowserTest, RefreshReloadsThePage)
     browser->refresh();
     WaitForPage(*browser);
     EXPECT_EQ(site->count("/count"), 2);
+}
+
+TEST_F(BrowserTest, AStopRequestEndsAWait)
+{
+    site->setPage("/stopstart", "<html><body><form name=\"f\" action=\"/never\" method=\"post\"></form></body></html>");
+    site->setPage("/never", "<html><body>late</body></html>", 4000);
+    open("/stopstart");
+    QTimer::singleShot(300, [] { RunControl::requestStop(); });
+    QElapsedTimer timer;
+    timer.start();
+    // The driver may hold the submit itself until the page arrives: either call may end.
+    EXPECT_THROW(
+        {
+            browser->document().form(QStringLiteral("f")).submit();
+            WaitForPage(*browser);
+        },
+        RunStopped);
+    EXPECT_LT(timer.elapsed(), 2500);
+    RunControl::clearStop();
+    QTimer::singleShot(100, [] { RunControl::requestStop(); });
+    timer.restart();
+    EXPECT_THROW(PauseMs(5000), RunStopped);
+    EXPECT_GE(timer.elapsed(), 90);
+    EXPECT_LT(timer.elapsed(), 1000);
+    RunControl::clearStop();
+    WaitForPage(*browser); // the browser goes on working afterwards
+    EXPECT_EQ(browser->locationUrl(), site->url("/never"));
 }
 
 // --- PauseMs ---
