@@ -2,7 +2,10 @@
 
 #include "compose/EditorFields.h"
 #include "platform/Environment.h"
+#include "publishers/DtiBlogPublisher.h"
+#include "publishers/Fc2Publisher.h"
 #include "publishers/JugemPublisher.h"
+#include "publishers/SeesaaPublisher.h"
 #include "sources/AmzonSM.h"
 #include "sources/YahooSM.h"
 #include "sources/YouTubeEmbed.h"
@@ -23,6 +26,9 @@ ComposerServices makeComposerServices(const Environment &env, EditorFields &fiel
     services.fetchAmazonItems = [&env, &fields](const QString &k) { return FetchAmazonItems(env, fields, k); };
     // Publishers; an unwired one makes the composer raise an UnavailableError naming it.
     services.publishJugem = [&env](PostRequest &request) { PublishJugem(request, env); };
+    services.publishFc2 = [&env](PostRequest &request) { PublishFc2(request, env); };
+    services.publishDtiBlog = [&env](PostRequest &request) { PublishDtiBlog(request, env); };
+    services.publishSeesaa = [&env](PostRequest &request) { PublishSeesaa(request, env); };
     services.notify = std::move(notify);
     return services;
 }
