@@ -1,5 +1,7 @@
 #include "shell/Form2.h"
 
+#include "compose/CloseCommand.h"
+#include "compose/SavedFieldSets.h"
 #include "compose/ServiceWiring.h"
 #include "platform/Environment.h"
 #include "platform/Errors.h"
@@ -63,6 +65,9 @@ Form2Options Form2Options::standard()
     o.services = makeComposerServices;
     o.settings = [] { return Settings::load(); };
     o.showMessage = showMessageBox;
+    o.chooseSettingsFile = ChooseSettingsFile;
+    o.browserLauncher = [](const Settings &settings) { return std::make_unique<ChromiumLauncher>(settings); };
+    o.passwordProtection = [] { return PasswordProtection(); };
     o.endProgram = [] { QCoreApplication::quit(); };
     return o;
 }
@@ -79,6 +84,12 @@ Form2::Form2(Form2Options options, QWidget *parent)
         m_options.settings = standard.settings;
     if (!m_options.showMessage)
         m_options.showMessage = standard.showMessage;
+    if (!m_options.chooseSettingsFile)
+        m_options.chooseSettingsFile = standard.chooseSettingsFile;
+    if (!m_options.browserLauncher)
+        m_options.browserLauncher = standard.browserLauncher;
+    if (!m_options.passwordProtection)
+        m_options.passwordProtection = standard.passwordProtection;
     if (!m_options.endProgram)
         m_options.endProgram = standard.endProgram;
 
@@ -231,11 +242,6 @@ Environment Form2::environment() const
     return Environment(m_options.settings());
 }
 
-void Form2::unavailable(const QString &what)
-{
-    throw UnavailableError(QStringLiteral("%1 is not available in this build.").arg(what));
-}
-
 void Form2::closeEvent(QCloseEvent *event)
 {
     if (m_guard.isRunning()) {
@@ -263,30 +269,42 @@ void Form2::command1Click()
     });
 }
 
-// The operations of the next five commands are not in this build yet: each says so.
 void Form2::command5Click()
 {
-    runCommand(QStringLiteral("Fetching the category list"), [] { unavailable(QStringLiteral("The category list")); });
+    runCommand(QStringLiteral("Fetching the category list"), [] {
+        throw UnavailableError(QStringLiteral("The category list is not available in this build."));
+    });
 }
 
 void Form2::command2Click()
 {
-    runCommand(QStringLiteral("Saving the field set"), [] { unavailable(QStringLiteral("Saving the field set")); });
+    runCommand(QStringLiteral("Saving the field set"),
+               [this] { SaveFieldSet(*m_fields, environment(), m_options.passwordProtection()); });
 }
 
 void Form2::command3Click()
 {
-    runCommand(QStringLiteral("Loading the field sets"), [] { unavailable(QStringLiteral("Loading wp.csv")); });
+    runCommand(QStringLiteral("Loading the field sets"),
+               [this] { LoadSavedFieldSets(*m_fields, environment(), m_options.passwordProtection()); });
 }
 
 void Form2::menuSRClick()
 {
-    runCommand(QStringLiteral("Loading a settings file"), [] { unavailable(QStringLiteral("Loading a settings file")); });
+    runCommand(QStringLiteral("Loading a settings file"), [this] {
+        LoadChosenSettingsFile(this, *m_fields, environment(), m_options.chooseSettingsFile,
+                               m_options.passwordProtection());
+    });
 }
 
 void Form2::command6Click()
 {
-    if (runCommand(QStringLiteral("The close command"), [] { unavailable(QStringLiteral("The close command")); }))
+    // The editor closes, ending the program, once the browser has been started.
+    bool launched = false;
+    runCommand(QStringLiteral("The close command"), [this, &launched] {
+        const std::unique_ptr<BrowserLauncher> launcher = m_options.browserLauncher(m_options.settings());
+        RunCloseCommand(*m_fields, *launcher, [&launched] { launched = true; });
+    });
+    if (launched)
         close();
 }
 

@@ -3,9 +3,12 @@
 // commands that publish, fetch the category list, save and load field sets and close.
 // It is the only store of the input; operations read it through fields().
 #include "compose/ComposeAndPublish.h"
+#include "platform/BrowserLauncher.h"
+#include "platform/PasswordProtection.h"
 #include "platform/Settings.h"
 #include "shell/CommandGuard.h"
 #include "shell/Form2Fields.h"
+#include "shell/SettingsFileDialog.h"
 
 #include <QMainWindow>
 #include <functional>
@@ -26,6 +29,12 @@ struct Form2Options {
     // The settings a command runs with, read when the command starts.
     std::function<Settings()> settings;
     ShowMessage showMessage;
+    // The open-file dialog of the settings-file command.
+    SettingsFileChooser chooseSettingsFile;
+    // Starts the close command's browser, which outlives the program.
+    std::function<std::unique_ptr<BrowserLauncher>(const Settings &)> browserLauncher;
+    // Protects the password of saved field sets.
+    std::function<PasswordProtection()> passwordProtection;
     // Ends the program once the window has closed.
     std::function<void()> endProgram;
 
@@ -56,7 +65,6 @@ private:
     bool runCommand(const QString &what, const std::function<void()> &work);
     void showMessage(const QString &text, QMessageBox::Icon icon);
     Environment environment() const;
-    [[noreturn]] static void unavailable(const QString &what);
 
     // Command handlers, each one run through runCommand.
     void command1Click(); // "ブログへ投稿": publishing run

@@ -228,30 +228,93 @@ TEST_F(Form2Test, MenuSHChangesNothing)
     EXPECT_EQ(probe.programEnded, 0);
 }
 
-TEST_F(Form2Test, CommandsNotYetWiredSayWhatIsUnavailable)
+TEST_F(Form2Test, SavedFieldSetsRoundTripThroughTheCommands)
 {
     open();
-    const struct {
-        std::function<void()> press;
-        QString failed;
-    } commands[] = {
-        {[&] { control<QPushButton>("Command5")->click(); }, "Fetching the category list failed."},
-        {[&] { control<QPushButton>("Command2")->click(); }, "Saving the field set failed."},
-        {[&] { control<QPushButton>("Command3")->click(); }, "Loading the field sets failed."},
-        {[&] { action("menuSR")->trigger(); }, "Loading a settings file failed."},
-        {[&] { control<QPushButton>("Command6")->click(); }, "The close command failed."},
+    EditorFields &f = form->fields();
+    const auto fill = [&](const QString &suffix) {
+        f.setText(Field::Id, "user" + suffix);
+        f.setText(Field::Pass, "secret" + suffix);
+        f.setText(Field::Url, "http://blog.test/xmlrpc.php" + suffix);
+        f.setText(Field::Title, "title" + suffix);
+        f.setText(Field::Note, "line1\r\nline2" + suffix);
+        f.setText(Field::Text9, "12");
     };
-    for (const auto &c : commands) {
-        probe.messages.clear();
-        c.press();
-        ASSERT_EQ(probe.messages.size(), 1) << c.failed.toStdString();
-        EXPECT_TRUE(probe.messages[0].text.startsWith(c.failed)) << probe.messages[0].text.toStdString();
-        EXPECT_TRUE(probe.messages[0].text.contains("not available in this build")) << c.failed.toStdString();
-        EXPECT_EQ(probe.messages[0].icon, QMessageBox::Warning);
-        EXPECT_TRUE(form->isVisible());
-        EXPECT_EQ(enabledCommands().size(), 7);
+    fill("A");
+    control<QPushButton>("Command2")->click();
+    fill("B");
+    control<QPushButton>("Command2")->click();
+    EXPECT_FALSE(probe.folder.read("wp.CSV").contains("secretB")); // never in the clear
+    fill("C");
+    f.setText(Field::Combo1, "kept");
+    control<QPushButton>("Command3")->click();
+    EXPECT_TRUE(probe.messages.isEmpty()) << probe.messages.value(0).text.toStdString();
+    EXPECT_EQ(f.text(Field::Id), "userB");
+    EXPECT_EQ(f.text(Field::Pass), "secretB");
+    EXPECT_EQ(f.text(Field::Note), "line1\r\nline2B");
+    EXPECT_EQ(f.text(Field::Text9), "12");
+    EXPECT_EQ(f.text(Field::Combo1), "kept");
+}
+
+TEST_F(Form2Test, LoadWithoutSavedFieldSetSaysSo)
+{
+    open();
+    form->fields().setText(Field::Id, "typed");
+    control<QPushButton>("Command3")->click();
+    ASSERT_EQ(probe.messages.size(), 1);
+    EXPECT_TRUE(probe.messages[0].text.startsWith("Loading the field sets failed.")) << probe.messages[0].text.toStdString();
+    EXPECT_TRUE(probe.messages[0].text.contains("wp.csv"));
+    EXPECT_EQ(form->fields().text(Field::Id), "typed");
+}
+
+TEST_F(Form2Test, SettingsFileCommandLoadsTheChosenFileAndCancelChangesNothing)
+{
+    open();
+    form->fields().setText(Field::Id, "typed");
+    action("menuSR")->trigger(); // cancelled
+    EXPECT_EQ(probe.dialogShown, 1);
+    EXPECT_EQ(form->fields().text(Field::Id), "typed");
+    EXPECT_TRUE(probe.messages.isEmpty());
+
+    probe.folder.write("chosen.txt", "u1,pw,http://x.test/,blog,t,cat,a&vbcrlf&b,kw,3\r\n");
+    probe.chosenFile = probe.folder.file("chosen.txt");
+    action("menuSR")->trigger();
+    EXPECT_EQ(form->fields().text(Field::Id), "u1");
+    EXPECT_EQ(form->fields().text(Field::Pass), "pw"); // a plain password field is the password
+    EXPECT_EQ(form->fields().text(Field::Catego), "cat");
+    EXPECT_EQ(form->fields().text(Field::Note), "a\r\nb");
+}
+
+TEST_F(Form2Test, CloseCommandOpensTheShortenedAddressThenEnds)
+{
+    const struct {
+        const char *url;
+        const char *address;
+    } cases[] = {
+        {"http://blog.test/xmlrpc.php", "http://blog.test/"}, // 27 characters give the first 17
+        {"http://a.b/0123456789", "http://a.b/"},
+        {"0123456789", ""},
+    };
+    for (const auto &c : cases) {
+        probe.launched.clear();
+        probe.programEnded = 0;
+        open();
+        form->fields().setText(Field::Url, QString::fromLatin1(c.url));
+        control<QPushButton>("Command6")->click();
+        EXPECT_EQ(probe.launched, QStringList{QString::fromLatin1(c.address)}) << c.url;
+        EXPECT_EQ(probe.programEnded, 1) << c.url;
+        EXPECT_FALSE(form->isVisible());
+        form.reset();
     }
-    EXPECT_EQ(probe.programEnded, 0);
+}
+
+TEST_F(Form2Test, CloseBoxStartsNoBrowser)
+{
+    open();
+    form->fields().setText(Field::Url, "http://blog.test/xmlrpc.php");
+    form->close();
+    EXPECT_TRUE(probe.launched.isEmpty());
+    EXPECT_EQ(probe.programEnded, 1);
 }
 
 TEST_F(Form2Test, PublishRunsWithTheCommandsHeldOff)

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QPointer>
 #include <QWidget>
+#include <optional>
 
 namespace vellumar::test {
 
@@ -18,10 +19,24 @@ struct ShownMessage {
     QMessageBox::Icon icon;
 };
 
+// Records the addresses the close command opens instead of starting a browser.
+class RecordingLauncher : public BrowserLauncher {
+public:
+    explicit RecordingLauncher(QStringList &launched) : m_launched(launched) {}
+    void launchDetached(const QString &address) override { m_launched.append(address); }
+
+private:
+    QStringList &m_launched;
+};
+
 struct WindowProbe {
     TempFolder folder;
     QList<ShownMessage> messages;
     int programEnded = 0;
+    QStringList launched;
+    // What the open-file dialog answers; nothing means the user cancelled.
+    std::optional<QString> chosenFile;
+    int dialogShown = 0;
 
     Form2Options options(
         std::function<ComposerServices(const Environment &, EditorFields &, std::function<void(const QString &)>)>
@@ -35,6 +50,9 @@ struct WindowProbe {
             messages.append({text, icon});
         };
         o.endProgram = [this] { ++programEnded; };
+        o.browserLauncher = [this](const Settings &) { return std::make_unique<RecordingLauncher>(launched); };
+        o.chooseSettingsFile = [this](QWidget *) { ++dialogShown; return chosenFile; };
+        o.passwordProtection = [this] { return PasswordProtection(folder.file(QStringLiteral("password.key"))); };
         return o;
     }
 };
