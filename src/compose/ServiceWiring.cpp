@@ -2,6 +2,10 @@
 
 #include "compose/EditorFields.h"
 #include "platform/Environment.h"
+#include "publishers/rpcMT.h"
+
+#include <memory>
+#include <utility>
 
 namespace vellumar {
 
@@ -13,7 +17,19 @@ ComposerServices makeComposerServices(const Environment &env, EditorFields &fiel
     ComposerServices services;
     // Each unit is wired here as it is built; an unwired one makes the composer raise
     // an UnavailableError that names it.
-    services.notify = std::move(notify);
+    // A WordPress publish that set no category says so under the completion message.
+    auto wordPressNotice = std::make_shared<QString>();
+    services.publishWordPress = [&env, wordPressNotice](PostRequest &request) {
+        wordPressNotice->clear();
+        QString methodName;
+        *wordPressNotice = PublishWordPress(request, methodName, env);
+    };
+    services.notify = [notify = std::move(notify), wordPressNotice](const QString &message) {
+        const QString notice = std::exchange(*wordPressNotice, QString());
+        if (!notify)
+            return;
+        notify(notice.isEmpty() ? message : message + QStringLiteral("\n") + notice);
+    };
     return services;
 }
 
