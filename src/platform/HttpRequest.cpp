@@ -1,0 +1,213 @@
+#include "platform/HttpRequest.h"
+
+#include "platform/CodePage.h"
+#include "platform/Errors.h"
+#include "platform/RunControl.h"
+#include "platform/Settings.h"
+
+#include <QRegularExpression>
+#include <QUrl>
+#include <curl/curl.h>
+#include <memory>
+#include <mutex>
+
+namespace vellumar {
+namespace {
+
+// Answers larger than this are refused rather than held in memory.
+constexpr qsizetype kMaxResponseBytes = 64 * 1024 * 1024;
+
+void ensureCurlInitialised()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct Transfer {
+    QByteArray body;
+    bool tooLarge = false;
+};
+
+size_t collectBody(char *data, size_t size, size_t count, void *user)
+{
+    auto *transfer = static_cast<Transfer *>(user);
+    const size_t bytes = size * count;
+    if (transfer->body.size() + static_cast<qsizetype>(bytes) > kMaxResponseBytes) {
+        transfer->tooLarge = true;
+        return 0; // makes curl stop with a write error
+    }
+    transfer->body.append(data, static_cast<qsizetype>(bytes));
+    return bytes;
+}
+
+int checkStop(void *, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    return RunControl::stopRequested() ? 1 : 0;
+}
+
+QString hostOf(const QString &url)
+{
+    const QString host = QUrl(url).host();
+    return host.isEmpty() ? url : host;
+}
+
+struct CurlDeleter {
+    void operator()(CURL *c) const { curl_easy_cleanup(c); }
+};
+struct SlistDeleter {
+    void operator()(curl_slist *l) const { curl_slist_free_all(l); }
+};
+
+QString charsetOfContentType(const QString &contentType)
+{
+    static const QRegularExpression re(QStringLiteral("charset\\s*=\\s*\"?([A-Za-z0-9_.:\\-]+)"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = re.match(contentType);
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+QString encodingOfXmlDeclaration(const QByteArray &body)
+{
+    const QByteArray head = body.left(256);
+    if (!head.contains("<?xml"))
+        return {};
+    static const QRegularExpression re(QStringLiteral("^\\s*<\\?xml[^>]*encoding\\s*=\\s*[\"']([A-Za-z0-9_.:\\-]+)[\"']"));
+    const QRegularExpressionMatch m = re.match(QString::fromLatin1(head));
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+} // namespace
+
+QString decodeResponse(const QByteArray &body, const QString &contentType)
+{
+    QByteArray bytes = body;
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes.mid(3));
+    QString charset = charsetOfContentType(contentType);
+    if (charset.isEmpty())
+        charset = encodingOfXmlDeclaration(bytes);
+    if (charset.isEmpty())
+        return QString::fromUtf8(bytes);
+    try {
+        return CodePage(charset).decode(bytes);
+    } catch (const Error &) {
+        return QString::fromUtf8(bytes); // a charset iconv does not know
+    }
+}
+
+HttpRequest::HttpRequest(const Settings &settings)
+    : m_timeoutSeconds(settings.networkTimeoutSeconds > 0 ? settings.networkTimeoutSeconds : 60)
+{
+}
+
+void HttpRequest::open(const QString &method, const QString &url, bool async)
+{
+    if (async)
+        throw Error(QStringLiteral("Asynchronous requests are not supported."));
+    m_method = method.toUpper();
+    m_url = url;
+    m_headers.clear();
+    m_status = 0;
+    m_responseBody.clear();
+    m_contentType.clear();
+}
+
+void HttpRequest::setRequestHeader(const QString &name, const QString &value)
+{
+    m_headers.append({name.toLatin1(), value.toUtf8()});
+}
+
+void HttpRequest::send() { perform(nullptr); }
+
+void HttpRequest::send(const QString &body)
+{
+    const QByteArray bytes = body.toUtf8();
+    perform(&bytes);
+}
+
+QString HttpRequest::responseText() const { return decodeResponse(m_responseBody, m_contentType); }
+
+void HttpRequest::perform(const QByteArray *body)
+{
+    if (m_method.isEmpty())
+        throw Error(QStringLiteral("An HTTP request was sent before it was opened."));
+    RunControl::throwIfStopRequested();
+    ensureCurlInitialised();
+
+    const QByteArray url = m_url.toUtf8();
+    const QString host = hostOf(m_url);
+    Transfer transfer;
+    long status = 0;
+    QString contentType;
+    CURLcode rc = CURLE_OK;
+    char errorBuffer[CURL_ERROR_SIZE] = {0};
+
+    runOffThread([&] {
+        std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
+        if (!curl) {
+            rc = CURLE_FAILED_INIT;
+            return;
+        }
+        CURL *c = curl.get();
+        curl_easy_setopt(c, CURLOPT_URL, url.constData());
+        curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorBuffer);
+        curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(c, CURLOPT_MAXREDIRS, 10L);
+        curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+        curl_easy_setopt(c, CURLOPT_TIMEOUT, static_cast<long>(m_timeoutSeconds));
+        curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(c, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+        curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, collectBody);
+        curl_easy_setopt(c, CURLOPT_WRITEDATA, &transfer);
+        curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, checkStop);
+        curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+
+        if (m_method == QLatin1String("GET")) {
+            curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
+        } else {
+            curl_easy_setopt(c, CURLOPT_POST, 1L);
+            curl_easy_setopt(c, CURLOPT_POSTFIELDS, body ? body->constData() : "");
+            curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body ? body->size() : 0));
+            if (m_method != QLatin1String("POST"))
+                curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, m_method.toLatin1().constData());
+        }
+
+        curl_slist *list = nullptr;
+        bool hasContentType = false;
+        for (const auto &[name, value] : m_headers) {
+            // "Name;" is curl's way of sending a header with an empty value.
+            const QByteArray line = value.isEmpty() ? name + ';' : name + ": " + value;
+            list = curl_slist_append(list, line.constData());
+            hasContentType |= name.compare("Content-Type", Qt::CaseInsensitive) == 0;
+        }
+        if (body && !hasContentType)
+            list = curl_slist_append(list, "Content-Type: text/plain; charset=UTF-8");
+        list = curl_slist_append(list, "Expect:"); // no 100-continue round trip
+        std::unique_ptr<curl_slist, SlistDeleter> headers(list);
+        curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
+
+        rc = curl_easy_perform(c);
+        curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+        char *type = nullptr;
+        if (curl_easy_getinfo(c, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type)
+            contentType = QString::fromLatin1(type);
+    }, UserInput::Excluded);
+
+    RunControl::throwIfStopRequested();
+    if (transfer.tooLarge)
+        throw NetworkError(QStringLiteral("The answer from %1 is larger than %2 MB and was refused.")
+                               .arg(host).arg(kMaxResponseBytes / (1024 * 1024)));
+    if (rc != CURLE_OK) {
+        const QString cause = errorBuffer[0] ? QString::fromLocal8Bit(errorBuffer)
+                                             : QString::fromLatin1(curl_easy_strerror(rc));
+        throw NetworkError(QStringLiteral("The request to %1 could not be made: %2").arg(host, cause));
+    }
+    m_status = static_cast<int>(status);
+    m_responseBody = std::move(transfer.body);
+    m_contentType = contentType;
+}
+
+} // namespace vellumar
