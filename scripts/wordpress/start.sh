@@ -37,6 +37,7 @@ for tool in mariadbd mariadb-install-db mariadb php; do
   command -v "$tool" >/dev/null || { echo "missing $tool: run scripts/install-deps.sh" >&2; exit 1; }
 done
 [ -f /usr/share/wordpress/xmlrpc.php ] || { echo "missing WordPress: run scripts/install-deps.sh" >&2; exit 1; }
+[ -w /etc/wordpress ] || { echo "WordPress reads its configuration from /etc/wordpress, which this user cannot write: run as root" >&2; exit 1; }
 
 started=$(date +%s.%N)
 # A short path: the socket's path must stay under the Unix socket limit.
@@ -47,11 +48,27 @@ sock=$run/db.sock
 userflag=()
 [ "$(id -u)" -eq 0 ] && userflag=(--user=root)
 
-failed() {
-  echo "WordPress start failed: $1" >&2
+db_pid=
+php_pid=
+# On any failure: show the logs, stop what was started, remove what was written.
+cleanup_failed_start() {
+  set +e
   for f in "$run/mariadb.err" "$run/php.log" "$run/install.log"; do
     [ -f "$f" ] && { echo "--- $f" >&2; tail -n 30 "$f" >&2; }
   done
+  for pid in $php_pid $db_pid; do kill -TERM -- "-$pid" 2>/dev/null || kill -TERM "$pid" 2>/dev/null; done
+  for pid in $php_pid $db_pid; do
+    for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill -KILL -- "-$pid" 2>/dev/null
+  done
+  rm -f "$config" "$envfile"
+  rm -rf "$run"
+}
+trap 'cleanup_failed_start' ERR
+failed() {
+  echo "WordPress start failed: $1" >&2
+  trap - ERR
+  cleanup_failed_start
   exit 1
 }
 
@@ -128,4 +145,5 @@ for _ in $(seq 1 100); do
   sleep 0.1
 done
 answers "$site/xmlrpc.php" || failed "xmlrpc.php does not answer"
+trap - ERR
 echo "WordPress running at $site/xmlrpc.php (started in $(php -r "printf('%.1f', microtime(true) - $started);") s)"
