@@ -3,6 +3,10 @@
 #include "compose/EditorFields.h"
 #include "platform/Environment.h"
 #include "publishers/rpcMT.h"
+#include "sources/AmzonSM.h"
+#include "sources/YahooSM.h"
+#include "sources/rakutenSM.h"
+#include "sources/rssM.h"
 
 #include <memory>
 #include <utility>
@@ -17,12 +21,16 @@ ComposerServices makeComposerServices(const Environment &env, EditorFields &fiel
     ComposerServices services;
     // Each unit is wired here as it is built; an unwired one makes the composer raise
     // an UnavailableError that names it.
+    services.fetchFeedDigest = [&env](const QString &feed) { return FetchFeedDigest(env, feed); };
+    services.searchYahooBlogs = [&env](const QString &k, qint16 n) { return SearchYahooBlogs(env, k, n); };
+    services.fetchRakutenItems = [&env, &fields](const QString &k, qint16 n) { return FetchRakutenItems(env, fields, k, n); };
+    services.fetchAmazonItems = [&env, &fields](const QString &k) { return FetchAmazonItems(env, fields, k); };
     // A WordPress publish that set no category says so under the completion message.
     auto wordPressNotice = std::make_shared<QString>();
     services.publishWordPress = [&env, wordPressNotice](PostRequest &request) {
         wordPressNotice->clear();
         QString methodName;
-        *wordPressNotice = PublishWordPress(request, methodName, env);
+        *wordPressNotice = PublishWordPress(env, request, methodName);
     };
     services.notify = [notify = std::move(notify), wordPressNotice](const QString &message) {
         const QString notice = std::exchange(*wordPressNotice, QString());

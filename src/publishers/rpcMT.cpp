@@ -4,9 +4,9 @@
 #include "platform/Errors.h"
 #include "platform/HttpRequest.h"
 #include "platform/ReplaceAll.h"
+#include "platform/XmlDocument.h"
 
 #include <QRegularExpression>
-#include <pugixml.hpp>
 
 namespace vellumar {
 
@@ -41,14 +41,6 @@ QString bodyText(const QString &body)
 QString rawStringValue(const QString &xmlText)
 {
     return QStringLiteral("<string>") + xmlText + QStringLiteral("</string>");
-}
-
-QString valueText(const pugi::xml_node &value)
-{
-    const pugi::xml_node typed = value.first_child();
-    if (typed.type() == pugi::node_element)
-        return QString::fromUtf8(typed.child_value());
-    return QString::fromUtf8(value.child_value());
 }
 
 } // namespace
@@ -88,24 +80,23 @@ QString requestText(const QString &methodName, const QStringList &paramValues)
     return text + QStringLiteral("</params></methodCall>");
 }
 
-std::optional<QString> faultOf(const QString &response)
+std::optional<QString> faultOf(const QByteArray &body, const QString &contentType)
 {
-    pugi::xml_document doc;
-    const QByteArray utf8 = response.toUtf8();
-    if (!doc.load_buffer(utf8.constData(), static_cast<size_t>(utf8.size()), pugi::parse_default,
-                         pugi::encoding_utf8))
+    XmlDocument doc;
+    if (!doc.loadXml(body, contentType))
         return std::nullopt;
-    const pugi::xml_node fault = doc.child("methodResponse").child("fault");
-    if (!fault)
+    const XmlNodeList members = doc.selectNodes(QStringLiteral("/methodResponse/fault/value/struct/member"));
+    if (!doc.selectSingleNode(QStringLiteral("/methodResponse/fault")))
         return std::nullopt;
     QString code;
     QString message;
-    for (const pugi::xml_node &m : fault.child("value").child("struct").children("member")) {
-        const QString name = QString::fromUtf8(m.child_value("name")).trimmed();
+    for (int i = 0; i < members.length(); ++i) {
+        const QString name = members.item(i).selectSingleNode(QStringLiteral("name")).text().trimmed();
+        const QString value = members.item(i).selectSingleNode(QStringLiteral("value")).text();
         if (name == QLatin1String("faultString"))
-            message = valueText(m.child("value"));
+            message = value;
         else if (name == QLatin1String("faultCode"))
-            code = valueText(m.child("value")).trimmed();
+            code = value.trimmed();
     }
     if (message.isEmpty())
         message = QStringLiteral("an XML-RPC fault without a message");
@@ -114,7 +105,7 @@ std::optional<QString> faultOf(const QString &response)
 
 } // namespace xmlrpc
 
-void sendXmlRpc(HttpRequest &http, const QString &url, const QString &requestText, const Environment &env)
+void sendXmlRpc(const Environment &env, HttpRequest &http, const QString &url, const QString &requestText)
 {
     http.open(QStringLiteral("POST"), url, false);
     http.setRequestHeader(QStringLiteral("User-Agent"), QString());
@@ -272,7 +263,7 @@ QString Publish::call(const Step &step)
     m_methodName = QLatin1String(step.method);
     const QString text = request(step, m_request.password);
     try {
-        sendXmlRpc(m_http, m_request.endpointUrl, text, m_env);
+        sendXmlRpc(m_env, m_http, m_request.endpointUrl, text);
     } catch (const NetworkError &e) {
         if (step.number > 1)
             writeDump();
@@ -284,7 +275,7 @@ QString Publish::call(const Step &step)
     if (step.number == 1)
         m_newPostResponse = answer;
 
-    const std::optional<QString> fault = xmlrpc::faultOf(answer);
+    const std::optional<QString> fault = xmlrpc::faultOf(m_http.responseBody(), m_http.contentType());
     const int status = m_http.status();
     if (status < 200 || status > 299)
         fail(step, fault ? QStringLiteral("the blog answered with HTTP status %1 and: %2").arg(status).arg(*fault)
@@ -342,7 +333,7 @@ QString Publish::run()
 
 } // namespace
 
-QString PublishWordPress(PostRequest &request, QString &methodName, const Environment &env)
+QString PublishWordPress(const Environment &env, PostRequest &request, QString &methodName)
 {
     Publish publish(request, methodName, env);
     return publish.run();

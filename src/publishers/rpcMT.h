@@ -5,6 +5,7 @@
 // and publishes it (mt.publishPost), all on one HttpRequest; it writes the dump "\xxx.txt".
 #include "compose/PostRequest.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -28,14 +29,14 @@ QString arrayOfOne(const QString &element);
 // parameter as "<param><value>" + value + "</value></param>".
 QString requestText(const QString &methodName, const QStringList &paramValues);
 
-// The faultString (with its faultCode) of a fault answer; nothing for any other text.
-std::optional<QString> faultOf(const QString &response);
+// The faultString (with its faultCode) of a fault answer; nothing for any other answer.
+std::optional<QString> faultOf(const QByteArray &body, const QString &contentType = QString());
 } // namespace xmlrpc
 
 // One call as both publishers make it: open("POST", url, false), an empty User-Agent
 // header, send the request text after a round trip through the working files' code page
 // (a character it cannot hold arrives as '?').
-void sendXmlRpc(HttpRequest &http, const QString &url, const QString &requestText, const Environment &env);
+void sendXmlRpc(const Environment &env, HttpRequest &http, const QString &url, const QString &requestText);
 
 // The id of the category whose whole categoryName value is name, in a raw
 // mt.getCategoryList answer ("&" in name is looked for as "&amp;amp;", as WordPress lists
@@ -49,7 +50,7 @@ std::optional<QString> cutPostId(const QString &newPostResponse);
 // without a category (empty or unknown category), else an empty text. Throws PublishError
 // naming the step that failed and the blog's fault string (and that a draft was left when
 // step 1 had succeeded), NetworkError when a request cannot be made. Writes "\xxx.txt".
-QString PublishWordPress(PostRequest &request, QString &methodName, const Environment &env);
+QString PublishWordPress(const Environment &env, PostRequest &request, QString &methodName);
 
 // The mask that stands for the password in the dump.
 inline constexpr char16_t kPasswordMask[] = u"********";

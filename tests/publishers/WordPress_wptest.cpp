@@ -119,7 +119,7 @@ protected:
     {
         const QStringList before = recentPostIds();
         QString slot;
-        const QString notice = PublishWordPress(request, slot, env);
+        const QString notice = PublishWordPress(env, request, slot);
         QStringList added = recentPostIds();
         for (const QString &id : before)
             added.removeAll(id);
@@ -184,7 +184,7 @@ TEST_F(WordPress, ARefusedLoginIsReportedAndNothingIsPublished)
         request.password = c.password;
         QString slot;
         try {
-            PublishWordPress(request, slot, env);
+            PublishWordPress(env, request, slot);
             ADD_FAILURE() << "no error";
         } catch (const PublishError &e) {
             EXPECT_TRUE(e.message().contains(QStringLiteral("step 1 of 4"))) << e.message().toStdString();

@@ -41,7 +41,7 @@ struct Blog {
     QString publish(PostRequest request)
     {
         QString slot;
-        return PublishWordPress(request, slot, env);
+        return PublishWordPress(env, request, slot);
     }
 
     QStringList methods() const
@@ -105,7 +105,7 @@ TEST(PublishWordPress, SendsTheUserAgentHeaderWithAnEmptyValue)
     Environment env(testSettings(folder.path()));
     PostRequest request{"alice", "s3cret", "", blog.url(), "News", "Hello", "<![CDATA[line one<br>line two]]>"};
     QString slot;
-    EXPECT_THROW(PublishWordPress(request, slot, env), PublishError);
+    EXPECT_THROW(PublishWordPress(env, request, slot), PublishError);
     const auto requests = blog.requests();
     ASSERT_EQ(requests.size(), 1);
     EXPECT_TRUE(requests[0].first.contains("\r\nUser-Agent:\r\n")) << requests[0].first.toStdString();
@@ -117,7 +117,7 @@ TEST(PublishWordPress, StoresEachMethodNameInTheSlot)
     Blog blog;
     PostRequest request = blog.article();
     QString slot;
-    PublishWordPress(request, slot, blog.env);
+    PublishWordPress(blog.env, request, slot);
     EXPECT_EQ(slot, QStringLiteral("mt.publishPost"));
 }
 
@@ -261,7 +261,7 @@ TEST(PublishWordPress, SendsTheTextAsTheCodePageHoldsIt)
     PostRequest request = blog.article();
     request.body = QStringLiteral("<![CDATA[café 日本語]]>");
     QString slot;
-    PublishWordPress(request, slot, cp932);
+    PublishWordPress(cp932, request, slot);
     EXPECT_TRUE(QString::fromUtf8(blog.server.calls().at(0).body).contains(QStringLiteral("<![CDATA[caf? 日本語]]>")));
 }
 
@@ -272,7 +272,7 @@ TEST(PublishWordPress, ReportsARequestThatCannotBeMade)
     PostRequest request{"alice", "s3cret", "", "http://127.0.0.1:9/xmlrpc.php", "News", "Hello", "<![CDATA[x]]>"};
     QString slot;
     try {
-        PublishWordPress(request, slot, env);
+        PublishWordPress(env, request, slot);
         ADD_FAILURE() << "no error";
     } catch (const NetworkError &e) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("127.0.0.1"))) << e.message().toStdString();
@@ -289,7 +289,7 @@ TEST(XmlRpcText, BuildsValuesAsWordPressReadsThem)
     EXPECT_EQ(booleanValue(true), QStringLiteral("<boolean>1</boolean>"));
     EXPECT_EQ(arrayOfOne(structValue({member(QStringLiteral("k"), stringValue(QStringLiteral("v")))})),
               QStringLiteral("<array><data><value><struct><member><name>k</name><value><string>v</string></value></member></struct></value></data></array>"));
-    EXPECT_EQ(faultOf(QString::fromUtf8(FakeXmlRpcServer::faultResponse(403, QStringLiteral("Incorrect username or password.")))),
+    EXPECT_EQ(faultOf(FakeXmlRpcServer::faultResponse(403, QStringLiteral("Incorrect username or password."))),
               QStringLiteral("Incorrect username or password. (fault 403)"));
-    EXPECT_EQ(faultOf(QString::fromUtf8(FakeXmlRpcServer::valueResponse(QStringLiteral("<string>1</string>")))), std::nullopt);
+    EXPECT_EQ(faultOf(FakeXmlRpcServer::valueResponse(QStringLiteral("<string>1</string>"))), std::nullopt);
 }
