@@ -39,6 +39,13 @@ done
 [ -f /usr/share/wordpress/xmlrpc.php ] || { echo "missing WordPress: run scripts/install-deps.sh" >&2; exit 1; }
 [ -w /etc/wordpress ] || { echo "WordPress reads its configuration from /etc/wordpress, which this user cannot write: run as root" >&2; exit 1; }
 
+# Configuration files of earlier instances whose folder is gone (a run that was killed).
+for stale in /etc/wordpress/config-vellumar-test-*.php; do
+  [ -e "$stale" ] || continue
+  suffix=${stale#/etc/wordpress/config-vellumar-test-}
+  [ -d "/tmp/vwp.${suffix%.php}" ] || rm -f "$stale"
+done
+
 started=$(date +%s.%N)
 # A short path: the socket's path must stay under the Unix socket limit.
 run=$(mktemp -d /tmp/vwp.XXXXXX)
