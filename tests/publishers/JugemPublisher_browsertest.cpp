@@ -7,6 +7,7 @@
 #include "publishers/JugemPublisher.h"
 
 #include <QProcess>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace vellumar;
@@ -117,15 +118,24 @@ TEST_F(JugemTest, APageWithoutTheArticleFormStopsWithAClearError)
 {
     site->setEntryForm(false);
     PostRequest r = request(QStringLiteral("News"));
+    // Browser profiles go below a folder of this test's own, so that browsers of tests
+    // running in parallel do not count.
+    QTemporaryDir ownTemp;
+    const QByteArray savedTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", ownTemp.path().toLocal8Bit());
     try {
         PublishJugem(r, env);
         FAIL() << "published without form1";
     } catch (const BrowserError &e) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("\"form1\""))) << e.message().toStdString();
     }
+    if (savedTemp.isEmpty())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", savedTemp);
     EXPECT_EQ(site->count("/admin/entry"), 0);
     QProcess pgrep;
-    pgrep.start(QStringLiteral("pgrep"), {QStringLiteral("-f"), QStringLiteral("vellumar-browser-")});
+    pgrep.start(QStringLiteral("pgrep"), {QStringLiteral("-f"), ownTemp.path() + QStringLiteral("/vellumar-browser-")});
     pgrep.waitForFinished();
     EXPECT_TRUE(pgrep.readAllStandardOutput().trimmed().isEmpty()) << "a browser was left running";
 }

@@ -1,0 +1,70 @@
+#pragma once
+// Helpers for the window tests: message boxes recorded instead of shown, the end of the
+// program counted instead of quitting the test, settings on a private folder.
+#include "fakes/TempFolder.h"
+#include "fakes/TestSettings.h"
+#include "shell/Form2.h"
+#include "shell/ShellFonts.h"
+
+#include <QApplication>
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+namespace vellumar::test {
+
+struct ShownMessage {
+    QString text;
+    QMessageBox::Icon icon;
+};
+
+struct WindowProbe {
+    TempFolder folder;
+    QList<ShownMessage> messages;
+    int programEnded = 0;
+
+    Form2Options options(
+        std::function<ComposerServices(const Environment &, EditorFields &, std::function<void(const QString &)>)>
+            services = {})
+    {
+        Form2Options o = Form2Options::standard();
+        if (services)
+            o.services = std::move(services);
+        o.settings = [this] { return testSettings(folder.path()); };
+        o.showMessage = [this](QWidget *, const QString &text, QMessageBox::Icon icon) {
+            messages.append({text, icon});
+        };
+        o.endProgram = [this] { ++programEnded; };
+        return o;
+    }
+};
+
+inline QList<QWidget *> visibleTopLevels()
+{
+    QList<QWidget *> shown;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            shown.append(w);
+    return shown;
+}
+
+// Deletes every window a test left behind (without closing them, so that no handler
+// of theirs runs any more).
+inline void deleteAllWindows()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QList<QPointer<QWidget>> windows;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (!w->parentWidget())
+            windows.append(w);
+    for (const QPointer<QWidget> &w : windows)
+        delete w.data();
+}
+
+inline void prepareGuiTests()
+{
+    installFontSubstitutions();
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
+} // namespace vellumar::test
