@@ -2,7 +2,10 @@
 
 #include "compose/EditorFields.h"
 #include "platform/Environment.h"
+#include "publishers/DtiBlogPublisher.h"
+#include "publishers/Fc2Publisher.h"
 #include "publishers/JugemPublisher.h"
+#include "publishers/SeesaaPublisher.h"
 #include "publishers/rpcMT.h"
 #include "sources/AmzonSM.h"
 #include "sources/YahooSM.h"
@@ -27,12 +30,15 @@ ComposerServices makeComposerServices(const Environment &env, EditorFields &fiel
     services.fetchAmazonItems = [&env, &fields](const QString &k) { return FetchAmazonItems(env, fields, k); };
     // Publishers; an unwired one makes the composer raise an UnavailableError naming it.
     services.publishJugem = [&env](PostRequest &request) { PublishJugem(request, env); };
+    services.publishFc2 = [&env](PostRequest &request) { PublishFc2(request, env); };
+    services.publishDtiBlog = [&env](PostRequest &request) { PublishDtiBlog(request, env); };
+    services.publishSeesaa = [&env](PostRequest &request) { PublishSeesaa(request, env); };
     // A WordPress publish that set no category says so under the completion message.
     auto wordPressNotice = std::make_shared<QString>();
     services.publishWordPress = [&env, wordPressNotice](PostRequest &request) {
         wordPressNotice->clear();
         QString methodName;
-        *wordPressNotice = PublishWordPress(env, request, methodName);
+        *wordPressNotice = PublishWordPress(request, methodName, env);
     };
     services.notify = [notify = std::move(notify), wordPressNotice](const QString &message) {
         const QString notice = std::exchange(*wordPressNotice, QString());

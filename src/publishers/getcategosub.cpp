@@ -16,9 +16,9 @@ const QString kCategoryFile = QStringLiteral("\\catelist.txt");
 
 } // namespace
 
-void FetchCategoryList(const Environment &env, const QString &userId, const QString &password,
-                       const QString &blogName, const QString &endpointUrl, const QString &category,
-                       const QString &title, const QString &body, QString &methodName)
+void FetchCategoryList(const QString &userId, const QString &password, const QString &blogName,
+                       const QString &endpointUrl, const QString &category, const QString &title,
+                       const QString &body, QString &methodName, const Environment &env)
 {
     Q_UNUSED(blogName);
     Q_UNUSED(category);
@@ -66,9 +66,9 @@ void RefreshCategoryList(EditorFields &fields, const Environment &env)
         fields.setCategoryItems(env.folder.exists(kCategoryFile) ? env.folder.readLines(kCategoryFile) : QStringList());
     };
     try {
-        FetchCategoryList(env, fields.text(Field::Id), fields.text(Field::Pass), fields.text(Field::Bname),
+        FetchCategoryList(fields.text(Field::Id), fields.text(Field::Pass), fields.text(Field::Bname),
                           fields.text(Field::Url), fields.text(Field::Catego), fields.text(Field::Title),
-                          fields.text(Field::Note), methodName);
+                          fields.text(Field::Note), methodName, env);
     } catch (const PublishError &) {
         refill();
         throw;

@@ -14,9 +14,9 @@ struct Environment;
 // password and the endpoint URL. A fault answer (a refused login) leaves "\catelist.txt"
 // empty and throws PublishError with the blog's fault string; a request that cannot be
 // made, or an HTTP error status, throws NetworkError before the file is touched.
-void FetchCategoryList(const Environment &env, const QString &userId, const QString &password,
-                       const QString &blogName, const QString &endpointUrl, const QString &category,
-                       const QString &title, const QString &body, QString &methodName);
+void FetchCategoryList(const QString &userId, const QString &password, const QString &blogName,
+                       const QString &endpointUrl, const QString &category, const QString &title,
+                       const QString &body, QString &methodName, const Environment &env);
 
 // Reads id, pass, bname, url, catego, title and note, fetches the list and refills
 // Combo1 from "\catelist.txt". When the request cannot be made Combo1 keeps its items;

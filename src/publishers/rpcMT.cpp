@@ -333,7 +333,7 @@ QString Publish::run()
 
 } // namespace
 
-QString PublishWordPress(const Environment &env, PostRequest &request, QString &methodName)
+QString PublishWordPress(PostRequest &request, QString &methodName, const Environment &env)
 {
     Publish publish(request, methodName, env);
     return publish.run();

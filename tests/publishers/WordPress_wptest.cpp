@@ -119,7 +119,7 @@ protected:
     {
         const QStringList before = recentPostIds();
         QString slot;
-        const QString notice = PublishWordPress(env, request, slot);
+        const QString notice = PublishWordPress(request, slot, env);
         QStringList added = recentPostIds();
         for (const QString &id : before)
             added.removeAll(id);
@@ -184,7 +184,7 @@ TEST_F(WordPress, ARefusedLoginIsReportedAndNothingIsPublished)
         request.password = c.password;
         QString slot;
         try {
-            PublishWordPress(env, request, slot);
+            PublishWordPress(request, slot, env);
             ADD_FAILURE() << "no error";
         } catch (const PublishError &e) {
             EXPECT_TRUE(e.message().contains(QStringLiteral("step 1 of 4"))) << e.message().toStdString();

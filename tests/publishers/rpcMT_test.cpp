@@ -41,7 +41,7 @@ struct Blog {
     QString publish(PostRequest request)
     {
         QString slot;
-        return PublishWordPress(env, request, slot);
+        return PublishWordPress(request, slot, env);
     }
 
     QStringList methods() const
@@ -105,7 +105,7 @@ TEST(PublishWordPress, SendsTheUserAgentHeaderWithAnEmptyValue)
     Environment env(testSettings(folder.path()));
     PostRequest request{"alice", "s3cret", "", blog.url(), "News", "Hello", "<![CDATA[line one<br>line two]]>"};
     QString slot;
-    EXPECT_THROW(PublishWordPress(env, request, slot), PublishError);
+    EXPECT_THROW(PublishWordPress(request, slot, env), PublishError);
     const auto requests = blog.requests();
     ASSERT_EQ(requests.size(), 1);
     EXPECT_TRUE(requests[0].first.contains("\r\nUser-Agent:\r\n")) << requests[0].first.toStdString();
@@ -117,7 +117,7 @@ TEST(PublishWordPress, StoresEachMethodNameInTheSlot)
     Blog blog;
     PostRequest request = blog.article();
     QString slot;
-    PublishWordPress(blog.env, request, slot);
+    PublishWordPress(request, slot, blog.env);
     EXPECT_EQ(slot, QStringLiteral("mt.publishPost"));
 }
 
@@ -261,7 +261,7 @@ TEST(PublishWordPress, SendsTheTextAsTheCodePageHoldsIt)
     PostRequest request = blog.article();
     request.body = QStringLiteral("<![CDATA[café 日本語]]>");
     QString slot;
-    PublishWordPress(cp932, request, slot);
+    PublishWordPress(request, slot, cp932);
     EXPECT_TRUE(QString::fromUtf8(blog.server.calls().at(0).body).contains(QStringLiteral("<![CDATA[caf? 日本語]]>")));
 }
 
@@ -272,7 +272,7 @@ TEST(PublishWordPress, ReportsARequestThatCannotBeMade)
     PostRequest request{"alice", "s3cret", "", "http://127.0.0.1:9/xmlrpc.php", "News", "Hello", "<![CDATA[x]]>"};
     QString slot;
     try {
-        PublishWordPress(env, request, slot);
+        PublishWordPress(request, slot, env);
         ADD_FAILURE() << "no error";
     } catch (const NetworkError &e) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("127.0.0.1"))) << e.message().toStdString();
