@@ -3,6 +3,7 @@
 #include "compose/CloseCommand.h"
 #include "compose/SavedFieldSets.h"
 #include "compose/ServiceWiring.h"
+#include "publishers/getcategosub.h"
 #include "platform/Environment.h"
 #include "platform/Errors.h"
 #include "platform/RunControl.h"
@@ -271,9 +272,7 @@ void Form2::command1Click()
 
 void Form2::command5Click()
 {
-    runCommand(QStringLiteral("Fetching the category list"), [] {
-        throw UnavailableError(QStringLiteral("The category list is not available in this build."));
-    });
+    runCommand(QStringLiteral("Fetching the category list"), [this] { RefreshCategoryList(*m_fields, environment()); });
 }
 
 void Form2::command2Click()

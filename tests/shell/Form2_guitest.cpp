@@ -4,6 +4,7 @@
 
 #include "platform/Errors.h"
 #include "platform/RunControl.h"
+#include "fakes/FakeXmlRpcServer.h"
 #include "shell/ShellTestSupport.h"
 
 #include <QAction>
@@ -306,6 +307,25 @@ TEST_F(Form2Test, CloseCommandOpensTheShortenedAddressThenEnds)
         EXPECT_FALSE(form->isVisible());
         form.reset();
     }
+}
+
+TEST_F(Form2Test, CategoryCommandFillsTheCategoryBox)
+{
+    FakeXmlRpcServer blog;
+    blog.setReply("mt.getCategoryList",
+                  {200, FakeXmlRpcServer::categoryList({{"1", "Uncategorized"}, {"3", "A&amp;amp;B"}, {"2", "News"}})});
+    open();
+    form->fields().setText(Field::Url, blog.url());
+    form->fields().setCategoryItems({"old"});
+    control<QPushButton>("Command5")->click();
+    EXPECT_TRUE(probe.messages.isEmpty()) << probe.messages.value(0).text.toStdString();
+    EXPECT_EQ(control<QComboBox>("Combo1")->count(), 3);
+    EXPECT_EQ(form->fields().categoryItems(), (QStringList{"Uncategorized", "A&B", "News"}));
+
+    blog.setReply("mt.getCategoryList", {200, FakeXmlRpcServer::faultResponse(403, "Incorrect username or password.")});
+    control<QPushButton>("Command5")->click();
+    ASSERT_EQ(probe.messages.size(), 1);
+    EXPECT_TRUE(probe.messages[0].text.contains("Incorrect username or password.")) << probe.messages[0].text.toStdString();
 }
 
 TEST_F(Form2Test, CloseBoxStartsNoBrowser)
