@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs, by Debian package name, everything Vellumar needs to build, run and test.
-# Idempotent: packages already present are skipped. Works as root or through sudo.
+# Idempotent: packages already present are skipped. Works as root, or as a user who may
+# run apt-get through sudo.
 set -euo pipefail
 
 BUILD_PACKAGES=(
@@ -42,21 +43,28 @@ done
 
 [ ${#want[@]} -eq 0 ] && exit 0
 
-SUDO=()
-[ "$(id -u)" -ne 0 ] && SUDO=(sudo -E)
-
-# Keep package scripts from starting daemons (MariaDB, mini-httpd) during the install;
-# the tests start their own private servers.
-policy=/usr/sbin/policy-rc.d
-placed_policy=0
-if [ ! -e "$policy" ]; then
-  printf '#!/bin/sh\nexit 101\n' | "${SUDO[@]}" tee "$policy" >/dev/null
-  "${SUDO[@]}" chmod 755 "$policy"
-  placed_policy=1
-fi
-cleanup() { if [ "$placed_policy" = 1 ]; then "${SUDO[@]}" rm -f "$policy"; fi; }
-trap cleanup EXIT
-
 export DEBIAN_FRONTEND=noninteractive
-"${SUDO[@]}" apt-get update -q
-"${SUDO[@]}" apt-get install -y -q --no-install-recommends "${want[@]}"
+if [ "$(id -u)" -eq 0 ]; then
+  # Keep package scripts from starting daemons (MariaDB, mini-httpd) during the install;
+  # the tests start their own private servers.
+  policy=/usr/sbin/policy-rc.d
+  placed_policy=0
+  if [ ! -e "$policy" ]; then
+    printf '#!/bin/sh\nexit 101\n' >"$policy"
+    chmod 755 "$policy"
+    placed_policy=1
+  fi
+  cleanup() { if [ "$placed_policy" = 1 ]; then rm -f "$policy"; fi; }
+  trap cleanup EXIT
+  apt-get update -q
+  apt-get install -y -q --no-install-recommends "${want[@]}"
+else
+  # Through sudo only apt-get is run, so a user whose sudo allows nothing else can
+  # install too. None of these packages enables a service when installed
+  # (mariadb-server-core has none, mini-httpd registers itself disabled).
+  command -v sudo >/dev/null || {
+    echo "missing packages: ${want[*]}; install them as root (no sudo here)" >&2; exit 1; }
+  echo "installing with sudo apt-get: ${want[*]}"
+  sudo apt-get update -q
+  sudo apt-get install -y -q --no-install-recommends "${want[@]}"
+fi

@@ -1,9 +1,10 @@
 <?php
 // Installs the test blog into the empty database that the configuration names:
 // the site, an administrator, a subscriber and the test categories.
-// Usage: php install.php CONFIG-NAME SITE-URL ADMIN-PASSWORD SUBSCRIBER-PASSWORD
-[$self, $configName, $siteUrl, $adminPass, $subscriberPass] = $argv;
-$_SERVER['WORDPRESS_CONFIG'] = $configName;
+// Usage: php install.php DOCUMENT-ROOT SITE-URL ADMIN-PASSWORD SUBSCRIBER-PASSWORD
+// DOCUMENT-ROOT is the instance's folder of links with its own wp-config.php.
+[$self, $docRoot, $siteUrl, $adminPass, $subscriberPass] = $argv;
+define('ABSPATH', rtrim($docRoot, '/') . '/');
 $_SERVER['HTTP_HOST'] = parse_url($siteUrl, PHP_URL_HOST);
 $_SERVER['REQUEST_URI'] = '/';
 define('WP_INSTALLING', true);
@@ -11,7 +12,7 @@ define('WP_INSTALLING', true);
 // No mail at install time.
 function wp_new_blog_notification($blog_title, $blog_url, $user_id, $password) {}
 
-require '/usr/share/wordpress/wp-load.php';
+require ABSPATH . 'wp-load.php';
 require_once ABSPATH . 'wp-admin/includes/upgrade.php';
 
 // A permalink structure keeps wp_install() from probing the site over HTTP.

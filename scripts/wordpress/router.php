@@ -1,12 +1,12 @@
 <?php
-// Router for PHP's built-in server: points Debian's WordPress at this instance's
-// configuration file (/etc/wordpress/config-NAME.php, NAME from the environment) and
-// serves only the XML-RPC endpoint.
-$_SERVER['WORDPRESS_CONFIG'] = getenv('VELLUMAR_WP_CONFIG');
+// Router for PHP's built-in server: serves only the XML-RPC endpoint of this instance.
+// The document root (-t) holds links to Debian's WordPress and the instance's own
+// wp-config.php; ABSPATH names that folder, so wp-load.php loads that configuration.
 $path = parse_url($_SERVER['REQUEST_URI'], PHP_URL_PATH);
 if ($path === '/xmlrpc.php') {
-    chdir('/usr/share/wordpress');
-    require '/usr/share/wordpress/xmlrpc.php';
+    define('ABSPATH', rtrim($_SERVER['DOCUMENT_ROOT'], '/') . '/');
+    chdir(ABSPATH);
+    require ABSPATH . 'xmlrpc.php';
     return true;
 }
 http_response_code(404);

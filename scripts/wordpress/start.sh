@@ -4,6 +4,9 @@
 # built-in server on 127.0.0.1 at a port the system picks. Writes STATE_DIR/wordpress.env
 # (endpoint URL, logins, process ids) for the tests and stop.sh. Idempotent: when the
 # instance recorded there still answers, it is kept.
+# Needs no root and writes nothing outside STATE_DIR and its temporary folder: Debian's
+# /usr/share/wordpress/wp-config.php only reads /etc/wordpress, so the instance gets its
+# own document root, made of links to Debian's WordPress files plus its own wp-config.php.
 # Usage: start.sh STATE_DIR
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -26,7 +29,7 @@ if [ -f "$envfile" ]; then
   # shellcheck disable=SC1090
   . "$envfile"
   if kill -0 "$VELLUMAR_WP_PHP_PID" 2>/dev/null && kill -0 "$VELLUMAR_WP_DB_PID" 2>/dev/null \
-     && [ -f "/etc/wordpress/config-$VELLUMAR_WP_CONFIG.php" ] && answers "$VELLUMAR_WP_URL"; then
+     && [ -f "${VELLUMAR_WP_ROOT:-}/wp-config.php" ] && answers "$VELLUMAR_WP_URL"; then
     echo "WordPress already running at $VELLUMAR_WP_URL"
     exit 0
   fi
@@ -37,20 +40,11 @@ for tool in mariadbd mariadb-install-db mariadb php; do
   command -v "$tool" >/dev/null || { echo "missing $tool: run scripts/install-deps.sh" >&2; exit 1; }
 done
 [ -f /usr/share/wordpress/xmlrpc.php ] || { echo "missing WordPress: run scripts/install-deps.sh" >&2; exit 1; }
-[ -w /etc/wordpress ] || { echo "WordPress reads its configuration from /etc/wordpress, which this user cannot write: run as root" >&2; exit 1; }
-
-# Configuration files of earlier instances whose folder is gone (a run that was killed).
-for stale in /etc/wordpress/config-vellumar-test-*.php; do
-  [ -e "$stale" ] || continue
-  suffix=${stale#/etc/wordpress/config-vellumar-test-}
-  [ -d "/tmp/vwp.${suffix%.php}" ] || rm -f "$stale"
-done
 
 started=$(date +%s.%N)
 # A short path: the socket's path must stay under the Unix socket limit.
 run=$(mktemp -d /tmp/vwp.XXXXXX)
-name=vellumar-test-${run##*.}
-config=/etc/wordpress/config-$name.php
+docroot=$run/wordpress
 sock=$run/db.sock
 userflag=()
 [ "$(id -u)" -eq 0 ] && userflag=(--user=root)
@@ -68,7 +62,7 @@ cleanup_failed_start() {
     for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
     kill -KILL -- "-$pid" 2>/dev/null
   done
-  rm -f "$config" "$envfile"
+  rm -f "$envfile"
   rm -rf "$run"
 }
 trap 'cleanup_failed_start' ERR
@@ -103,10 +97,19 @@ site=http://127.0.0.1:$port
 admin_pass=$(php -r 'echo bin2hex(random_bytes(12));')
 subscriber_pass=$(php -r 'echo bin2hex(random_bytes(12));')
 
-mkdir -p "$run/mu-plugins"
+mkdir -p "$run/mu-plugins" "$docroot"
 cp "$here/loopback-only.php" "$run/mu-plugins/"
+# The document root: a link to every entry of Debian's WordPress but its wp-config.php.
+# The router and install.php set ABSPATH to this folder; wp-load.php (reached through
+# its link, so it runs from /usr/share/wordpress) then loads ABSPATH/wp-config.php.
+for entry in /usr/share/wordpress/* /usr/share/wordpress/.[!.]*; do
+  [ -e "$entry" ] || [ -L "$entry" ] || continue
+  [ "${entry##*/}" = wp-config.php ] && continue
+  ln -s "$entry" "$docroot/"
+done
 # WordPress never calls out: external HTTP blocked, no cron, no updates, no file changes.
-cat >"$config" <<PHP
+# WP_CONTENT_DIR stays Debian's (themes, languages).
+cat >"$docroot/wp-config.php" <<PHP
 <?php
 // Test WordPress of Vellumar, written by scripts/wordpress/start.sh and removed by stop.sh.
 define('DB_NAME', 'wordpress');
@@ -122,15 +125,19 @@ define('AUTOMATIC_UPDATER_DISABLED', true);
 define('WP_AUTO_UPDATE_CORE', false);
 define('DISALLOW_FILE_MODS', true);
 define('WP_DEBUG', false);
+define('WP_CONTENT_DIR', '/var/lib/wordpress/wp-content');
+\$table_prefix = 'wp_';
+if (!defined('ABSPATH'))
+    define('ABSPATH', __DIR__ . '/');
+require_once ABSPATH . 'wp-settings.php';
 PHP
-chmod 644 "$config"
 
 export VELLUMAR_WP_HTTP_LOG=$run/http.log
-php "$here/install.php" "$name" "$site" "$admin_pass" "$subscriber_pass" >"$run/install.log" 2>&1 \
+php "$here/install.php" "$docroot" "$site" "$admin_pass" "$subscriber_pass" >"$run/install.log" 2>&1 \
   || failed "WordPress install"
 
-VELLUMAR_WP_CONFIG=$name PHP_CLI_SERVER_WORKERS=4 setsid php -S "127.0.0.1:$port" \
-  -t /usr/share/wordpress "$here/router.php" </dev/null >"$run/php.log" 2>&1 &
+PHP_CLI_SERVER_WORKERS=4 setsid php -S "127.0.0.1:$port" \
+  -t "$docroot" "$here/router.php" </dev/null >"$run/php.log" 2>&1 &
 php_pid=$!
 
 cat >"$envfile" <<ENV
@@ -139,7 +146,7 @@ VELLUMAR_WP_ADMIN_USER=admin
 VELLUMAR_WP_ADMIN_PASS=$admin_pass
 VELLUMAR_WP_SUBSCRIBER_USER=subscriber
 VELLUMAR_WP_SUBSCRIBER_PASS=$subscriber_pass
-VELLUMAR_WP_CONFIG=$name
+VELLUMAR_WP_ROOT=$docroot
 VELLUMAR_WP_RUN=$run
 VELLUMAR_WP_DB_PID=$db_pid
 VELLUMAR_WP_PHP_PID=$php_pid

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Stops the test WordPress recorded in STATE_DIR/wordpress.env and removes everything
-# start.sh made: its configuration file in /etc/wordpress, its temporary folder, the
+# start.sh made: its temporary folder (database, document root, configuration) and the
 # state file. Safe to run when nothing is running.
 # Usage: stop.sh STATE_DIR
 set -uo pipefail
@@ -25,9 +25,6 @@ for pid in "${pids[@]}"; do
   done
   kill -KILL -- "-$pid" 2>/dev/null || kill -KILL "$pid" 2>/dev/null
 done
-case "${VELLUMAR_WP_CONFIG:-}" in
-  vellumar-test-*) rm -f "/etc/wordpress/config-$VELLUMAR_WP_CONFIG.php" ;;
-esac
 case "${VELLUMAR_WP_RUN:-}" in
   /tmp/vwp.*)
     # The loopback-only plugin logged a request that went elsewhere: the run fails.
