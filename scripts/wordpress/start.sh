@@ -10,6 +10,8 @@
 # Usage: start.sh STATE_DIR
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+# mariadbd lives in /usr/sbin, which a normal user's PATH often lacks.
+PATH=$PATH:/usr/sbin:/sbin
 state=${1:?usage: start.sh STATE_DIR}
 mkdir -p "$state"
 state=$(cd "$state" && pwd)
