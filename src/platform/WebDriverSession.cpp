@@ -1,5 +1,6 @@
 #include "platform/WebDriverSession.h"
 
+#include "platform/ChromiumSandbox.h"
 #include "platform/Errors.h"
 #include "platform/RunControl.h"
 #include "platform/Settings.h"
@@ -185,6 +186,13 @@ WebDriverSession::WebDriverSession(const Settings &settings, bool hidden)
 {
     const LaunchPlan launch = plan(settings, hidden);
     m_headless = launch.headless;
+    // Without a usable sandbox Chromium ends at once but ChromeDriver takes a minute to
+    // say so, and only vaguely: say why at once.
+    if (::geteuid() != 0) {
+        const QString problem = chromiumSandboxProblem(launch.chromium);
+        if (!problem.isEmpty())
+            throw BrowserError(problem);
+    }
     static std::once_flag curlInit;
     std::call_once(curlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 
