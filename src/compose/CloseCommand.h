@@ -1,0 +1,19 @@
+#pragma once
+// The close command: opens the blog, the endpoint URL in url less its last 10 characters,
+// in a browser that stays after the program ends, then unloads the editor (which ends the
+// program). When the browser cannot be started it throws and the editor stays.
+#include <QString>
+#include <functional>
+
+namespace vellumar {
+
+class BrowserLauncher;
+class EditorFields;
+
+// url without its last 10 UTF-16 code units; 10 or fewer give the empty address.
+QString ShortenedUrl(const QString &url);
+
+void RunCloseCommand(const EditorFields &fields, BrowserLauncher &launcher,
+                     const std::function<void()> &unloadEditor);
+
+} // namespace vellumar

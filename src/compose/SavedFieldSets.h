@@ -1,0 +1,31 @@
+#pragma once
+// Saving and loading the editor's main fields as SettingsRows: id, password (protected for
+// the current user), url, bname, title, catego, note (CR LF as "&vbcrlf&"), Text8, Text9.
+// Combo1, Text2, the check boxes and the affiliate boxes are neither saved nor loaded.
+#include "platform/PasswordProtection.h"
+
+#include <QString>
+
+namespace vellumar {
+
+class EditorFields;
+struct Environment;
+
+// Appends the fields as one row to "\wp.CSV" in the working folder (created when missing).
+// Throws FileError.
+void SaveFieldSet(EditorFields &fields, const Environment &env,
+                  const PasswordProtection &protection = PasswordProtection());
+
+// Reads the file at path (in the configured code page, or CP932 when it is not valid
+// there) and puts each row into the fields in turn, so that the last row stays. Throws
+// FileError when the file cannot be read or holds no row (fields unchanged), and after
+// loading the complete rows when the file ends inside a row.
+void LoadFieldSets(const QString &path, EditorFields &fields, const Environment &env,
+                   const PasswordProtection &protection = PasswordProtection());
+
+// The load command: LoadFieldSets on "wp.csv" in the working folder (matched without
+// regard to case). Throws FileError, fields unchanged, when no field set was ever saved.
+void LoadSavedFieldSets(EditorFields &fields, const Environment &env,
+                        const PasswordProtection &protection = PasswordProtection());
+
+} // namespace vellumar

@@ -1,0 +1,25 @@
+#pragma once
+// The reader of saved field sets: the text is one run of items, each ended by a comma or
+// a line end (CR, LF or CR LF), given out nine at a time as SettingsRows whatever the
+// lines. Blanks (spaces, tabs) before an item are skipped; an item opened by a double
+// quote runs to the next double quote (quotes dropped, text up to the next comma or line
+// end after it ignored); line ends and blanks after the last item end the text.
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <array>
+
+namespace vellumar {
+
+// id, password (as stored), url, bname, title, catego, note (with "&vbcrlf&"), Text8, Text9
+using SettingsRow = std::array<QString, 9>;
+
+struct SettingsRows {
+    QList<SettingsRow> rows; // every complete row, in file order
+    QStringList leftOver;    // the items of a last row that the text ended inside
+};
+
+QStringList ReadSettingsItems(const QString &text);
+SettingsRows ReadSettingsRows(const QString &text);
+
+} // namespace vellumar

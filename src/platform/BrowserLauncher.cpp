@@ -1,0 +1,52 @@
+#include "platform/BrowserLauncher.h"
+
+#include "platform/Errors.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <unistd.h>
+
+namespace vellumar {
+
+ChromiumLauncher::ChromiumLauncher(const Settings &settings) : m_configuredPath(settings.chromiumPath.trimmed()) {}
+
+QString ChromiumLauncher::program() const
+{
+    if (!m_configuredPath.isEmpty())
+        return m_configuredPath;
+    // Debian's /usr/bin/chromium is a wrapper script that prints shell noise.
+    const QString debian = QStringLiteral("/usr/lib/chromium/chromium");
+    if (QFileInfo(debian).isExecutable())
+        return debian;
+    return QStandardPaths::findExecutable(QStringLiteral("chromium"));
+}
+
+QStringList ChromiumLauncher::arguments(const QString &address)
+{
+    QStringList args;
+    if (::geteuid() == 0)
+        args << QStringLiteral("--no-sandbox"); // Chromium refuses to run as root with its sandbox
+    args << QStringLiteral("--") << (address.isEmpty() ? QStringLiteral("about:blank") : address);
+    return args;
+}
+
+void ChromiumLauncher::launchDetached(const QString &address)
+{
+    const QString browser = program();
+    if (browser.isEmpty())
+        throw BrowserError(QStringLiteral("No browser was found to open the blog: install chromium, "
+                                          "or set browser/chromium in the settings."));
+    QProcess process;
+    process.setProgram(browser);
+    process.setArguments(arguments(address));
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    if (!process.startDetached())
+        throw BrowserError(QStringLiteral("The browser \"%1\" could not be started to open %2.")
+                               .arg(browser, address.isEmpty() ? QStringLiteral("a blank page") : address));
+}
+
+} // namespace vellumar

@@ -1,0 +1,218 @@
+#include "compose/EditorFields.h"
+#include "compose/SavedFieldSets.h"
+#include "compose/SettingsRowReader.h"
+#include "fakes/TempFolder.h"
+#include "fakes/TestSettings.h"
+#include "platform/CodePage.h"
+#include "platform/Environment.h"
+#include "platform/Errors.h"
+#include "platform/PasswordProtection.h"
+
+#include <gtest/gtest.h>
+
+using namespace vellumar;
+
+namespace {
+
+struct ItemsCase {
+    const char *what;
+    QString text;
+    QStringList items;
+};
+
+TEST(SettingsRowReader, ReadsItemsWhateverTheLines)
+{
+    const QList<ItemsCase> cases{
+        {"commas", "a,b,c", {"a", "b", "c"}},
+        {"empty field", "a,,c\r\n", {"a", "", "c"}},
+        {"every line end", "a\r\nb\nc\rd", {"a", "b", "c", "d"}},
+        {"blanks before items", "  a,\tb ", {"a", "b "}},
+        {"quoted item", "\"x, y\r\nz\",b", {"x, y\r\nz", "b"}},
+        {"text after closing quote", "\"q\" tail,b", {"q", "b"}},
+        {"quote left open", "a,\"open, end", {"a", "open, end"}},
+        {"comma at the end", "a,", {"a", ""}},
+        {"comma before line end", "a,\r\nb", {"a", "", "b"}},
+        {"blank line inside", "a\r\n\r\nb", {"a", "", "b"}},
+        {"blank lines at the end", "a,b\r\n\r\n  \r\n", {"a", "b"}},
+        {"nothing", "", {}},
+        {"only a line end", "\r\n", {}},
+        {"byte order mark", QStringLiteral("\uFEFFa,b"), {"a", "b"}},
+    };
+    for (const ItemsCase &c : cases)
+        EXPECT_EQ(ReadSettingsItems(c.text), c.items) << c.what;
+}
+
+TEST(SettingsRowReader, GroupsNineItemsPerRow)
+{
+    const SettingsRows read = ReadSettingsRows("1,2,3,4,5\r\n6,7,8,9\r\na,b,c,d,e,f,g,h,i\r\nx,y\r\n");
+    ASSERT_EQ(read.rows.size(), 2);
+    EXPECT_EQ(read.rows[0][0], "1");
+    EXPECT_EQ(read.rows[0][8], "9");
+    EXPECT_EQ(read.rows[1][8], "i");
+    EXPECT_EQ(read.leftOver, QStringList({"x", "y"}));
+}
+
+class SavedFieldSets : public ::testing::Test {
+protected:
+    test::TempFolder folder;
+    test::TempFolder config;
+    Settings settings = test::testSettings(folder.path());
+    PasswordProtection protection{config.file("vellumar/password.key")};
+    InMemoryEditorFields fields;
+
+    // The nine saved fields, in row order.
+    static constexpr Field rowFields[9] = {Field::Id,     Field::Pass, Field::Url,   Field::Bname, Field::Title,
+                                           Field::Catego, Field::Note, Field::Text8, Field::Text9};
+
+    void fill(const QStringList &values)
+    {
+        for (int i = 0; i < 9; ++i)
+            fields.setText(rowFields[i], values.at(i));
+    }
+    QStringList current() const
+    {
+        QStringList values;
+        for (Field f : rowFields)
+            values << fields.text(f);
+        return values;
+    }
+    void save()
+    {
+        const Environment env(settings);
+        SaveFieldSet(fields, env, protection);
+    }
+    void load(const QString &name = QStringLiteral("wp.csv"))
+    {
+        const Environment env(settings);
+        LoadFieldSets(env.folder.filePath(name), fields, env, protection);
+    }
+    void loadSaved()
+    {
+        const Environment env(settings);
+        LoadSavedFieldSets(fields, env, protection);
+    }
+};
+
+TEST_F(SavedFieldSets, TwoSavesThenLoadLeaveTheSecondSave)
+{
+    const QStringList first{"alice", "pw-one", "http://one.test/xmlrpc.php", "One", "T1", "c1", "body one", "k1", "5"};
+    const QStringList second{"bob", "pw-two", "http://two.test/xmlrpc.php", "Two", "T2", "c2", "body two", "k2", "12"};
+    fill(first);
+    save();
+    fill(second);
+    save();
+
+    fill(QStringList(9, "typed"));
+    fields.setText(Field::Combo1, "Shown category");
+    loadSaved();
+    EXPECT_EQ(current(), second);
+    EXPECT_EQ(fields.text(Field::Text9), "12");
+    EXPECT_EQ(fields.text(Field::Combo1), "Shown category");
+    EXPECT_EQ(folder.read("wp.CSV").count("\r\n"), 2);
+}
+
+TEST_F(SavedFieldSets, LineBreaksOfTheBodyTravelAsTokens)
+{
+    fill({"id", "", "u", "b", "t", "c", "line one\r\nline two", "k", ""});
+    save();
+    const QByteArray saved = folder.read("wp.CSV");
+    EXPECT_EQ(saved, "id,,u,b,t,c,line one&vbcrlf&line two,k,\r\n");
+
+    fill(QStringList(9, "x"));
+    load();
+    EXPECT_EQ(fields.text(Field::Note), "line one\r\nline two");
+    EXPECT_EQ(fields.text(Field::Text9), "");
+
+    folder.write("wp.csv", "id,,u,b,t,c,typed &vbcrlf& token,k,1\r\n");
+    load();
+    EXPECT_EQ(fields.text(Field::Note), "typed \r\n token");
+}
+
+TEST_F(SavedFieldSets, HandWrittenFilesLoad)
+{
+    folder.write("two-lines.txt", "me,secret,http://b.test/x,Blog\r\n  Title,,\"a, b\",kw,3\r\n");
+    load("two-lines.txt");
+    EXPECT_EQ(current(), QStringList({"me", "secret", "http://b.test/x", "Blog", "Title", "", "a, b", "kw", "3"}));
+}
+
+TEST_F(SavedFieldSets, AShortLastRowIsReportedAndTheCompleteRowsStay)
+{
+    folder.write("wp.csv", "1,2,3,4,5,6,7,8,9\r\na,b,c,d\r\n");
+    fill(QStringList(9, "typed"));
+    try {
+        load();
+        FAIL() << "no error for a row cut short";
+    } catch (const FileError &e) {
+        EXPECT_TRUE(e.message().contains("ended inside a row")) << e.what();
+    }
+    EXPECT_EQ(current(), QStringList({"1", "2", "3", "4", "5", "6", "7", "8", "9"}));
+}
+
+TEST_F(SavedFieldSets, WithoutWpCsvNothingChanges)
+{
+    fill(QStringList(9, "typed"));
+    try {
+        loadSaved();
+        FAIL() << "no error without wp.csv";
+    } catch (const FileError &e) {
+        EXPECT_TRUE(e.message().contains("no saved field set")) << e.what();
+    }
+    EXPECT_EQ(current(), QStringList(9, "typed"));
+    EXPECT_FALSE(folder.exists("wp.csv"));
+}
+
+TEST_F(SavedFieldSets, NamesInTheWorkingFolderMatchWithoutRegardToCase)
+{
+    folder.write("WP.Csv", "old,,u,b,t,c,n,k,1\r\n");
+    fill({"new", "", "u", "b", "t", "c", "n", "k", "2"});
+    save();
+    EXPECT_FALSE(folder.exists("wp.CSV"));
+    fill(QStringList(9, "typed"));
+    loadSaved();
+    EXPECT_EQ(fields.text(Field::Id), "new");
+}
+
+TEST_F(SavedFieldSets, ThePasswordIsNeverStoredInTheClear)
+{
+    const QString password = QStringLiteral("s3cret-パス");
+    fill({"id", password, "u", "b", "t", "c", "n", "k", "1"});
+    save();
+    const QByteArray saved = folder.read("wp.CSV");
+    EXPECT_FALSE(saved.contains(password.toUtf8()));
+    EXPECT_FALSE(saved.contains("s3cret"));
+    const QStringList stored = ReadSettingsItems(QString::fromUtf8(saved));
+    ASSERT_EQ(stored.size(), 9);
+    EXPECT_TRUE(stored[1].startsWith(PasswordProtection::prefix()));
+
+    fields.setText(Field::Pass, "");
+    load();
+    EXPECT_EQ(fields.text(Field::Pass), password);
+
+    folder.write("plain.txt", "id,plain-pass,u,b,t,c,n,k,1\r\n");
+    load("plain.txt");
+    EXPECT_EQ(fields.text(Field::Pass), "plain-pass");
+}
+
+TEST_F(SavedFieldSets, FilesWrittenOnWindowsInCp932Load)
+{
+    const QString row = QStringLiteral("ユーザー,pw,http://b.test/x,日記帳,今日の話,雑記,一行目&vbcrlf&二行目,検索語,10\r\n");
+    const QByteArray bytes = CodePage::cp932().encode(row);
+    ASSERT_FALSE(CodePage(QStringLiteral("UTF-8")).isValid(bytes));
+    folder.write("wp.csv", bytes);
+    loadSaved();
+    EXPECT_EQ(current(), QStringList({"ユーザー", "pw", "http://b.test/x", "日記帳", "今日の話", "雑記",
+                                      "一行目\r\n二行目", "検索語", "10"}));
+}
+
+TEST_F(SavedFieldSets, Cp932WorkingFilesRoundTrip)
+{
+    settings.codePage = QStringLiteral("CP932");
+    fill({"ユーザー", "パス", "http://b.test/x", "日記帳", "題", "雑記", "本文", "語", "3"});
+    save();
+    EXPECT_TRUE(folder.read("wp.CSV").contains(CodePage::cp932().encode(QStringLiteral("日記帳"))));
+    fill(QStringList(9, ""));
+    loadSaved();
+    EXPECT_EQ(current(), QStringList({"ユーザー", "パス", "http://b.test/x", "日記帳", "題", "雑記", "本文", "語", "3"}));
+}
+
+} // namespace

@@ -1,0 +1,68 @@
+#include "fakes/TempFolder.h"
+#include "platform/PasswordProtection.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+using namespace vellumar;
+
+namespace {
+
+mode_t modeOf(const QString &path)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return 0;
+    return info.st_mode & 07777;
+}
+
+TEST(PasswordProtection, KeyFileIsCreatedForItsOwnerOnly)
+{
+    test::TempFolder config;
+    const PasswordProtection protection(config.file("vellumar/password.key"));
+    EXPECT_FALSE(config.exists("vellumar/password.key"));
+    EXPECT_EQ(protection.unprotect(protection.prefix() + "AAAA"), protection.prefix() + "AAAA");
+    EXPECT_FALSE(config.exists("vellumar")) << "reading must not create the key";
+
+    const QString sealed = protection.protect("pw");
+    EXPECT_EQ(modeOf(config.file("vellumar/password.key")), 0600u);
+    EXPECT_EQ(modeOf(config.file("vellumar")), 0700u);
+    EXPECT_EQ(config.read("vellumar/password.key").size(), 32);
+    EXPECT_EQ(QDir(config.file("vellumar")).entryList(QDir::Files | QDir::Hidden), QStringList{"password.key"});
+    EXPECT_EQ(protection.unprotect(sealed), "pw");
+}
+
+TEST(PasswordProtection, SealedValuesFitOneFieldAndOpenOnlyWithTheirKey)
+{
+    test::TempFolder config;
+    const PasswordProtection mine(config.file("mine/password.key"));
+    const PasswordProtection other(config.file("other/password.key"));
+    const QString password = QStringLiteral("p,a\r\nss ワード");
+    const QString sealed = mine.protect(password);
+    EXPECT_TRUE(sealed.startsWith(PasswordProtection::prefix()));
+    EXPECT_FALSE(sealed.contains(',') || sealed.contains('\r') || sealed.contains('\n') || sealed.contains('"'));
+    EXPECT_NE(mine.protect(password), sealed) << "each value has its own nonce";
+    EXPECT_EQ(mine.unprotect(sealed), password);
+
+    other.protect("makes the other key");
+    EXPECT_EQ(other.unprotect(sealed), sealed);
+    QString tampered = sealed;
+    tampered[tampered.size() - 3] = tampered[tampered.size() - 3] == 'A' ? 'B' : 'A';
+    EXPECT_EQ(mine.unprotect(tampered), tampered);
+    EXPECT_EQ(mine.unprotect("plain password"), "plain password");
+    EXPECT_EQ(mine.protect(""), "");
+}
+
+TEST(PasswordProtection, AKeyFileOthersCouldReadIsNarrowed)
+{
+    test::TempFolder config;
+    const QString key = config.file("password.key");
+    const PasswordProtection protection(key);
+    const QString sealed = protection.protect("pw");
+    ASSERT_EQ(::chmod(QFile::encodeName(key).constData(), 0644), 0);
+    EXPECT_EQ(protection.unprotect(sealed), "pw");
+    EXPECT_EQ(modeOf(key), 0600u);
+}
+
+} // namespace
