@@ -32,11 +32,15 @@ public:
     int selectedIndex() const;
     // The value of the named attribute, or the empty text when it has none.
     QString attribute(const QString &name) const;
+    // For a select: chooses its first option whose label (the label attribute, else the
+    // option's text) equals label exactly; false when there is none.
+    bool selectOptionByLabel(const QString &label);
 
     // For the browser's own use.
     Element(std::shared_ptr<WebDriverSession> session, QString reference, QString description);
     const QString &reference() const { return m_reference; }
     const QString &description() const { return m_description; }
+    const std::shared_ptr<WebDriverSession> &session() const { return m_session; }
 
 private:
     std::shared_ptr<WebDriverSession> m_session;
@@ -89,7 +93,9 @@ public:
     // raised). The caller then waits with WaitForPage.
     void navigate(const QString &url);
     void navigate2(const QString &url) { navigate(url); }
-    // The window shows only when the settings allow a visible browser here.
+    // A visible browser's window is on screen from its start (unless it runs headless:
+    // hidden, settings headless=always, or no display); false minimises it, true
+    // restores it. Does nothing for a headless browser.
     void setVisible(bool visible);
     bool busy() const;
     QString locationUrl() const;
@@ -103,14 +109,18 @@ public:
 
 private:
     std::shared_ptr<WebDriverSession> m_session;
+    bool m_visible = true;
 };
 
-// Waits until the action last started in the browser has loaded its page, or has turned
-// out not to navigate. Window events are handled meanwhile; no time is spent spinning.
+// Waits until the action last started in the browser (navigate, submit, click, a
+// javascript: URL, fireEvent, refresh) has loaded its page, or has turned out not to
+// navigate (its page still complete 0.3 s after it). Checks about every 50 ms, sleeping
+// in the event loop between checks, so window events are handled and no CPU is spent.
+// No time limit; throws RunStopped on a stop request.
 void WaitForPage(Browser &browser);
 
-// Waits ms milliseconds in the event loop, handling window events; 0 or less returns at
-// once.
+// Waits at least ms milliseconds on an event-loop timer, handling window events; 0 or
+// less returns at once. Throws RunStopped on a stop request.
 void PauseMs(int ms);
 
 } // namespace vellumar

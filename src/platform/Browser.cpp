@@ -1,0 +1,434 @@
+#include "platform/Browser.h"
+
+#include "platform/Errors.h"
+#include "platform/RunControl.h"
+#include "platform/Settings.h"
+#include "platform/WebDriverSession.h"
+
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QUrl>
+
+namespace vellumar {
+namespace {
+
+using Mode = WebDriverSession::ExecMode;
+
+// The old browser's serialisation, run in the page: upper-case tags, attributes in
+// source order, a value unquoted unless empty or holding white space, a quote, =, <, >
+// or a backtick (then double-quoted, " as &quot;), boolean attributes bare, & as &amp;,
+// < and > as &lt; &gt; in text, void elements without an end tag, script and style text
+// as is, a white-space-only text node between two elements (or between an element and
+// the start or end of its parent) as one blank, and a line break in other text as CR LF.
+const char kSerialiser[] = R"JS(
+var vellumarSerialise = function (node, outer) {
+  var VOID = /^(AREA|BASE|BASEFONT|BGSOUND|BR|COL|EMBED|FRAME|HR|IMG|INPUT|KEYGEN|LINK|META|PARAM|SOURCE|TRACK|WBR)$/;
+  var RAW = /^(SCRIPT|STYLE|XMP|IFRAME|NOEMBED|NOFRAMES|PLAINTEXT|NOSCRIPT)$/;
+  var BOOL = {selected:1, checked:1, disabled:1, readonly:1, multiple:1, nowrap:1, noshade:1,
+    compact:1, defer:1, ismap:1, declare:1, noresize:1, nohref:1, hidden:1, required:1,
+    autofocus:1, autoplay:1, controls:1, loop:1, muted:1, novalidate:1, formnovalidate:1,
+    open:1, async:1, reversed:1, 'default':1, inert:1, itemscope:1, playsinline:1,
+    allowfullscreen:1};
+  function attrValue(v) {
+    if (v === '' || /[ \t\n\r\f"'=<>`]/.test(v))
+      return '"' + v.replace(/&/g, '&amp;').replace(/"/g, '&quot;') + '"';
+    return v.replace(/&/g, '&amp;');
+  }
+  function text(t) {
+    return t.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;')
+            .replace(/\r\n|\r|\n/g, '\r\n');
+  }
+  function isElement(n) { return n !== null && n.nodeType === 1; }
+  function edgeOrElement(n) { return n === null || n.nodeType === 1; }
+  function children(n, raw) {
+    var kids = (n.nodeName === 'TEMPLATE' && n.content) ? n.content.childNodes : n.childNodes;
+    var out = '';
+    for (var i = 0; i < kids.length; i++) out += one(kids[i], raw);
+    return out;
+  }
+  function one(n, raw) {
+    switch (n.nodeType) {
+    case 1:
+      var tag = n.tagName.toUpperCase();
+      var s = '<' + tag;
+      for (var i = 0; i < n.attributes.length; i++) {
+        var a = n.attributes[i];
+        s += ' ' + a.name;
+        if (!BOOL[a.name.toLowerCase()]) s += '=' + attrValue(a.value);
+      }
+      s += '>';
+      if (VOID.test(tag)) return s;
+      return s + children(n, RAW.test(tag)) + '</' + tag + '>';
+    case 3:
+      var t = n.data;
+      if (raw) return t;
+      if (t.length > 0 && /^[ \t\n\r\f]*$/.test(t) && edgeOrElement(n.previousSibling)
+          && edgeOrElement(n.nextSibling) && (isElement(n.previousSibling) || isElement(n.nextSibling)))
+        return ' ';
+      return text(t);
+    case 4: return '<![CDATA[' + n.data + ']]>';
+    case 8: return '<!--' + n.data + '-->';
+    case 10: return '<!DOCTYPE ' + n.name + '>';
+    default: return '';
+    }
+  }
+  if (outer) return one(node, false);
+  return children(node, node.nodeType === 1 && RAW.test(node.tagName.toUpperCase()));
+};
+)JS";
+
+QString quoted(const QString &name)
+{
+    return QLatin1Char('"') + name + QLatin1Char('"');
+}
+
+bool isJavaScriptUrl(const QString &url)
+{
+    return url.startsWith(QLatin1String("javascript:"), Qt::CaseInsensitive);
+}
+
+} // namespace
+
+// --- Element ---
+
+Element::Element(std::shared_ptr<WebDriverSession> session, QString reference, QString description)
+    : m_session(std::move(session)), m_reference(std::move(reference)), m_description(std::move(description))
+{
+}
+
+namespace {
+
+QJsonValue run(WebDriverSession &session, const Element &e, const QString &script, QJsonArray extra = {},
+               Mode mode = Mode::Query)
+{
+    QJsonArray args{WebDriverSession::elementArg(e.reference())};
+    for (const QJsonValue &v : extra)
+        args.append(v);
+    return session.execute(script, args, e.description(), mode);
+}
+
+[[noreturn]] void noMember(const Element &e, const char *member)
+{
+    throw BrowserError(QStringLiteral("The %1 has no member %2.").arg(e.description(), QLatin1String(member)));
+}
+
+} // namespace
+
+QString Element::value() const
+{
+    const QJsonValue v = run(*m_session, *this,
+                             QStringLiteral("var e = arguments[0]; return ('value' in e) ? String(e.value) : null;"));
+    if (v.isNull())
+        noMember(*this, "Value");
+    return v.toString();
+}
+
+void Element::setValue(const QString &value)
+{
+    const QJsonValue v = run(*m_session, *this,
+                             QStringLiteral("var e = arguments[0]; if (!('value' in e)) return false; "
+                                            "e.value = arguments[1]; return true;"),
+                             {value});
+    if (!v.toBool())
+        noMember(*this, "Value");
+}
+
+QString Element::innerHtml() const
+{
+    return run(*m_session, *this, QLatin1String(kSerialiser) + QStringLiteral("return vellumarSerialise(arguments[0], false);"))
+        .toString();
+}
+
+QString Element::outerHtml() const
+{
+    return run(*m_session, *this, QLatin1String(kSerialiser) + QStringLiteral("return vellumarSerialise(arguments[0], true);"))
+        .toString();
+}
+
+QString Element::href() const
+{
+    const QJsonValue v = run(*m_session, *this,
+                             QStringLiteral("var e = arguments[0]; return (typeof e.href === 'string') ? e.href : null;"));
+    if (v.isNull())
+        noMember(*this, "href");
+    return v.toString();
+}
+
+void Element::click()
+{
+    const QString token = m_session->beginAction();
+    run(*m_session, *this, QStringLiteral("document.__vellumarToken = arguments[1]; arguments[0].click();"), {token},
+        Mode::Action);
+    m_session->actionEnded();
+}
+
+void Element::fireEvent(const QString &eventName)
+{
+    QString type = eventName;
+    if (type.startsWith(QLatin1String("on"), Qt::CaseInsensitive))
+        type = type.mid(2);
+    if (type.isEmpty())
+        throw BrowserError(QStringLiteral("No event was named for %1.").arg(m_description));
+    const QString token = m_session->beginAction();
+    run(*m_session, *this,
+        QStringLiteral("document.__vellumarToken = arguments[2]; "
+                       "arguments[0].dispatchEvent(new Event(arguments[1], {bubbles: true}));"),
+        {type.toLower(), token}, Mode::Action);
+    m_session->actionEnded();
+}
+
+void Element::setSelectedIndex(int index)
+{
+    const QJsonValue v = run(*m_session, *this,
+                             QStringLiteral("var e = arguments[0]; if (!('selectedIndex' in e)) return false; "
+                                            "e.selectedIndex = arguments[1]; return true;"),
+                             {index});
+    if (!v.toBool())
+        noMember(*this, "SelectedIndex");
+}
+
+int Element::selectedIndex() const
+{
+    const QJsonValue v = run(*m_session, *this,
+                             QStringLiteral("var e = arguments[0]; return ('selectedIndex' in e) ? e.selectedIndex : null;"));
+    if (v.isNull())
+        noMember(*this, "SelectedIndex");
+    return v.toInt();
+}
+
+QString Element::attribute(const QString &name) const
+{
+    return run(*m_session, *this,
+               QStringLiteral("var v = arguments[0].getAttribute(arguments[1]); return v === null ? '' : v;"), {name})
+        .toString();
+}
+
+bool Element::selectOptionByLabel(const QString &label)
+{
+    const QJsonValue v = run(*m_session, *this,
+                             QStringLiteral("var s = arguments[0]; if (!s.options) return null; "
+                                            "for (var i = 0; i < s.options.length; i++) "
+                                            "  if (s.options[i].label === arguments[1]) { s.selectedIndex = i; return true; } "
+                                            "return false;"),
+                             {label});
+    if (v.isNull())
+        noMember(*this, "options");
+    return v.toBool();
+}
+
+// --- Form ---
+
+Element Form::element(const QString &name) const
+{
+    const QJsonValue v = m_form.session()->execute(
+        QStringLiteral("var e = arguments[0].elements.namedItem(arguments[1]); "
+                       "if (e && !(e instanceof Element)) e = e[0]; return e || null;"),
+        QJsonArray{WebDriverSession::elementArg(m_form.reference()), name}, m_form.description());
+    const QString ref = WebDriverSession::referenceOf(v);
+    if (ref.isEmpty())
+        throw BrowserError(QStringLiteral("The %1 has no field %2.").arg(m_form.description(), quoted(name)));
+    return Element(m_form.session(), ref, QStringLiteral("field %1 of the %2").arg(quoted(name), m_form.description()));
+}
+
+void Form::submit()
+{
+    WebDriverSession &s = *m_form.session();
+    const QString token = s.beginAction();
+    // Through the prototype, so that a field named "submit" cannot hide the method.
+    s.execute(QStringLiteral("document.__vellumarToken = arguments[1]; "
+                             "HTMLFormElement.prototype.submit.call(arguments[0]);"),
+              QJsonArray{WebDriverSession::elementArg(m_form.reference()), token}, m_form.description(),
+              Mode::Action);
+    s.actionEnded();
+}
+
+// --- Document ---
+
+namespace {
+
+Element elementOrThrow(const std::shared_ptr<WebDriverSession> &session, const QJsonValue &v, const QString &description,
+                       const QString &missing)
+{
+    const QString ref = WebDriverSession::referenceOf(v);
+    if (ref.isEmpty())
+        throw BrowserError(missing);
+    return Element(session, ref, description);
+}
+
+} // namespace
+
+QString Document::readyState() const
+{
+    return m_session->execute(QStringLiteral("return document.readyState;")).toString();
+}
+
+Element Document::body() const
+{
+    return elementOrThrow(m_session, m_session->execute(QStringLiteral("return document.body;")),
+                          QStringLiteral("body of the page"), QStringLiteral("The page has no body."));
+}
+
+Element Document::all(const QString &nameOrId) const
+{
+    const QJsonValue v = m_session->execute(
+        QStringLiteral("var n = arguments[0], a = document.getElementById(n), "
+                       "b = document.getElementsByName(n)[0] || null; "
+                       "if (a && b && (a.compareDocumentPosition(b) & Node.DOCUMENT_POSITION_PRECEDING)) return b; "
+                       "return a || b;"),
+        QJsonArray{nameOrId});
+    return elementOrThrow(m_session, v, QStringLiteral("element %1").arg(quoted(nameOrId)),
+                          QStringLiteral("The page has no element %1.").arg(quoted(nameOrId)));
+}
+
+Form Document::form(const QString &name) const
+{
+    const QJsonValue v = m_session->execute(QStringLiteral("return document.forms.namedItem(arguments[0]);"),
+                                            QJsonArray{name});
+    return Form(elementOrThrow(m_session, v, QStringLiteral("form %1").arg(quoted(name)),
+                               QStringLiteral("The page has no form %1.").arg(quoted(name))));
+}
+
+Form Document::form(int position) const
+{
+    const QJsonValue v = m_session->execute(QStringLiteral("return document.forms[arguments[0]] || null;"),
+                                            QJsonArray{position});
+    return Form(elementOrThrow(m_session, v, QStringLiteral("form at position %1").arg(position),
+                               QStringLiteral("The page has no form at position %1.").arg(position)));
+}
+
+QList<Element> Document::links() const
+{
+    const QJsonArray refs =
+        m_session->execute(QStringLiteral("return Array.prototype.slice.call(document.links);")).toArray();
+    QList<Element> result;
+    result.reserve(refs.size());
+    for (qsizetype i = 0; i < refs.size(); ++i)
+        result.append(Element(m_session, WebDriverSession::referenceOf(refs.at(i)), QStringLiteral("link %1").arg(i)));
+    return result;
+}
+
+// --- Browser ---
+
+Browser::Browser(const Settings &settings, Visibility visibility)
+    : m_session(std::make_shared<WebDriverSession>(settings, visibility == Visibility::Hidden))
+{
+}
+
+Browser::~Browser()
+{
+    try {
+        m_session->quit();
+    } catch (...) {
+    }
+}
+
+void Browser::navigate(const QString &url)
+{
+    if (isJavaScriptUrl(url)) {
+        // Run as if typed into the address bar: in the page's global scope, and an
+        // exception the script throws is the page's own.
+        const QString code = QUrl::fromPercentEncoding(url.mid(11).toUtf8());
+        const QString token = m_session->beginAction();
+        m_session->execute(QStringLiteral("document.__vellumarToken = arguments[1]; "
+                                          "try { (0, eval)(arguments[0]); } catch (e) {}"),
+                           QJsonArray{code, token}, QStringLiteral("script %1").arg(quoted(url)), Mode::Action);
+        m_session->actionEnded();
+        return;
+    }
+    m_session->stampToken();
+    try {
+        m_session->command("POST", QStringLiteral("url"), QJsonObject{{QStringLiteral("url"), url}});
+    } catch (const BrowserError &e) {
+        // A page still loading when the driver gives up is left loading; WaitForPage
+        // goes on waiting for it.
+        if (!e.message().contains(QLatin1String("(timeout)")))
+            throw BrowserError(QStringLiteral("The address %1 could not be opened: %2").arg(quoted(url), e.message()));
+    }
+    m_session->actionEnded();
+}
+
+void Browser::setVisible(bool visible)
+{
+    if (m_session->headless() || visible == m_visible)
+        return;
+    // A headed window is on screen from the start; hiding it minimises it and showing
+    // it again restores it.
+    if (visible)
+        m_session->command("POST", QStringLiteral("window/rect"), QJsonObject{});
+    else
+        m_session->command("POST", QStringLiteral("window/minimize"), QJsonObject{});
+    m_visible = visible;
+}
+
+bool Browser::busy() const
+{
+    return m_session->execute(QStringLiteral("return document.readyState !== 'complete';")).toBool();
+}
+
+QString Browser::locationUrl() const
+{
+    return m_session->command("GET", QStringLiteral("url")).toString();
+}
+
+void Browser::refresh()
+{
+    m_session->stampToken();
+    try {
+        m_session->command("POST", QStringLiteral("refresh"), QJsonObject{});
+    } catch (const BrowserError &e) {
+        if (!e.message().contains(QLatin1String("(timeout)")))
+            throw;
+    }
+    m_session->actionEnded();
+}
+
+void Browser::quit()
+{
+    m_session->quit();
+}
+
+Document Browser::document() const
+{
+    if (!m_session->isOpen())
+        throw BrowserError(QStringLiteral("The browser has been closed."));
+    return Document(m_session);
+}
+
+// --- Waits ---
+
+void WaitForPage(Browser &browser)
+{
+    WebDriverSession &s = browser.session();
+    const QString token = s.token();
+    for (;;) {
+        RunControl::throwIfStopRequested();
+        // The driver holds this check while a navigation that has started is pending.
+        const QJsonArray state =
+            s.execute(QStringLiteral("return [document.__vellumarToken === arguments[0], document.readyState];"),
+                      QJsonArray{token}, QString(), Mode::Poll)
+                .toArray();
+        const bool samePage = !token.isEmpty() && state.at(0).toBool();
+        const QString readyState = state.at(1).toString();
+        if (readyState == QLatin1String("complete") || readyState == QLatin1String("error")) {
+            // A new document has loaded, or the action has had time to start a
+            // navigation and did not.
+            if (!samePage || s.msSinceAction() >= 300)
+                return;
+        }
+        sleepInEventLoop(50);
+    }
+}
+
+void PauseMs(int ms)
+{
+    RunControl::throwIfStopRequested();
+    if (ms <= 0)
+        return;
+    QElapsedTimer timer;
+    timer.start();
+    for (qint64 left = ms; left > 0; left = ms - timer.elapsed())
+        sleepInEventLoop(int(left));
+}
+
+} // namespace vellumar

@@ -1,0 +1,460 @@
+#include "platform/WebDriverSession.h"
+
+#include "platform/Errors.h"
+#include "platform/RunControl.h"
+#include "platform/Settings.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <csignal>
+#include <curl/curl.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace vellumar {
+namespace {
+
+const char kElementKey[] = "element-6066-11e4-a52e-4f735466cecf";
+
+QString installHint()
+{
+    return QStringLiteral("Install the Debian packages chromium and chromium-driver "
+                          "(apt install chromium chromium-driver).");
+}
+
+bool isExecutableFile(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.isFile() && info.isExecutable();
+}
+
+QString findBinary(const QString &configured, const QString &settingKey, const QString &label,
+                   const QStringList &candidates, const QString &pathName)
+{
+    if (!configured.isEmpty()) {
+        if (isExecutableFile(configured))
+            return configured;
+        throw BrowserError(QStringLiteral("%1 was not found at \"%2\" (setting %3). %4")
+                               .arg(label, configured, settingKey, installHint()));
+    }
+    for (const QString &candidate : candidates)
+        if (isExecutableFile(candidate))
+            return candidate;
+    const QString found = QStandardPaths::findExecutable(pathName);
+    if (!found.isEmpty())
+        return found;
+    throw BrowserError(QStringLiteral("%1 was not found on this computer. %2").arg(label, installHint()));
+}
+
+int freeLoopbackPort()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        throw BrowserError(QStringLiteral("No loopback port could be found for ChromeDriver."));
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = 0;
+    socklen_t len = sizeof addr;
+    int port = 0;
+    if (::bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) == 0
+        && ::getsockname(fd, reinterpret_cast<sockaddr *>(&addr), &len) == 0)
+        port = ntohs(addr.sin_port);
+    ::close(fd);
+    if (port == 0)
+        throw BrowserError(QStringLiteral("No loopback port could be found for ChromeDriver."));
+    return port;
+}
+
+size_t collect(char *data, size_t size, size_t count, void *target)
+{
+    static_cast<QByteArray *>(target)->append(data, qsizetype(size * count));
+    return size * count;
+}
+
+// Lets a stop request end a command that is waiting on the driver (but not the
+// commands that end the session).
+int progress(void *abortable, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    return *static_cast<const bool *>(abortable) && RunControl::stopRequested() ? 1 : 0;
+}
+
+// Errors the driver gives while the page a command ran in is being replaced.
+bool isPageReplaced(const QString &message)
+{
+    static const char *const markers[] = {
+        "Execution context was destroyed", "no such execution context",
+        "cannot determine loading status", "frame detached", "Inspected target navigated",
+        "Cannot find context with specified id", "Node with given id does not belong"};
+    for (const char *marker : markers)
+        if (message.contains(QLatin1String(marker), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+QString firstLine(const QString &message)
+{
+    const qsizetype end = message.indexOf(QLatin1Char('\n'));
+    return end < 0 ? message : message.left(end);
+}
+
+// Whether a process of the group still runs. Members that have ended but were not
+// reaped (orphans whose new parent does not reap them) do not count.
+bool processGroupAlive(pid_t group)
+{
+    if (::kill(-group, 0) != 0 && errno != EPERM)
+        return false;
+    QDir proc(QStringLiteral("/proc"));
+    if (!proc.exists())
+        return true;
+    const QStringList entries = proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &entry : entries) {
+        bool isPid = false;
+        entry.toInt(&isPid);
+        if (!isPid)
+            continue;
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // pid (comm) state ppid pgrp ...; comm may hold blanks and parentheses.
+        const QByteArray line = stat.readAll();
+        const qsizetype close = line.lastIndexOf(')');
+        if (close < 0)
+            continue;
+        const QList<QByteArray> fields = line.mid(close + 2).split(' ');
+        if (fields.size() > 2 && fields[2].toInt() == group && fields[0] != "Z" && fields[0] != "X")
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+const char *WebDriverSession::elementKey() { return kElementKey; }
+
+QJsonValue WebDriverSession::elementArg(const QString &reference)
+{
+    QJsonObject o;
+    o.insert(QLatin1String(kElementKey), reference);
+    return o;
+}
+
+QString WebDriverSession::referenceOf(const QJsonValue &value)
+{
+    return value.toObject().value(QLatin1String(kElementKey)).toString();
+}
+
+WebDriverSession::LaunchPlan WebDriverSession::plan(const Settings &settings, bool hidden)
+{
+    LaunchPlan p;
+    p.chromium = findBinary(settings.chromiumPath, QStringLiteral("browser/chromium"), QStringLiteral("Chromium"),
+                            {QStringLiteral("/usr/lib/chromium/chromium")}, QStringLiteral("chromium"));
+    p.chromedriver = findBinary(settings.chromedriverPath, QStringLiteral("browser/chromedriver"),
+                                QStringLiteral("ChromeDriver"), {}, QStringLiteral("chromedriver"));
+    const bool noDisplay = qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    p.headless = hidden || settings.headless == Settings::Headless::Always || noDisplay;
+    p.arguments = QStringList{QStringLiteral("--no-first-run"), QStringLiteral("--disable-background-networking"),
+                              QStringLiteral("--disable-component-update"), QStringLiteral("--disable-sync"),
+                              QStringLiteral("--remote-debugging-pipe")};
+    if (p.headless)
+        p.arguments << QStringLiteral("--headless=new");
+    if (::geteuid() == 0)
+        p.arguments << QStringLiteral("--no-sandbox");
+    // Under test no page may reach past loopback.
+    if (qgetenv("VELLUMAR_TEST") == "1")
+        p.arguments << QStringLiteral("--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1");
+    return p;
+}
+
+WebDriverSession::WebDriverSession(const Settings &settings, bool hidden)
+{
+    const LaunchPlan launch = plan(settings, hidden);
+    m_headless = launch.headless;
+    static std::once_flag curlInit;
+    std::call_once(curlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+
+    m_profile = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/vellumar-browser-XXXXXX"));
+    if (!m_profile->isValid())
+        throw BrowserError(QStringLiteral("No private profile folder could be made for the browser: %1")
+                               .arg(m_profile->errorString()));
+    m_curl = curl_easy_init();
+    if (!m_curl)
+        throw BrowserError(QStringLiteral("The connection to ChromeDriver could not be set up."));
+    try {
+        m_port = freeLoopbackPort();
+        startDriver(launch);
+        waitForDriver();
+
+        QJsonObject prefs{{QStringLiteral("session.restore_on_startup"), 4},
+                          {QStringLiteral("session.startup_urls"), QJsonArray{QStringLiteral("about:blank")}}};
+        QJsonArray args = QJsonArray::fromStringList(launch.arguments);
+        args.append(QStringLiteral("--user-data-dir=") + m_profile->path());
+        QJsonObject chromeOptions{{QStringLiteral("binary"), launch.chromium},
+                                  {QStringLiteral("args"), args},
+                                  {QStringLiteral("prefs"), prefs}};
+        QJsonObject always{{QStringLiteral("browserName"), QStringLiteral("chrome")},
+                           {QStringLiteral("pageLoadStrategy"), QStringLiteral("normal")},
+                           {QStringLiteral("unhandledPromptBehavior"), QStringLiteral("accept")},
+                           {QStringLiteral("goog:chromeOptions"), chromeOptions}};
+        QJsonObject caps{{QStringLiteral("capabilities"), QJsonObject{{QStringLiteral("alwaysMatch"), always}}}};
+        const Reply reply = sendOffThread("POST", QStringLiteral("/session"), caps);
+        if (!reply.transport.isEmpty() || !reply.error.isEmpty())
+            throw BrowserError(QStringLiteral("Chromium could not be started: %1 %2")
+                                   .arg(firstLine(reply.transport.isEmpty() ? reply.message : reply.transport),
+                                        installHint()));
+        m_sessionId = reply.value.toObject().value(QStringLiteral("sessionId")).toString();
+        if (m_sessionId.isEmpty())
+            throw BrowserError(QStringLiteral("ChromeDriver did not open a browser session. %1").arg(installHint()));
+    } catch (...) {
+        quit();
+        throw;
+    }
+}
+
+WebDriverSession::~WebDriverSession()
+{
+    try {
+        quit();
+    } catch (...) {
+    }
+}
+
+QString WebDriverSession::profileFolder() const
+{
+    return m_profile ? m_profile->path() : QString();
+}
+
+void WebDriverSession::startDriver(const LaunchPlan &launch)
+{
+    const QByteArray program = QFile::encodeName(launch.chromedriver);
+    const QByteArray portArg = "--port=" + QByteArray::number(m_port);
+    std::vector<char *> argv{const_cast<char *>(program.constData()), const_cast<char *>(portArg.constData()), nullptr};
+    const pid_t parent = ::getpid();
+    const pid_t pid = ::fork();
+    if (pid < 0)
+        throw BrowserError(QStringLiteral("ChromeDriver could not be started: %1").arg(QString::fromLocal8Bit(strerror(errno))));
+    if (pid == 0) {
+        // Only async-signal-safe calls here. ChromeDriver and the Chromium it starts
+        // form their own process group, ended as one; they also end when this
+        // program's thread that started them ends.
+        ::setpgid(0, 0);
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (::getppid() != parent)
+            ::_exit(127);
+        const int devnull = ::open("/dev/null", O_RDWR);
+        if (devnull >= 0) {
+            ::dup2(devnull, 0);
+            ::dup2(devnull, 1);
+            ::dup2(devnull, 2);
+        }
+        ::syscall(SYS_close_range, 3U, ~0U, 0U);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ::setpgid(pid, pid); // also from this side, so the group exists before any kill
+    m_driverPid = pid;
+}
+
+void WebDriverSession::waitForDriver()
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 15000) {
+        int status = 0;
+        if (::waitpid(m_driverPid, &status, WNOHANG) == m_driverPid) {
+            m_driverPid = -1;
+            throw BrowserError(QStringLiteral("ChromeDriver could not be started (it ended at once). %1").arg(installHint()));
+        }
+        const Reply reply = send("GET", QStringLiteral("/status"), {});
+        if (reply.transport.isEmpty() && reply.value.toObject().value(QStringLiteral("ready")).toBool())
+            return;
+        RunControl::throwIfStopRequested();
+        QThread::msleep(10);
+    }
+    throw BrowserError(QStringLiteral("ChromeDriver did not answer on its port. %1").arg(installHint()));
+}
+
+WebDriverSession::Reply WebDriverSession::send(const char *method, const QString &path, const QByteArray &body)
+{
+    std::lock_guard lock(m_mutex);
+    Reply reply;
+    CURL *curl = static_cast<CURL *>(m_curl);
+    const QByteArray url = "http://127.0.0.1:" + QByteArray::number(m_port) + path.toUtf8();
+    QByteArray answer;
+    curl_easy_reset(curl);
+    curl_easy_setopt(curl, CURLOPT_URL, url.constData());
+    curl_easy_setopt(curl, CURLOPT_NOPROXY, "*");
+    curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, method);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, 5000L);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &answer);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, progress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &m_abortable);
+    curl_slist *headers = nullptr;
+    if (qstrcmp(method, "GET") != 0) {
+        headers = curl_slist_append(headers, "Content-Type: application/json; charset=utf-8");
+        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.constData());
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, long(body.size()));
+    }
+    const CURLcode code = curl_easy_perform(curl);
+    if (headers)
+        curl_slist_free_all(headers);
+    if (code != CURLE_OK) {
+        reply.transport = QString::fromUtf8(curl_easy_strerror(code));
+        return reply;
+    }
+    long status = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    reply.status = int(status);
+    const QJsonValue value = QJsonDocument::fromJson(answer).object().value(QStringLiteral("value"));
+    reply.value = value;
+    if (status != 200) {
+        const QJsonObject o = value.toObject();
+        reply.error = o.value(QStringLiteral("error")).toString(QStringLiteral("unknown error"));
+        reply.message = o.value(QStringLiteral("message")).toString(QString::fromUtf8(answer));
+    }
+    return reply;
+}
+
+WebDriverSession::Reply WebDriverSession::sendOffThread(const char *method, const QString &path, const QJsonValue &body)
+{
+    QByteArray bytes;
+    if (body.isObject())
+        bytes = QJsonDocument(body.toObject()).toJson(QJsonDocument::Compact);
+    else if (qstrcmp(method, "GET") != 0)
+        bytes = "{}";
+    Reply reply;
+    runOffThread([&] { reply = send(method, path, bytes); }, UserInput::Allowed);
+    if (!reply.transport.isEmpty()) {
+        RunControl::throwIfStopRequested();
+    }
+    return reply;
+}
+
+QJsonValue WebDriverSession::command(const char *method, const QString &path, const QJsonValue &body)
+{
+    if (!isOpen())
+        throw BrowserError(QStringLiteral("The browser has been closed."));
+    const Reply reply = sendOffThread(method, QStringLiteral("/session/") + m_sessionId + QLatin1Char('/') + path, body);
+    if (!reply.transport.isEmpty())
+        throw BrowserError(QStringLiteral("The browser stopped answering: %1").arg(reply.transport));
+    if (!reply.error.isEmpty())
+        throw BrowserError(QStringLiteral("The browser failed (%1): %2").arg(reply.error, firstLine(reply.message)));
+    return reply.value;
+}
+
+QJsonValue WebDriverSession::execute(const QString &script, const QJsonArray &args, const QString &what, ExecMode mode)
+{
+    if (!isOpen())
+        throw BrowserError(QStringLiteral("The browser has been closed."));
+    const QJsonObject body{{QStringLiteral("script"), script}, {QStringLiteral("args"), args}};
+    const QString path = QStringLiteral("/session/") + m_sessionId + QStringLiteral("/execute/sync");
+    for (int attempt = 0;; ++attempt) {
+        const Reply reply = sendOffThread("POST", path, body);
+        if (!reply.transport.isEmpty())
+            throw BrowserError(QStringLiteral("The browser stopped answering: %1").arg(reply.transport));
+        if (reply.error.isEmpty())
+            return reply.value;
+        if (reply.error == QLatin1String("stale element reference") || reply.error == QLatin1String("no such element")
+            || reply.error == QLatin1String("detached shadow root"))
+            throw BrowserError(QStringLiteral("The %1 is no longer on the page.")
+                                   .arg(what.isEmpty() ? QStringLiteral("element") : what));
+        const bool replaced = isPageReplaced(reply.message);
+        // An action whose page went away while it ran has done its work: running it
+        // again would repeat it (a second submit).
+        if (replaced && mode == ExecMode::Action)
+            return QJsonValue();
+        const bool retry = replaced || (mode == ExecMode::Poll && reply.error == QLatin1String("timeout"));
+        if (retry && (mode == ExecMode::Poll || attempt < 60)) {
+            sleepInEventLoop(50);
+            continue;
+        }
+        throw BrowserError(QStringLiteral("The browser could not run a command in the page%1: %2")
+                               .arg(what.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(what),
+                                    firstLine(reply.message)));
+    }
+}
+
+QString WebDriverSession::beginAction()
+{
+    m_token = QString::number(QRandomGenerator::global()->generate64(), 36)
+              + QString::number(QRandomGenerator::global()->generate64(), 36);
+    m_stampTimer.start();
+    return m_token;
+}
+
+void WebDriverSession::actionEnded()
+{
+    m_stampTimer.start();
+}
+
+void WebDriverSession::stampToken()
+{
+    const QString token = beginAction();
+    execute(QStringLiteral("document.__vellumarToken = arguments[0];"), QJsonArray{token});
+    actionEnded();
+}
+
+void WebDriverSession::quit()
+{
+    m_abortable = false;
+    if (!m_sessionId.isEmpty()) {
+        const QString id = m_sessionId;
+        m_sessionId.clear();
+        send("DELETE", QStringLiteral("/session/") + id, {});
+    }
+    stopDriver();
+    if (m_curl) {
+        curl_easy_cleanup(static_cast<CURL *>(m_curl));
+        m_curl = nullptr;
+    }
+    m_profile.reset(); // removes the profile folder
+}
+
+void WebDriverSession::stopDriver()
+{
+    if (m_driverPid <= 0)
+        return;
+    const pid_t group = m_driverPid;
+    ::kill(-group, SIGTERM);
+    QElapsedTimer timer;
+    timer.start();
+    bool reaped = false;
+    while (timer.elapsed() < 3000) {
+        if (!reaped) {
+            int status = 0;
+            const pid_t r = ::waitpid(group, &status, WNOHANG);
+            reaped = r == group || (r < 0 && errno == ECHILD);
+        }
+        if (reaped && !processGroupAlive(group))
+            break;
+        QThread::msleep(5);
+    }
+    if (processGroupAlive(group))
+        ::kill(-group, SIGKILL);
+    if (!reaped) {
+        int status = 0;
+        ::waitpid(group, &status, 0);
+    }
+    m_driverPid = -1;
+}
+
+} // namespace vellumar

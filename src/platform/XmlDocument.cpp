@@ -1,0 +1,256 @@
+#include "platform/XmlDocument.h"
+
+#include "platform/CodePage.h"
+#include "platform/Errors.h"
+#include "platform/HttpRequest.h"
+#include "platform/Settings.h"
+
+#include <QByteArrayView>
+#include <QRegularExpression>
+#include <QUrl>
+
+#include <pugixml.hpp>
+#include <string>
+
+namespace vellumar {
+namespace {
+
+// The charset named in a Content-Type header ("text/xml; charset=EUC-JP"), or the value
+// itself when it is a bare charset name.
+QString charsetOf(const QString &contentType)
+{
+    const QString value = contentType.trimmed();
+    if (value.isEmpty())
+        return {};
+    static const QRegularExpression charset(QStringLiteral("charset\\s*=\\s*\"?([^\";\\s]+)"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = charset.match(value);
+    if (m.hasMatch())
+        return m.captured(1);
+    if (value.contains(QLatin1Char('/')) || value.contains(QLatin1Char(';')) || value.contains(QLatin1Char('=')))
+        return {};
+    return value;
+}
+
+// The encoding named by the XML declaration at the start of the document.
+QString declaredEncoding(const QByteArray &bytes)
+{
+    const qsizetype start = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    if (bytes.mid(start, 5) != "<?xml")
+        return {};
+    const qsizetype end = bytes.indexOf("?>", start);
+    if (end < 0 || end - start > 1024)
+        return {};
+    static const QRegularExpression encoding(QStringLiteral("encoding\\s*=\\s*[\"']([A-Za-z0-9._:-]+)[\"']"));
+    const QRegularExpressionMatch m = encoding.match(QString::fromLatin1(bytes.mid(start, end - start)));
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+QString squeezed(const QString &name)
+{
+    return name.toUpper().remove(QLatin1Char('-')).remove(QLatin1Char('_'));
+}
+
+// The iconv name of an encoding as documents and servers name it.
+QString iconvName(const QString &name)
+{
+    const QString n = squeezed(name);
+    if (n == QLatin1String("SHIFTJIS") || n == QLatin1String("SJIS") || n == QLatin1String("XSJIS")
+        || n == QLatin1String("WINDOWS31J") || n == QLatin1String("CSSHIFTJIS") || n == QLatin1String("MSKANJI"))
+        return QStringLiteral("CP932");
+    if (n == QLatin1String("EUCJP") || n == QLatin1String("XEUCJP"))
+        return QStringLiteral("EUC-JP-MS");
+    return name;
+}
+
+// UTF-16 and UTF-32 documents, recognised by a byte-order mark or zero bytes at the
+// start; pugixml converts these itself.
+bool isWideEncoding(const QByteArray &bytes)
+{
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
+        return true;
+    return bytes.size() >= 4 && (bytes.at(0) == 0 || bytes.at(1) == 0 || bytes.at(2) == 0 || bytes.at(3) == 0);
+}
+
+QString describe(pugi::xml_parse_status status)
+{
+    switch (status) {
+    case pugi::status_no_document_element: return QStringLiteral("the answer holds no XML element");
+    case pugi::status_out_of_memory: return QStringLiteral("the answer is too large to parse");
+    default: return QStringLiteral("the answer is not well-formed XML");
+    }
+}
+
+pugi::xpath_node_set evaluate(const pugi::xml_node &context, const QString &path)
+{
+    try {
+        const pugi::xpath_query query(path.toUtf8().constData());
+        pugi::xpath_node_set set = query.evaluate_node_set(context);
+        set.sort();
+        return set;
+    } catch (const pugi::xpath_exception &e) {
+        throw Error(QStringLiteral("The XML path \"%1\" cannot be used: %2").arg(path, QString::fromUtf8(e.what())));
+    } catch (const std::bad_alloc &) {
+        throw Error(QStringLiteral("The XML path \"%1\" needs more memory than there is.").arg(path));
+    }
+}
+
+} // namespace
+
+QString XmlNode::name() const
+{
+    return m_node ? QString::fromUtf8(pugi::xml_node(m_node).name()) : QString();
+}
+
+QString XmlNode::text() const
+{
+    const pugi::xml_node start(m_node);
+    if (!start)
+        return {};
+    if (start.type() == pugi::node_pcdata || start.type() == pugi::node_cdata)
+        return QString::fromUtf8(start.value());
+    // An iterative walk in document order, so that deep documents cannot exhaust the stack.
+    // White-space-only text is already left out by the parser.
+    std::string out;
+    pugi::xml_node cur = start.first_child();
+    while (cur) {
+        if (cur.type() == pugi::node_pcdata || cur.type() == pugi::node_cdata)
+            out += cur.value();
+        if (cur.first_child()) {
+            cur = cur.first_child();
+            continue;
+        }
+        while (cur != start && !cur.next_sibling())
+            cur = cur.parent();
+        if (cur == start)
+            break;
+        cur = cur.next_sibling();
+    }
+    return QString::fromUtf8(out.data(), static_cast<qsizetype>(out.size()));
+}
+
+XmlNodeList XmlNode::selectNodes(const QString &path) const
+{
+    XmlNodeList list;
+    if (!m_node)
+        return list;
+    list.m_doc = m_doc;
+    const pugi::xpath_node_set set = evaluate(pugi::xml_node(m_node), path);
+    list.m_nodes.reserve(set.size());
+    for (const pugi::xpath_node &n : set) {
+        if (n.node())
+            list.m_nodes.push_back(n.node().internal_object());
+    }
+    return list;
+}
+
+XmlNode XmlNode::selectSingleNode(const QString &path) const
+{
+    const XmlNodeList list = selectNodes(path);
+    return list.item(0);
+}
+
+XmlNode XmlNodeList::item(int index) const
+{
+    if (index < 0 || index >= length())
+        return {};
+    return XmlNode(m_doc, m_nodes[static_cast<size_t>(index)]);
+}
+
+XmlDocument::XmlDocument() = default;
+XmlDocument::~XmlDocument() = default;
+
+bool XmlDocument::load(const QString &url, const Settings &settings)
+{
+    m_doc.reset();
+    const QString host = QUrl(url).host();
+    HttpRequest http(settings);
+    try {
+        http.open(QStringLiteral("GET"), url, false);
+        http.send();
+    } catch (const RunStopped &) {
+        throw;
+    } catch (const Error &e) {
+        m_parseError.reason = e.message();
+        return false;
+    }
+    if (http.status() >= 400) {
+        m_parseError.reason = QStringLiteral("The server %1 answered with HTTP status %2.")
+                                  .arg(host.isEmpty() ? url : host)
+                                  .arg(http.status());
+        return false;
+    }
+    return loadXml(http.responseBody(), http.contentType());
+}
+
+bool XmlDocument::loadXml(const QByteArray &bytes, const QString &contentType)
+{
+    m_doc.reset();
+    m_parseError.reason.clear();
+
+    QByteArray utf8;
+    pugi::xml_encoding encoding = pugi::encoding_utf8;
+    if (isWideEncoding(bytes)) {
+        utf8 = bytes;
+        encoding = pugi::encoding_auto;
+    } else {
+        QString name = declaredEncoding(bytes);
+        if (name.isEmpty())
+            name = charsetOf(contentType);
+        if (name.isEmpty() || squeezed(name) == QLatin1String("UTF8")) {
+            utf8 = bytes;
+            if (!QByteArrayView(utf8).isValidUtf8())
+                utf8 = QString::fromUtf8(bytes).toUtf8(); // invalid sequences become U+FFFD
+        } else {
+            try {
+                utf8 = CodePage(iconvName(name)).decode(bytes).toUtf8();
+            } catch (const Error &) {
+                m_parseError.reason = QStringLiteral("The document's encoding \"%1\" is not known.").arg(name);
+                return false;
+            }
+        }
+    }
+
+    auto doc = std::make_shared<pugi::xml_document>();
+    pugi::xml_parse_result result;
+    try {
+        result = doc->load_buffer(utf8.constData(), static_cast<size_t>(utf8.size()), pugi::parse_default, encoding);
+    } catch (const std::bad_alloc &) {
+        m_parseError.reason = describe(pugi::status_out_of_memory);
+        return false;
+    }
+    if (!result) {
+        m_parseError.reason = QStringLiteral("The document could not be read: %1 (%2, at byte %3).")
+                                  .arg(describe(result.status), QString::fromUtf8(result.description()))
+                                  .arg(result.offset);
+        return false;
+    }
+    if (!doc->document_element()) {
+        m_parseError.reason = QStringLiteral("The document could not be read: %1.").arg(describe(pugi::status_no_document_element));
+        return false;
+    }
+    m_doc = std::move(doc);
+    return true;
+}
+
+XmlNode XmlDocument::root() const
+{
+    return m_doc ? XmlNode(m_doc, m_doc->internal_object()) : XmlNode();
+}
+
+XmlNodeList XmlDocument::selectNodes(const QString &path) const
+{
+    return root().selectNodes(path);
+}
+
+XmlNode XmlDocument::selectSingleNode(const QString &path) const
+{
+    return root().selectSingleNode(path);
+}
+
+XmlNode XmlDocument::documentElement() const
+{
+    return m_doc ? XmlNode(m_doc, m_doc->document_element().internal_object()) : XmlNode();
+}
+
+} // namespace vellumar

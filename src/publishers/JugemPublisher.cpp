@@ -1,0 +1,86 @@
+#include "publishers/JugemPublisher.h"
+
+#include "platform/Browser.h"
+#include "platform/Environment.h"
+#include "publishers/MarkupDump.h"
+#include "publishers/OptionValue.h"
+
+#include <QStringList>
+
+namespace vellumar {
+namespace {
+
+const QString kDump = QStringLiteral("\\bbb.txt");
+
+QString trimBlanks(const QString &text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text.at(begin) == QLatin1Char(' '))
+        ++begin;
+    while (end > begin && text.at(end - 1) == QLatin1Char(' '))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+} // namespace
+
+std::optional<QString> FindJugemCategoryValue(const QStringList &dumpLines, const QString &category)
+{
+    const QString search = OptionSearchText(category);
+    const QString prefix = QStringLiteral("<OPTION label=") + SerialisedAttributeValue(trimBlanks(category))
+                           + QStringLiteral(" value=");
+    std::optional<QString> value;
+    for (const QString &line : dumpLines) {
+        const qsizetype at = line.indexOf(search);
+        if (at < 0)
+            continue;
+        if (const auto found = ExtractOptionValue(line, at, prefix))
+            value = found;
+    }
+    return value;
+}
+
+void PublishJugem(PostRequest &request, const Environment &env)
+{
+    Browser browser(env.settings, Browser::Visibility::Visible);
+    browser.navigate(request.endpointUrl);
+    browser.setVisible(true);
+    WaitForPage(browser);
+
+    Form login = browser.document().form(QStringLiteral("login_form"));
+    login.element(QStringLiteral("account_name")).setValue(request.userId);
+    login.element(QStringLiteral("password")).setValue(request.password);
+    login.submit();
+    WaitForPage(browser);
+
+    const QString location = browser.locationUrl();
+    browser.navigate(location + QStringLiteral("?mode=entry"));
+    WaitForPage(browser);
+
+    Document doc = browser.document();
+    WriteMarkupDump(env.folder, kDump, doc.body().innerHtml());
+    const std::optional<QString> value = FindJugemCategoryValue(env.folder.readLines(kDump), request.category);
+    Element categoryList = doc.all(QStringLiteral("category_id"));
+    if (value) {
+        categoryList.setValue(*value);
+    } else {
+        // Second attempt: the option whose label (or text, when it has no label) is the
+        // category. When there is none the list keeps what the page chose.
+        categoryList.selectOptionByLabel(request.category);
+    }
+
+    Form entry = doc.form(QStringLiteral("form1"));
+    entry.element(QStringLiteral("title")).setValue(request.title);
+    entry.element(QStringLiteral("description")).setValue(request.body);
+    entry.submit();
+    WaitForPage(browser);
+
+    browser.navigate(location + QStringLiteral("?mode=logout"));
+    WaitForPage(browser);
+
+    browser.quit();
+    PauseMs(env.settings.endPauseMs);
+}
+
+} // namespace vellumar

@@ -1,0 +1,25 @@
+#pragma once
+// PublishJugem: posts one article to a JUGEM blog through its web administration pages
+// in a visible browser: logs in at the endpoint URL (form "login_form"), opens
+// "?mode=entry" under the location shown after the login, chooses the category, fills
+// in and submits "form1", opens "?mode=logout", quits the browser and pauses
+// (settings pauses/end_ms). Writes the entry page's body markup to "\bbb.txt" (a markup
+// dump) and reads it back to find the category. Throws BrowserError when a page lacks a
+// form or field named here.
+#include "compose/PostRequest.h"
+
+#include <QString>
+#include <optional>
+
+namespace vellumar {
+
+struct Environment;
+
+void PublishJugem(PostRequest &request, const Environment &env);
+
+// The category's option value in the dump's lines: the option whose whole text is the
+// category (as typed) and whose start tag begins "<OPTION label=" + the category without
+// its outer blanks + " value="; a later matching line wins. std::nullopt when none.
+std::optional<QString> FindJugemCategoryValue(const QStringList &dumpLines, const QString &category);
+
+} // namespace vellumar

@@ -1,0 +1,81 @@
+#include "sources/AmzonSM.h"
+
+#include "compose/EditorFields.h"
+#include "platform/Environment.h"
+#include "platform/Errors.h"
+#include "platform/XmlDocument.h"
+#include "sources/HtmlEscape.h"
+#include "sources/ResponseDump.h"
+#include "sources/modUrlEncode.h"
+
+namespace vellumar {
+namespace {
+
+QString valueAt(const XmlNode &item, const char *path)
+{
+    const XmlNode node = item.selectSingleNode(QLatin1String(path));
+    return node ? node.text() : QString();
+}
+
+} // namespace
+
+QString amazonItemSearchUrl(const Environment &env, const QString &associateTag, const QString &keyword)
+{
+    return env.settings.amazonEndpoint + QStringLiteral("?Service=AWSECommerceService")
+        + QStringLiteral("&SubscriptionId=") + env.settings.amazonSubscriptionId
+        + QStringLiteral("&AssociateTag=") + associateTag
+        + QStringLiteral("&Version=2007-01-15") + QStringLiteral("&Operation=ItemSearch")
+        + QStringLiteral("&ResponseGroup=Large") + QStringLiteral("&SearchIndex=Blended")
+        + QStringLiteral("&ItemPage=1") + QStringLiteral("&Keywords=") + keyword
+        + QStringLiteral("&ContentType=text/xml");
+}
+
+bool FetchAmazonItems(const Environment &env, const EditorFields &fields, const QString &keyword)
+{
+    if (!fields.isTicked(CheckBox::Check1))
+        return false;
+
+    // The tag is percent-encoded so that what the user typed stays one query value; an
+    // ordinary tag (letters, digits, "-") passes unchanged.
+    const QString typed = fields.text(Field::Amazonid);
+    const QString tag = typed.isEmpty() ? env.settings.amazonAssociateTag : UrlEncodeUtf8(typed);
+    const QString url = amazonItemSearchUrl(env, tag, keyword);
+
+    const QString response = requestText(env.settings, QStringLiteral("POST"), url);
+    writeDump(env.folder, QStringLiteral("\\xxx.txt"), {response});
+
+    XmlDocument answer;
+    answer.async = false;
+    if (!answer.load(url, env.settings)) {
+        (void)answer.parseError().reason;
+        return false; // the block of an earlier fetch stays
+    }
+
+    try {
+        TextFileWriter block = env.folder.openForOutput(QStringLiteral("\\amazon.txt"));
+        const XmlNodeList items = answer.selectNodes(QStringLiteral("//Item"));
+        for (int i = 0; i < items.length(); ++i) {
+            const XmlNode item = items.item(i);
+            const QString title = valueAt(item, "ItemAttributes/Title");
+            const QString link = attributeEscape(valueAt(item, "DetailPageURL"));
+            const XmlNode artist = item.selectSingleNode(QStringLiteral("ItemAttributes/Artist"));
+            const QString creator = artist ? artist.text() : valueAt(item, "ItemAttributes/Author");
+            const QString image = attributeEscape(valueAt(item, "MediumImage/URL"));
+
+            block.writeLine(QStringLiteral("<p>"));
+            block.writeLine(QStringLiteral("<a href=\"") + link + QStringLiteral("\"><img src=\"") + image
+                            + QStringLiteral("\"></a><br>"));
+            block.writeLine(QStringLiteral("<font size=-1><a href=\"") + link + QStringLiteral("\">")
+                            + htmlEscape(title) + QStringLiteral("</a></font></p>"));
+            block.writeLine(htmlEscape(creator) + QStringLiteral("</p>"));
+        }
+        block.close();
+        return true;
+    } catch (const RunStopped &) {
+        throw;
+    } catch (const Error &) {
+        return false; // a block file that cannot be written; what was written stays
+    }
+}
+
+} // namespace vellumar

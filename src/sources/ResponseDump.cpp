@@ -1,0 +1,35 @@
+#include "sources/ResponseDump.h"
+
+#include "platform/Errors.h"
+#include "platform/HttpRequest.h"
+#include "platform/WorkingFolder.h"
+
+namespace vellumar {
+
+QString requestText(const Settings &settings, const QString &method, const QString &url)
+{
+    try {
+        HttpRequest http(settings);
+        http.open(method, url, false);
+        http.send();
+        return http.responseText();
+    } catch (const RunStopped &) {
+        throw;
+    } catch (const Error &) {
+        return {};
+    }
+}
+
+void writeDump(const WorkingFolder &folder, const QString &name, const QStringList &lines)
+{
+    try {
+        TextFileWriter dump = folder.openForOutput(name);
+        for (const QString &line : lines)
+            dump.writeLine(line);
+        dump.close();
+    } catch (const FileError &) {
+        // The dump is for inspection only; the fetch goes on without it.
+    }
+}
+
+} // namespace vellumar

@@ -1,0 +1,63 @@
+#include "sources/YouTubeEmbed.h"
+
+#include "platform/Browser.h"
+#include "platform/Errors.h"
+#include "platform/Settings.h"
+
+#include <memory>
+
+namespace vellumar {
+namespace {
+
+QString lookUp(Browser &browser, const QString &keyword, const QString &home)
+{
+    browser.navigate(home);
+    WaitForPage(browser);
+
+    Form search = browser.document().form(QStringLiteral("searchForm"));
+    search.element(QStringLiteral("search_query")).setValue(keyword);
+    search.submit();
+    WaitForPage(browser);
+
+    // With no video link the home page is opened again (and has no embed box).
+    QString address = home;
+    for (const Element &link : browser.document().links()) {
+        if (link.outerHtml().contains(QLatin1String("/watch?"))) {
+            address = link.href();
+            break;
+        }
+    }
+    browser.navigate(address);
+    WaitForPage(browser);
+
+    const QString code =
+        browser.document().form(QStringLiteral("embedForm")).element(QStringLiteral("embed_code")).value();
+    WaitForPage(browser);
+    return code;
+}
+
+} // namespace
+
+QString FindYouTubeEmbed(const QString &keyword, const Settings &settings)
+{
+    QString result = QStringLiteral("該当画像はありませんでした。");
+    try {
+        Browser browser(settings, Browser::Visibility::Hidden);
+        try {
+            result = lookUp(browser, keyword, settings.youtubeHome);
+        } catch (const RunStopped &) {
+            throw;
+        } catch (const Error &) {
+            result = QStringLiteral("該当画像はありませんでした。");
+        }
+        browser.quit();
+    } catch (const RunStopped &) {
+        throw;
+    } catch (const Error &) {
+        // The browser could not be started or closed: the lookup found nothing.
+    }
+    PauseMs(settings.endPauseMs);
+    return result;
+}
+
+} // namespace vellumar

@@ -1,0 +1,15 @@
+#pragma once
+// FindYouTubeEmbed: finds a video for keyword in a hidden browser (the home page
+// settings services/youtube_home, its form "searchForm", the first result link whose
+// markup holds "/watch?", the video page's "embedForm") and returns its embed code, or
+// "該当画像はありませんでした。" on any failure. Always quits the browser and pauses
+// (settings pauses/end_ms) before it returns. Writes no file.
+#include <QString>
+
+namespace vellumar {
+
+struct Settings;
+
+QString FindYouTubeEmbed(const QString &keyword, const Settings &settings);
+
+} // namespace vellumar

@@ -1,0 +1,82 @@
+#include "sources/rakutenSM.h"
+
+#include "compose/EditorFields.h"
+#include "platform/Environment.h"
+#include "platform/Errors.h"
+#include "platform/XmlDocument.h"
+#include "sources/HtmlEscape.h"
+#include "sources/ResponseDump.h"
+#include "sources/modUrlEncode.h"
+
+namespace vellumar {
+namespace {
+
+QString valueAt(const XmlNode &item, const char *path)
+{
+    const XmlNode node = item.selectSingleNode(QLatin1String(path));
+    return node ? node.text() : QString();
+}
+
+} // namespace
+
+QString rakutenItemSearchUrl(const Environment &env, const QString &affiliateId, const QString &keyword, qint16 count)
+{
+    return env.settings.rakutenEndpoint + QStringLiteral("?developerId=") + env.settings.rakutenDeveloperId
+        + QStringLiteral("&operation=ItemSearch") + QStringLiteral("&version=2007-10-25")
+        + QStringLiteral("&hits=") + QString::number(count) + QStringLiteral("&keyword=") + keyword
+        + QStringLiteral("&sort=%2BitemPrice") + QStringLiteral("&affiliateId=") + affiliateId;
+}
+
+bool FetchRakutenItems(const Environment &env, const EditorFields &fields, const QString &keyword, qint16 count)
+{
+    if (!fields.isTicked(CheckBox::Check3))
+        return false;
+
+    // The id is percent-encoded so that what the user typed stays one query value; an
+    // ordinary id (hexadecimal digits and points) passes unchanged.
+    const QString typed = fields.text(Field::Rakutenid);
+    const QString affiliateId = typed.isEmpty() ? env.settings.rakutenAffiliateId : UrlEncodeUtf8(typed);
+    const QString url = rakutenItemSearchUrl(env, affiliateId, keyword, count);
+
+    const QString response = requestText(env.settings, QStringLiteral("POST"), url);
+    writeDump(env.folder, QStringLiteral("\\temp.txt"), {response});
+
+    XmlDocument answer;
+    answer.async = false;
+    if (!answer.load(url, env.settings)) {
+        (void)answer.parseError().reason;
+        return false; // the block of an earlier fetch stays
+    }
+
+    try {
+        TextFileWriter block = env.folder.openForOutput(QStringLiteral("\\rakuten.txt"));
+        const XmlNodeList items = answer.selectNodes(QStringLiteral("//Item"));
+        for (int i = 0; i < items.length(); ++i) {
+            const XmlNode item = items.item(i);
+            const QString name = valueAt(item, "itemName");
+            const QString link = attributeEscape(valueAt(item, "affiliateUrl"));
+            const QString shopName = valueAt(item, "shopName");
+            const QString shopLink = attributeEscape(valueAt(item, "shopUrl"));
+            const XmlNode priceNode = item.selectSingleNode(QStringLiteral("itemPrice"));
+            const QString price = priceNode ? priceNode.text() + QStringLiteral("円") : QString();
+            const QString image = attributeEscape(valueAt(item, "mediumImageUrl"));
+
+            block.writeLine(QStringLiteral("<p><table border=\"0\" cellspacing=\"0\" cellpadding=\"0\"><tr><td valign=\"top\">"));
+            block.writeLine(QStringLiteral("<a href=\"") + link + QStringLiteral("\"><img src=\"") + image
+                            + QStringLiteral("\"></a><td><td valign=\"top\">"));
+            block.writeLine(QStringLiteral("<p><font size=-1><a href=\"") + link + QStringLiteral("\">")
+                            + htmlEscape(name) + QStringLiteral("</a></font></p>"));
+            block.writeLine(QStringLiteral("<p>価格：") + htmlEscape(price) + QStringLiteral("</p>"));
+            block.writeLine(QStringLiteral("<p>ショップ：<font size=-1><a href=\"") + shopLink + QStringLiteral("\">")
+                            + htmlEscape(shopName) + QStringLiteral("</a></font></br></p></td></tr></table></p>"));
+        }
+        block.close();
+        return true;
+    } catch (const RunStopped &) {
+        throw;
+    } catch (const Error &) {
+        return false; // a block file that cannot be written; what was written stays
+    }
+}
+
+} // namespace vellumar

@@ -1,0 +1,69 @@
+#include "sources/rssM.h"
+
+#include "platform/Environment.h"
+#include "platform/Errors.h"
+#include "platform/HttpRequest.h"
+#include "platform/XmlDocument.h"
+#include "sources/HtmlEscape.h"
+
+namespace vellumar {
+
+bool FetchFeedDigest(const Environment &env, const QString &feedAddress)
+{
+    try {
+        // The fixed RDF feed: only whether it can be reached counts.
+        if (!env.settings.feedPingUrl.isEmpty()) {
+            HttpRequest ping(env.settings);
+            ping.open(QStringLiteral("GET"), env.settings.feedPingUrl, false);
+            ping.send();
+            (void)ping.responseText();
+        }
+
+        XmlDocument feed;
+        feed.async = false;
+        if (!feed.load(feedAddress, env.settings)) {
+            (void)feed.parseError().reason;
+            return false;
+        }
+
+        const XmlNode channel = feed.selectSingleNode(QStringLiteral("//channel"));
+        if (!channel)
+            return false;
+        const XmlNode siteTitle = channel.selectSingleNode(QStringLiteral("title"));
+        const XmlNode siteLink = channel.selectSingleNode(QStringLiteral("link"));
+        if (!siteTitle || !siteLink)
+            return false;
+
+        TextFileWriter digest = env.folder.openForOutput(QStringLiteral("\\temp.txt"));
+        const XmlNodeList entries = feed.selectNodes(QStringLiteral("//item"));
+        for (int i = entries.length() - 1; i >= 0; --i) {
+            const XmlNode entry = entries.item(i);
+            const XmlNode title = entry.selectSingleNode(QStringLiteral("title"));
+            const XmlNode link = entry.selectSingleNode(QStringLiteral("link"));
+            if (!title || !link)
+                return false; // the writer closes the file, keeping what was written
+            const XmlNode excerpt = entry.selectSingleNode(QStringLiteral("description"));
+            if (excerpt) {
+                digest.writeLine(QStringLiteral("<p>"));
+                digest.writeLine(excerpt.text() + QStringLiteral("<br>"));
+                digest.writeLine(QStringLiteral("<font size=-1><a href=\"") + attributeEscape(link.text())
+                                 + QStringLiteral("\">") + htmlEscape(title.text())
+                                 + QStringLiteral("</a></font></p>"));
+            }
+            // Every entry must carry a date, although it is written nowhere.
+            if (!entry.selectSingleNode(QStringLiteral("dc:date")))
+                return false;
+        }
+        digest.writeLine(QStringLiteral("<a href=\"") + attributeEscape(siteLink.text()) + QStringLiteral("\">")
+                         + htmlEscape(siteTitle.text()) + QStringLiteral("</a>"));
+        digest.close();
+        return true;
+    } catch (const RunStopped &) {
+        throw;
+    } catch (const Error &) {
+        // No connection, or a file that cannot be written: the digest is not complete.
+        return false;
+    }
+}
+
+} // namespace vellumar

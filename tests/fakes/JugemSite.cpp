@@ -1,0 +1,63 @@
+#include "fakes/JugemSite.h"
+
+namespace vellumar::test {
+
+JugemSite::JugemSite()
+{
+    server().Get("/login", [this](const httplib::Request &req, httplib::Response &res) {
+        record(req);
+        sendHtml(res, "<html><head><title>JUGEM login</title></head><body>"
+                      "<form name=\"login_form\" action=\"/dologin\" method=\"post\">"
+                      "<input type=\"text\" name=\"account_name\"><input type=\"password\" name=\"password\">"
+                      "<input type=\"submit\" value=\"login\"></form></body></html>");
+    });
+    server().Post("/dologin", [this](const httplib::Request &req, httplib::Response &res) {
+        record(req);
+        res.set_redirect("/admin/");
+    });
+    server().Get("/admin/", [this](const httplib::Request &req, httplib::Response &res) {
+        record(req);
+        const std::string mode = req.get_param_value("mode");
+        if (mode == "entry")
+            sendHtml(res, entryPage());
+        else if (mode == "logout")
+            sendHtml(res, "<html><body><p>logged out</p></body></html>");
+        else
+            sendHtml(res, "<html><body><p>JUGEM administration</p></body></html>");
+    });
+    server().Post("/admin/entry", [this](const httplib::Request &req, httplib::Response &res) {
+        record(req);
+        sendHtml(res, "<html><body><p>saved</p></body></html>");
+    });
+    start();
+}
+
+void JugemSite::setCategoryOptions(const std::string &options)
+{
+    std::lock_guard lock(m_pageMutex);
+    m_options = options;
+}
+
+void JugemSite::setEntryForm(bool present)
+{
+    std::lock_guard lock(m_pageMutex);
+    m_entryForm = present;
+}
+
+std::string JugemSite::entryPage() const
+{
+    std::lock_guard lock(m_pageMutex);
+    const std::string select = "<p>Category\n<select name=\"category_id\" id=\"category_id\">\n"
+                               "<option value=\"0\" selected>(none)</option>\n"
+                               + m_options + "\n</select></p>\n";
+    const std::string fields = "<p><input type=\"text\" name=\"title\" size=\"40\"></p>\n"
+                               "<p><textarea name=\"description\" rows=\"10\"></textarea></p>\n"
+                               "<p><input type=\"submit\" name=\"submit\" value=\"Post\"></p>\n";
+    std::string body = m_entryForm
+                           ? "<form name=\"form1\" action=\"/admin/entry\" method=\"post\">\n" + select + fields + "</form>\n"
+                           : "<form name=\"other\" action=\"/admin/entry\" method=\"post\">\n" + select + fields + "</form>\n";
+    return "<html><head><meta charset=\"utf-8\"><title>New entry</title></head><body>\n<h1>New entry</h1>\n" + body
+           + "</body></html>";
+}
+
+} // namespace vellumar::test

@@ -1,0 +1,332 @@
+// The browser object model, WaitForPage and PauseMs against real headless Chromium and a
+// local site.
+#include "fakes/FakeSite.h"
+#include "fakes/TempFolder.h"
+#include "fakes/TestSettings.h"
+#include "platform/Browser.h"
+#include "platform/Errors.h"
+#include "platform/RunControl.h"
+#include "platform/WebDriverSession.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <memory>
+
+using namespace vellumar;
+using namespace vellumar::test;
+
+namespace {
+
+class BrowserTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        qputenv("VELLUMAR_TEST", "1");
+        folder = new TempFolder;
+        site = new PageSite;
+        browser = new Browser(testSettings(folder->path()), Browser::Visibility::Hidden);
+    }
+    static void TearDownTestSuite()
+    {
+        delete browser;
+        delete site;
+        delete folder;
+    }
+    void SetUp() override { site->clearRequests(); }
+
+    static void open(const std::string &path)
+    {
+        browser->navigate(site->url(path));
+        WaitForPage(*browser);
+    }
+
+    static inline TempFolder *folder = nullptr;
+    static inline PageSite *site = nullptr;
+    static inline Browser *browser = nullptr;
+};
+
+// --- Serialisation ---
+
+struct SerialiseCase {
+    const char *name;
+    const char *source;   // inside <div id=...>
+    const char *expected; // the div's InnerHTML
+};
+
+const SerialiseCase kSerialiseCases[] = {
+    {"upper-case tags, simple values unquoted", "<p class=\"a\" id=\"x1\">Hi</p>", "<P class=a id=x1>Hi</P>"},
+    {"attributes in source order", "<input value=\"v\" type=\"text\" name=\"t\">", "<INPUT value=v type=text name=t>"},
+    {"value with a blank quoted", "<option label=\"Tokyo News\" value=\"13\">Tokyo News</option>",
+     "<OPTION label=\"Tokyo News\" value=13>Tokyo News</OPTION>"},
+    {"empty value quoted", "<img src=\"x.png\" alt=\"\">", "<IMG src=x.png alt=\"\">"},
+    {"quote, =, backtick and & in values", "<a href=\"/watch?v=1&amp;t=2\" title='say \"hi\"' data-b=\"a`b\" data-c=\"a&amp;b\">x</a>",
+     "<A href=\"/watch?v=1&amp;t=2\" title=\"say &quot;hi&quot;\" data-b=\"a`b\" data-c=a&amp;b>x</A>"},
+    {"boolean attributes bare", "<select name=\"s\" multiple><option value=\"1\" selected>A</option></select><input type=\"checkbox\" checked disabled>",
+     "<SELECT name=s multiple><OPTION value=1 selected>A</OPTION></SELECT><INPUT type=checkbox checked disabled>"},
+    {"escaped text", "<b>a &amp; b &lt; c &gt; d</b>", "<B>a &amp; b &lt; c &gt; d</B>"},
+    {"white space between options as one blank",
+     "<select name=\"c\">\n  <option value=\"1\">A</option>\n  <option value=\"2\">B</option></select>",
+     "<SELECT name=c> <OPTION value=1>A</OPTION> <OPTION value=2>B</OPTION></SELECT>"},
+    {"line breaks in text as CR LF", "<p>one\ntwo\nthree</p>", "<P>one\r\ntwo\r\nthree</P>"},
+    {"void elements without end tag", "x<br>y<hr>", "x<BR>y<HR>"},
+    {"script text as is", "<script>if (1 < 2 && 3 > 2) {}\n</script>", "<SCRIPT>if (1 < 2 && 3 > 2) {}\n</SCRIPT>"},
+    {"non-ASCII text", "<span title=\"\xe6\x97\xa5\xe6\x9c\xac\">\xe6\x97\xa5\xe6\x9c\xac</span>",
+     "<SPAN title=\xe6\x97\xa5\xe6\x9c\xac>\xe6\x97\xa5\xe6\x9c\xac</SPAN>"},
+};
+
+TEST_F(BrowserTest, SerialisesMarkupAsTheOldBrowserDid)
+{
+    std::string html = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head><body>";
+    for (size_t i = 0; i < std::size(kSerialiseCases); ++i)
+        html += "<div id=\"c" + std::to_string(i) + "\">" + kSerialiseCases[i].source + "</div>";
+    html += "</body></html>";
+    site->setPage("/serialise", html);
+    open("/serialise");
+    const Document doc = browser->document();
+    for (size_t i = 0; i < std::size(kSerialiseCases); ++i) {
+        const Element div = doc.all(QStringLiteral("c%1").arg(i));
+        EXPECT_EQ(div.innerHtml(), QString::fromUtf8(kSerialiseCases[i].expected)) << kSerialiseCases[i].name;
+    }
+    EXPECT_EQ(doc.all(QStringLiteral("c0")).outerHtml(), QStringLiteral("<DIV id=c0><P class=a id=x1>Hi</P></DIV>"));
+}
+
+// --- Object model ---
+
+TEST_F(BrowserTest, FormsFieldsAndLinks)
+{
+    site->setPage("/forms",
+                  "<html><body><form name=\"f1\" action=\"/done\" method=\"post\"><input name=\"q\" value=\"start\">"
+                  "<select name=\"s\" onchange=\"document.title='changed ' + this.value\"><option value=\"a\">A</option>"
+                  "<option value=\"b\" label=\"Bee\">B</option></select>"
+                  "<input type=\"submit\" name=\"submit\" value=\"Go\"></form>"
+                  "<form id=\"second\"></form><a href=\"/one\">1</a><a href=\"two\" data-x=\"y\">2</a></body></html>");
+    site->setPage("/done", "<html><body>done</body></html>");
+    open("/forms");
+    Document doc = browser->document();
+    Form f = doc.form(QStringLiteral("f1"));
+    Element q = f.element(QStringLiteral("q"));
+    EXPECT_EQ(q.value(), QStringLiteral("start"));
+    q.setValue(QStringLiteral("日本 語 & more"));
+    EXPECT_EQ(q.value(), QStringLiteral("日本 語 & more"));
+    EXPECT_EQ(doc.form(1).asElement().attribute(QStringLiteral("id")), QStringLiteral("second"));
+    EXPECT_EQ(doc.form(QStringLiteral("second")).asElement().attribute(QStringLiteral("missing")), QString());
+
+    Element s = doc.all(QStringLiteral("s"));
+    s.setSelectedIndex(1);
+    EXPECT_EQ(s.selectedIndex(), 1);
+    s.fireEvent(QStringLiteral("onchange"));
+    EXPECT_EQ(browser->document().all(QStringLiteral("s")).value(), QStringLiteral("b"));
+    s.setSelectedIndex(0);
+    EXPECT_TRUE(s.selectOptionByLabel(QStringLiteral("Bee")));
+    EXPECT_EQ(s.value(), QStringLiteral("b"));
+    EXPECT_FALSE(s.selectOptionByLabel(QStringLiteral("bee")));
+
+    const QList<Element> links = doc.links();
+    ASSERT_EQ(links.size(), 2);
+    EXPECT_EQ(links[0].href(), site->url("/one"));
+    EXPECT_EQ(links[1].href(), site->url("/two"));
+    EXPECT_EQ(links[1].outerHtml(), QStringLiteral("<A href=two data-x=y>2</A>"));
+    EXPECT_EQ(doc.readyState(), QStringLiteral("complete"));
+    EXPECT_FALSE(browser->busy());
+
+    // A field named "submit" does not hide the form's submit.
+    f.submit();
+    WaitForPage(*browser);
+    EXPECT_EQ(browser->locationUrl(), site->url("/done"));
+    const auto posts = site->requestsFor("/done");
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_EQ(posts[0].field("q"), "日本 語 & more");
+    EXPECT_EQ(posts[0].field("s"), "b");
+}
+
+TEST_F(BrowserTest, MissingThingsAreNamedAndStaleElementsRaise)
+{
+    site->setPage("/plain", "<html><body><form name=\"login\"><input name=\"id\"></form><div id=\"d\">x</div></body></html>");
+    site->setPage("/other", "<html><body>other</body></html>");
+    open("/plain");
+    auto messageOf = [](const auto &call) -> QString {
+        try {
+            call();
+        } catch (const BrowserError &e) {
+            return e.message();
+        }
+        return QStringLiteral("(no error)");
+    };
+    Document doc = browser->document();
+    EXPECT_TRUE(messageOf([&] { doc.form(QStringLiteral("form1")); }).contains(QStringLiteral("\"form1\"")));
+    EXPECT_TRUE(messageOf([&] { doc.form(3); }).contains(QStringLiteral("position 3")));
+    EXPECT_TRUE(messageOf([&] { doc.all(QStringLiteral("category_id")); }).contains(QStringLiteral("\"category_id\"")));
+    const QString field = messageOf([&] { doc.form(QStringLiteral("login")).element(QStringLiteral("pass")); });
+    EXPECT_TRUE(field.contains(QStringLiteral("\"pass\"")) && field.contains(QStringLiteral("\"login\""))) << field.toStdString();
+    EXPECT_TRUE(messageOf([&] { doc.all(QStringLiteral("d")).value(); }).contains(QStringLiteral("Value")));
+
+    Element id = doc.form(QStringLiteral("login")).element(QStringLiteral("id"));
+    open("/other");
+    EXPECT_TRUE(messageOf([&] { id.value(); }).contains(QStringLiteral("no longer on the page")));
+}
+
+// --- WaitForPage ---
+
+TEST_F(BrowserTest, WaitForPageAfterEachKindOfAction)
+{
+    site->setPage("/start",
+                  "<html><body><form name=\"f\" action=\"/slow\" method=\"post\"><input name=\"x\" value=\"1\"></form>"
+                  "<a id=\"go\" href=\"/slow\">go</a><button id=\"idle\" onclick=\"document.title='pressed'\">b</button>"
+                  "<button id=\"late\" onclick=\"setTimeout(function(){location.href='/slow'}, 150)\">l</button>"
+                  "</body></html>");
+    site->setPage("/slow", "<html><body><p id=\"arrived\">arrived</p></body></html>", 700);
+
+    struct Step {
+        const char *name;
+        std::function<void()> action;
+        bool navigates;
+    };
+    const std::vector<Step> steps = {
+        {"navigate", [] { browser->navigate(site->url("/slow")); }, true},
+        {"submit", [] { browser->document().form(QStringLiteral("f")).submit(); }, true},
+        {"click on a link", [] { browser->document().all(QStringLiteral("go")).click(); }, true},
+        {"javascript: URL that throws after submitting",
+         [] { browser->navigate2(QStringLiteral("javascript:document.f.submit().execute()")); }, true},
+        {"click that navigates a moment later", [] { browser->document().all(QStringLiteral("late")).click(); }, true},
+        {"click that does not navigate", [] { browser->document().all(QStringLiteral("idle")).click(); }, false},
+        {"javascript: URL that does not navigate", [] { browser->navigate(QStringLiteral("JavaScript:void(0)")); }, false},
+    };
+    for (const Step &step : steps) {
+        open("/start");
+        QElapsedTimer timer;
+        timer.start();
+        step.action();
+        WaitForPage(*browser);
+        const qint64 ms = timer.elapsed();
+        Document doc = browser->document();
+        EXPECT_EQ(doc.readyState(), QStringLiteral("complete")) << step.name;
+        if (step.navigates) {
+            EXPECT_EQ(browser->locationUrl(), site->url("/slow")) << step.name;
+            EXPECT_NO_THROW(doc.all(QStringLiteral("arrived"))) << step.name;
+            EXPECT_GE(ms, 650) << step.name;
+        } else {
+            EXPECT_EQ(browser->locationUrl(), site->url("/start")) << step.name;
+            EXPECT_LT(ms, 2000) << step.name;
+        }
+    }
+}
+
+TEST_F(BrowserTest, RefreshReloadsThePage)
+{
+    site->setPage("/count", "<html><body>c</body></html>", 300);
+    open("/count");
+    browser->refresh();
+    WaitForPage(*browser);
+    EXPECT_EQ(site->count("/count"), 2);
+}
+
+TEST_F(BrowserTest, AStopRequestEndsAWait)
+{
+    site->setPage("/stopstart", "<html><body><form name=\"f\" action=\"/never\" method=\"post\"></form></body></html>");
+    site->setPage("/never", "<html><body>late</body></html>", 4000);
+    open("/stopstart");
+    QTimer::singleShot(300, [] { RunControl::requestStop(); });
+    QElapsedTimer timer;
+    timer.start();
+    // The driver may hold the submit itself until the page arrives: either call may end.
+    EXPECT_THROW(
+        {
+            browser->document().form(QStringLiteral("f")).submit();
+            WaitForPage(*browser);
+        },
+        RunStopped);
+    EXPECT_LT(timer.elapsed(), 2500);
+    RunControl::clearStop();
+    QTimer::singleShot(100, [] { RunControl::requestStop(); });
+    timer.restart();
+    EXPECT_THROW(PauseMs(5000), RunStopped);
+    EXPECT_GE(timer.elapsed(), 90);
+    EXPECT_LT(timer.elapsed(), 1000);
+    RunControl::clearStop();
+    WaitForPage(*browser); // the browser goes on working afterwards
+    EXPECT_EQ(browser->locationUrl(), site->url("/never"));
+}
+
+// --- PauseMs ---
+
+TEST(PauseMs, RunsQueuedEventsAndLastsItsTime)
+{
+    bool ran = false;
+    QTimer::singleShot(20, [&] { ran = true; });
+    QElapsedTimer timer;
+    timer.start();
+    PauseMs(250);
+    EXPECT_GE(timer.elapsed(), 250);
+    EXPECT_TRUE(ran);
+    timer.restart();
+    PauseMs(0);
+    PauseMs(-5);
+    EXPECT_LT(timer.elapsed(), 20);
+}
+
+// --- Start and end ---
+
+TEST(BrowserLifecycle, MissingChromiumSaysWhatToInstall)
+{
+    TempFolder folder;
+    Settings settings = testSettings(folder.path());
+    settings.chromiumPath = folder.file(QStringLiteral("no-such-chromium"));
+    try {
+        Browser b(settings, Browser::Visibility::Hidden);
+        FAIL() << "a browser started without Chromium";
+    } catch (const BrowserError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("chromium and chromium-driver"))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(settings.chromiumPath));
+    }
+    settings.chromiumPath.clear();
+    settings.chromedriverPath = folder.file(QStringLiteral("no-such-driver"));
+    EXPECT_THROW(Browser(settings, Browser::Visibility::Hidden), BrowserError);
+}
+
+TEST(BrowserLifecycle, LeavesNoProcessOrProfileBehind)
+{
+    qputenv("VELLUMAR_TEST", "1");
+    TempFolder folder;
+    PageSite site;
+    site.setPage("/", "<html><body>hello</body></html>");
+    pid_t driver = -1;
+    QString profile;
+    auto processesUsing = [](const QString &text) {
+        QProcess pgrep;
+        pgrep.start(QStringLiteral("pgrep"), {QStringLiteral("-f"), text});
+        pgrep.waitForFinished();
+        return QString::fromLocal8Bit(pgrep.readAllStandardOutput()).trimmed();
+    };
+    {
+        QElapsedTimer timer;
+        timer.start();
+        Browser b(testSettings(folder.path()), Browser::Visibility::Hidden);
+        b.navigate(site.url("/"));
+        WaitForPage(b);
+        std::printf("[ measured ] headless browser to its first page: %lld ms\n", static_cast<long long>(timer.elapsed()));
+        driver = b.session().driverPid();
+        profile = b.session().profileFolder();
+        ASSERT_GT(driver, 0);
+        ASSERT_TRUE(QDir(profile).exists());
+        EXPECT_FALSE(processesUsing(profile).isEmpty()); // Chromium runs with this profile
+        EXPECT_TRUE(b.session().headless());
+    }
+    EXPECT_NE(::kill(driver, 0), 0);
+    EXPECT_TRUE(processesUsing(profile).isEmpty());
+    EXPECT_FALSE(QDir(profile).exists());
+
+    // quit() ends it too, and the members then say so.
+    Browser b(testSettings(folder.path()), Browser::Visibility::Hidden);
+    driver = b.session().driverPid();
+    b.quit();
+    EXPECT_NE(::kill(driver, 0), 0);
+    EXPECT_THROW(b.document(), BrowserError);
+}
+
+} // namespace

@@ -1,0 +1,199 @@
+#include "platform/XmlDocument.h"
+
+#include "fakes/FakeHttpServer.h"
+#include "fakes/QtPrinters.h"
+#include "fakes/ServiceFixtures.h"
+#include "platform/CodePage.h"
+#include "platform/Settings.h"
+
+#include <QElapsedTimer>
+#include <gtest/gtest.h>
+
+using namespace vellumar;
+using namespace vellumar::test;
+
+namespace {
+
+XmlDocument parsed(const QByteArray &bytes, const QString &contentType = QString())
+{
+    XmlDocument doc;
+    EXPECT_TRUE(doc.loadXml(bytes, contentType)) << qPrintable(doc.parseError().reason);
+    return doc;
+}
+
+Settings quick()
+{
+    Settings s;
+    s.networkTimeoutSeconds = 10;
+    return s;
+}
+
+TEST(XmlDocument, DefaultNamespaceElementsMatchPlainNames)
+{
+    const XmlDocument doc = parsed(QByteArray::fromStdString(amazonAnswer(standardAmazonItems())));
+    const XmlNodeList items = doc.selectNodes(QStringLiteral("//Item"));
+    ASSERT_EQ(items.length(), 4);
+    EXPECT_EQ(items.item(0).selectSingleNode(QStringLiteral("ItemAttributes/Title")).text(), QStringLiteral("Album"));
+    EXPECT_EQ(items.item(1).selectSingleNode(QStringLiteral("DetailPageURL")).text(), QStringLiteral("http://amazon.test/dp/2"));
+    EXPECT_EQ(items.item(2).selectSingleNode(QStringLiteral("MediumImage/URL")).text(), QStringLiteral("http://img.test/3.jpg"));
+    EXPECT_TRUE(items.item(3).selectSingleNode(QStringLiteral("MediumImage/URL")).isNull());
+    EXPECT_TRUE(items.item(4).isNull());
+    EXPECT_TRUE(items.item(-1).isNull());
+}
+
+TEST(XmlDocument, PrefixedNamesMatchAsWritten)
+{
+    const XmlDocument blog = parsed(QByteArray::fromStdString(blogSearchAnswer(standardBlogEntries())));
+    const XmlNode item = blog.selectSingleNode(QStringLiteral("//item"));
+    ASSERT_FALSE(item.isNull());
+    EXPECT_EQ(item.selectSingleNode(QStringLiteral("redirector:origLink")).text(), QStringLiteral("http://one.test/1"));
+    EXPECT_TRUE(item.selectSingleNode(QStringLiteral("origLink")).isNull());
+
+    const XmlDocument feed = parsed(QByteArray::fromStdString(rssFeed("S", "http://s/", standardFeedEntries())));
+    EXPECT_EQ(feed.selectNodes(QStringLiteral("//item")).length(), 3);
+    EXPECT_EQ(feed.selectSingleNode(QStringLiteral("//item")).selectSingleNode(QStringLiteral("dc:date")).text(),
+              QStringLiteral("2008-01-01T00:00:00+09:00"));
+    // A prefix that no element carries matches nothing (and needs no declaration).
+    EXPECT_TRUE(feed.selectSingleNode(QStringLiteral("//item/zz:date")).isNull());
+
+    const XmlDocument rpc = parsed("<methodResponse><params><param><value><array><data>"
+                                   "<value><struct><member><name>a</name></member></struct></value>"
+                                   "<value><struct/></value></data></array></value></param></params></methodResponse>");
+    EXPECT_EQ(rpc.selectNodes(QStringLiteral("//value/struct")).length(), 2);
+}
+
+TEST(XmlDocument, TextJoinsDescendantsInDocumentOrder)
+{
+    struct Case { const char *xml; const char16_t *text; };
+    const Case cases[] = {
+        {"<a>plain</a>", u"plain"},
+        {"<a>\n  <b>x</b>\n  <c>y<d>z</d></c>\n</a>", u"xyz"},              // white-space-only nodes dropped
+        {"<a><![CDATA[<p>html</p>]]> tail</a>", u"<p>html</p> tail"},       // CDATA included
+        {"<a>x<!-- note -->y<?pi data?>z</a>", u"xyz"},                      // comments and PIs are not text
+        {"<a>&amp;&lt;&#x3042;&quot;</a>", u"&<\u3042\""},                   // references decoded
+        {"<a><b/></a>", u""},
+    };
+    for (const Case &c : cases) {
+        const XmlDocument doc = parsed(c.xml);
+        EXPECT_EQ(doc.documentElement().text(), QString::fromUtf16(c.text)) << c.xml;
+    }
+}
+
+TEST(XmlDocument, EncodingFromDeclarationThenCharsetThenUtf8)
+{
+    const QString japanese = QStringLiteral("日本語のテキスト①");
+    const QByteArray sjis = CodePage::cp932().encode(japanese);
+    const QByteArray euc = CodePage(QStringLiteral("EUC-JP-MS")).encode(japanese);
+    struct Case { QByteArray bytes; const char *contentType; };
+    const Case cases[] = {
+        {"<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><a>" + sjis + "</a>", ""},
+        {"<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><a>" + sjis + "</a>", "text/xml; charset=UTF-8"}, // declaration first
+        {"<?xml version='1.0' encoding='EUC-JP'?><a>" + euc + "</a>", ""},
+        {"<a>" + euc + "</a>", "text/xml; charset=EUC-JP"},
+        {"<a>" + sjis + "</a>", "Shift_JIS"},
+        {"<a>" + japanese.toUtf8() + "</a>", ""},
+        {"\xEF\xBB\xBF<a>" + japanese.toUtf8() + "</a>", ""},
+    };
+    for (const Case &c : cases) {
+        const XmlDocument doc = parsed(c.bytes, QString::fromLatin1(c.contentType));
+        EXPECT_EQ(doc.documentElement().text(), japanese) << c.contentType;
+    }
+    XmlDocument unknown;
+    EXPECT_FALSE(unknown.loadXml("<?xml version=\"1.0\" encoding=\"x-nothing\"?><a/>"));
+    EXPECT_TRUE(unknown.parseError().reason.contains(QStringLiteral("x-nothing")));
+}
+
+TEST(XmlDocument, InvalidUtf8BecomesReplacementCharacters)
+{
+    const XmlDocument doc = parsed("<a>ok\xFF\xC3(end</a>");
+    EXPECT_EQ(doc.documentElement().text(), QStringLiteral("ok\uFFFD\uFFFD(end"));
+}
+
+TEST(XmlDocument, BodiesThatAreNotXmlFailWithAReason)
+{
+    const char *bodies[] = {"", "hello, this is plain text", "<html><body>Error<br></body></html>",
+                            "<a><b></a>", "<rss><channel>", "\x01\x02\x03"};
+    for (const char *body : bodies) {
+        XmlDocument doc;
+        EXPECT_FALSE(doc.loadXml(QByteArray(body))) << body;
+        EXPECT_FALSE(doc.parseError().reason.isEmpty()) << body;
+        EXPECT_TRUE(doc.selectNodes(QStringLiteral("//a")).length() == 0);
+        EXPECT_TRUE(doc.selectSingleNode(QStringLiteral("//a")).isNull());
+    }
+}
+
+TEST(XmlDocument, LoadFromUrlIsOneGetAndFailsOnErrorStatusOrNoConnection)
+{
+    FakeHttpServer server;
+    server.route("/feed", FakeResponse{200, "text/xml; charset=EUC-JP",
+                                      "<r><t>" + CodePage(QStringLiteral("EUC-JP")).encode(QStringLiteral("あ")).toStdString() + "</t></r>"});
+    server.route("/broken", FakeResponse{500, "text/html", "<html><body><h1>Internal Server Error</h1></body></html>"});
+    server.route("/notxml", FakeResponse{200, "text/html", "<html><p>not xml<br></html>"});
+
+    XmlDocument doc;
+    ASSERT_TRUE(doc.load(server.url(QStringLiteral("/feed?x=1&y=%2B")), quick())) << qPrintable(doc.parseError().reason);
+    EXPECT_EQ(doc.selectSingleNode(QStringLiteral("//t")).text(), QStringLiteral("あ"));
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].method, "GET");
+    EXPECT_EQ(requests[0].target, "/feed?x=1&y=%2B");
+
+    EXPECT_FALSE(doc.load(server.url(QStringLiteral("/broken")), quick()));
+    EXPECT_TRUE(doc.parseError().reason.contains(QStringLiteral("500"))) << qPrintable(doc.parseError().reason);
+    EXPECT_TRUE(doc.selectSingleNode(QStringLiteral("//h1")).isNull()); // the failed load left no document
+
+    EXPECT_FALSE(doc.load(server.url(QStringLiteral("/notxml")), quick()));
+    EXPECT_FALSE(doc.parseError().reason.isEmpty());
+
+    EXPECT_FALSE(doc.load(FakeHttpServer::deadUrl(QStringLiteral("/feed")), quick()));
+    EXPECT_TRUE(doc.parseError().reason.contains(QStringLiteral("127.0.0.1"))) << qPrintable(doc.parseError().reason);
+}
+
+TEST(XmlDocument, TenMegabyteAnswerLoads)
+{
+    std::vector<FeedEntry> entries;
+    const std::string filler(1000, 'x');
+    for (int i = 0; i < 10500; ++i)
+        entries.push_back({"t" + std::to_string(i), "http://l/" + std::to_string(i), filler});
+    const std::string body = rssFeed("S", "http://s/", entries);
+    ASSERT_GT(body.size(), 10u * 1024 * 1024);
+    FakeHttpServer server;
+    server.route("/big", FakeResponse{200, "text/xml", body});
+
+    QElapsedTimer timer;
+    timer.start();
+    XmlDocument doc;
+    ASSERT_TRUE(doc.load(server.url(QStringLiteral("/big")), quick())) << qPrintable(doc.parseError().reason);
+    const XmlNodeList items = doc.selectNodes(QStringLiteral("//item"));
+    ASSERT_EQ(items.length(), 10500);
+    EXPECT_EQ(items.item(10499).selectSingleNode(QStringLiteral("title")).text(), QStringLiteral("t10499"));
+    const QString all = doc.documentElement().text();
+    EXPECT_GT(all.size(), qsizetype(10500) * 1000);
+    EXPECT_TRUE(all.endsWith(QStringLiteral("t10499http://l/10499") + QString::fromStdString(filler)
+                             + QStringLiteral("2008-01-01T00:00:00+09:00")));
+    EXPECT_LT(timer.elapsed(), 10000);
+}
+
+TEST(XmlDocument, DeepNestingParsesWithoutRecursion)
+{
+    const int depth = 100000;
+    QByteArray xml;
+    xml.reserve(depth * 8 + 16);
+    for (int i = 0; i < depth; ++i)
+        xml += "<a>";
+    xml += "<item>x</item>";
+    for (int i = 0; i < depth; ++i)
+        xml += "</a>";
+
+    QElapsedTimer timer;
+    timer.start();
+    XmlDocument doc;
+    ASSERT_TRUE(doc.loadXml(xml)) << qPrintable(doc.parseError().reason);
+    EXPECT_EQ(doc.selectNodes(QStringLiteral("//item")).length(), 1);
+    EXPECT_EQ(doc.selectNodes(QStringLiteral("//a")).length(), depth);
+    EXPECT_EQ(doc.documentElement().text(), QStringLiteral("x"));
+    EXPECT_EQ(doc.selectSingleNode(QStringLiteral("//item")).text(), QStringLiteral("x"));
+    EXPECT_LT(timer.elapsed(), 10000);
+}
+
+} // namespace
