@@ -7,9 +7,11 @@
 
 #include <QByteArrayView>
 #include <QRegularExpression>
+#include <QStringDecoder>
 #include <QUrl>
 
 #include <pugixml.hpp>
+#include <cstring>
 #include <string>
 
 namespace vellumar {
@@ -81,6 +83,15 @@ QString describe(pugi::xml_parse_status status)
     }
 }
 
+// Node text as it stands. QString::fromUtf8 drops a leading U+FEFF as a byte-order mark,
+// which inside a document is an ordinary character of the text.
+QString textOf(const char *utf8, size_t size)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    return decoder.decode(QByteArrayView(utf8, static_cast<qsizetype>(size)));
+}
+QString textOf(const char *utf8) { return textOf(utf8, std::strlen(utf8)); }
+
 pugi::xpath_node_set evaluate(const pugi::xml_node &context, const QString &path)
 {
     try {
@@ -99,7 +110,7 @@ pugi::xpath_node_set evaluate(const pugi::xml_node &context, const QString &path
 
 QString XmlNode::name() const
 {
-    return m_node ? QString::fromUtf8(pugi::xml_node(m_node).name()) : QString();
+    return m_node ? textOf(pugi::xml_node(m_node).name()) : QString();
 }
 
 QString XmlNode::text() const
@@ -108,7 +119,7 @@ QString XmlNode::text() const
     if (!start)
         return {};
     if (start.type() == pugi::node_pcdata || start.type() == pugi::node_cdata)
-        return QString::fromUtf8(start.value());
+        return textOf(start.value());
     // An iterative walk in document order, so that deep documents cannot exhaust the stack.
     // White-space-only text is already left out by the parser.
     std::string out;
@@ -126,7 +137,7 @@ QString XmlNode::text() const
             break;
         cur = cur.next_sibling();
     }
-    return QString::fromUtf8(out.data(), static_cast<qsizetype>(out.size()));
+    return textOf(out.data(), out.size());
 }
 
 XmlNodeList XmlNode::selectNodes(const QString &path) const
