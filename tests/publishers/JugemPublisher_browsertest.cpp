@@ -117,15 +117,24 @@ TEST_F(JugemTest, APageWithoutTheArticleFormStopsWithAClearError)
 {
     site->setEntryForm(false);
     PostRequest r = request(QStringLiteral("News"));
+    // The browser's profile goes into a temporary folder of this test's own, so that the
+    // check below sees this test's browser only, not those of tests running beside it.
+    TempFolder tmp;
+    const QByteArray oldTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", tmp.path().toLocal8Bit());
     try {
         PublishJugem(r, env);
-        FAIL() << "published without form1";
+        ADD_FAILURE() << "published without form1";
     } catch (const BrowserError &e) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("\"form1\""))) << e.message().toStdString();
     }
+    if (oldTmp.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", oldTmp);
     EXPECT_EQ(site->count("/admin/entry"), 0);
     QProcess pgrep;
-    pgrep.start(QStringLiteral("pgrep"), {QStringLiteral("-f"), QStringLiteral("vellumar-browser-")});
+    pgrep.start(QStringLiteral("pgrep"), {QStringLiteral("-f"), tmp.path() + QStringLiteral("/vellumar-browser-")});
     pgrep.waitForFinished();
     EXPECT_TRUE(pgrep.readAllStandardOutput().trimmed().isEmpty()) << "a browser was left running";
 }
