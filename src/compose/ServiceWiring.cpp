@@ -2,12 +2,19 @@
 
 #include "compose/EditorFields.h"
 #include "platform/Environment.h"
+#include "publishers/DtiBlogPublisher.h"
+#include "publishers/Fc2Publisher.h"
 #include "publishers/JugemPublisher.h"
+#include "publishers/SeesaaPublisher.h"
+#include "publishers/rpcMT.h"
 #include "sources/AmzonSM.h"
 #include "sources/YahooSM.h"
 #include "sources/YouTubeEmbed.h"
 #include "sources/rakutenSM.h"
 #include "sources/rssM.h"
+
+#include <memory>
+#include <utility>
 
 namespace vellumar {
 
@@ -23,7 +30,22 @@ ComposerServices makeComposerServices(const Environment &env, EditorFields &fiel
     services.fetchAmazonItems = [&env, &fields](const QString &k) { return FetchAmazonItems(env, fields, k); };
     // Publishers; an unwired one makes the composer raise an UnavailableError naming it.
     services.publishJugem = [&env](PostRequest &request) { PublishJugem(request, env); };
-    services.notify = std::move(notify);
+    services.publishFc2 = [&env](PostRequest &request) { PublishFc2(request, env); };
+    services.publishDtiBlog = [&env](PostRequest &request) { PublishDtiBlog(request, env); };
+    services.publishSeesaa = [&env](PostRequest &request) { PublishSeesaa(request, env); };
+    // A WordPress publish that set no category says so under the completion message.
+    auto wordPressNotice = std::make_shared<QString>();
+    services.publishWordPress = [&env, wordPressNotice](PostRequest &request) {
+        wordPressNotice->clear();
+        QString methodName;
+        *wordPressNotice = PublishWordPress(request, methodName, env);
+    };
+    services.notify = [notify = std::move(notify), wordPressNotice](const QString &message) {
+        const QString notice = std::exchange(*wordPressNotice, QString());
+        if (!notify)
+            return;
+        notify(notice.isEmpty() ? message : message + QStringLiteral("\n") + notice);
+    };
     return services;
 }
 

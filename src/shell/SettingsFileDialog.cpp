@@ -37,12 +37,12 @@ std::optional<QString> ChooseSettingsFile(QWidget *parent)
 }
 
 void LoadChosenSettingsFile(QWidget *parent, EditorFields &fields, const Environment &env,
-                            const SettingsFileChooser &choose)
+                            const SettingsFileChooser &choose, const PasswordProtection &protection)
 {
     const std::optional<QString> path = choose(parent);
     if (!path)
         return;
-    LoadFieldSets(*path, fields, env);
+    LoadFieldSets(*path, fields, env, protection);
 }
 
 } // namespace vellumar

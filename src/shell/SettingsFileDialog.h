@@ -1,6 +1,8 @@
 #pragma once
 // The open-file dialog of the settings-file command (menu 設定読み込み(&O)) and the
 // command itself: pick a text file, then load its field sets into the editor.
+#include "platform/PasswordProtection.h"
+
 #include <QString>
 #include <functional>
 #include <memory>
@@ -28,6 +30,7 @@ std::optional<QString> ChooseSettingsFile(QWidget *parent);
 // The settings-file command: choose a file and load it with LoadFieldSets; a cancelled
 // choice changes nothing. Throws what LoadFieldSets throws.
 void LoadChosenSettingsFile(QWidget *parent, EditorFields &fields, const Environment &env,
-                            const SettingsFileChooser &choose = ChooseSettingsFile);
+                            const SettingsFileChooser &choose = ChooseSettingsFile,
+                            const PasswordProtection &protection = PasswordProtection());
 
 } // namespace vellumar

@@ -7,6 +7,7 @@
 #include "publishers/JugemPublisher.h"
 
 #include <QProcess>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace vellumar;
@@ -117,24 +118,24 @@ TEST_F(JugemTest, APageWithoutTheArticleFormStopsWithAClearError)
 {
     site->setEntryForm(false);
     PostRequest r = request(QStringLiteral("News"));
-    // The browser's profile goes into a temporary folder of this test's own, so that the
-    // check below sees this test's browser only, not those of tests running beside it.
-    TempFolder tmp;
-    const QByteArray oldTmp = qgetenv("TMPDIR");
-    qputenv("TMPDIR", tmp.path().toLocal8Bit());
+    // Browser profiles go below a folder of this test's own, so that browsers of tests
+    // running in parallel do not count.
+    QTemporaryDir ownTemp;
+    const QByteArray savedTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", ownTemp.path().toLocal8Bit());
     try {
         PublishJugem(r, env);
-        ADD_FAILURE() << "published without form1";
+        FAIL() << "published without form1";
     } catch (const BrowserError &e) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("\"form1\""))) << e.message().toStdString();
     }
-    if (oldTmp.isNull())
+    if (savedTemp.isEmpty())
         qunsetenv("TMPDIR");
     else
-        qputenv("TMPDIR", oldTmp);
+        qputenv("TMPDIR", savedTemp);
     EXPECT_EQ(site->count("/admin/entry"), 0);
     QProcess pgrep;
-    pgrep.start(QStringLiteral("pgrep"), {QStringLiteral("-f"), tmp.path() + QStringLiteral("/vellumar-browser-")});
+    pgrep.start(QStringLiteral("pgrep"), {QStringLiteral("-f"), ownTemp.path() + QStringLiteral("/vellumar-browser-")});
     pgrep.waitForFinished();
     EXPECT_TRUE(pgrep.readAllStandardOutput().trimmed().isEmpty()) << "a browser was left running";
 }

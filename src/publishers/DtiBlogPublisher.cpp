@@ -1,0 +1,57 @@
+#include "publishers/DtiBlogPublisher.h"
+
+#include "platform/Browser.h"
+#include "platform/Environment.h"
+#include "publishers/MarkupDump.h"
+#include "publishers/OptionValue.h"
+
+namespace vellumar {
+
+void PublishDtiBlog(PostRequest &request, const Environment &env)
+{
+    Browser browser(env.settings, Browser::Visibility::Visible);
+    browser.navigate(request.endpointUrl);
+    browser.setVisible(true);
+    WaitForPage(browser);
+
+    Form login = browser.document().form(QStringLiteral("form1"));
+    login.element(QStringLiteral("id")).setValue(request.userId);
+    login.element(QStringLiteral("pass")).setValue(request.password);
+    login.element(QStringLiteral("submit")).click();
+    WaitForPage(browser);
+
+    browser.navigate(browser.locationUrl() + QStringLiteral("?mode=editor&process=new"));
+    WaitForPage(browser);
+
+    Element categories = browser.document().all(QStringLiteral("entry[category]"));
+    const QString markup = categories.innerHtml();
+    WriteMarkupDump(env.folder, QStringLiteral("\\Site.txt"), markup);
+
+    // An empty category means none is chosen: no unnamed category is added.
+    if (!request.category.isEmpty()) {
+        const qsizetype at = markup.indexOf(OptionSearchText(request.category));
+        if (at >= 0) {
+            if (const std::optional<QString> value = ExtractOptionValue(markup, at, QStringLiteral("<OPTION value=")))
+                categories.setValue(*value);
+        } else {
+            // Added to the list; the article is saved with whatever the editor then shows.
+            browser.document().all(QStringLiteral("name")).setValue(request.category);
+            browser.navigate2(QStringLiteral("JavaScript:Editor.commands.submit('category').execute()"));
+            WaitForPage(browser);
+        }
+    }
+
+    Form entry = browser.document().form(QStringLiteral("entry"));
+    entry.element(QStringLiteral("entry[title]")).setValue(request.title);
+    entry.element(QStringLiteral("entry[body]")).setValue(request.body);
+    browser.navigate2(QStringLiteral("JavaScript:Editor.commands.submit('save').execute()"));
+    WaitForPage(browser);
+
+    browser.navigate2(QStringLiteral("javascript:document.logout.submit().execute()"));
+    WaitForPage(browser);
+
+    browser.quit();
+    PauseMs(env.settings.endPauseMs);
+}
+
+} // namespace vellumar

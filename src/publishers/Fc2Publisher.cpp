@@ -1,0 +1,65 @@
+#include "publishers/Fc2Publisher.h"
+
+#include "platform/Browser.h"
+#include "platform/Environment.h"
+#include "publishers/OptionValue.h"
+
+namespace vellumar {
+
+namespace {
+
+// Where the option whose whole text is the category stands in the editor's markup: the
+// index of the ">" closing its start tag, or -1. FC2 writes every category followed by an
+// ideographic space.
+qsizetype findCategory(Browser &browser, const QString &category, QString &markup)
+{
+    markup = browser.document().body().innerHtml();
+    return markup.indexOf(QLatin1Char('>') + SerialisedText(category) + QChar(0x3000) + QStringLiteral("</OPTION>"));
+}
+
+} // namespace
+
+void PublishFc2(PostRequest &request, const Environment &env)
+{
+    Browser browser(env.settings, Browser::Visibility::Visible);
+    browser.navigate(request.endpointUrl);
+    browser.setVisible(true);
+    WaitForPage(browser);
+
+    Form login = browser.document().form(QStringLiteral("login"));
+    login.element(QStringLiteral("id")).setValue(request.userId);
+    login.element(QStringLiteral("pass")).setValue(request.password);
+    login.submit();
+    WaitForPage(browser);
+
+    // The page shown after the login is the new-article editor. An empty category means
+    // none is chosen: nothing is looked for and no unnamed category is added.
+    if (!request.category.isEmpty()) {
+        QString markup;
+        qsizetype at = findCategory(browser, request.category, markup);
+        if (at < 0) {
+            browser.document().all(QStringLiteral("name")).setValue(request.category);
+            browser.navigate2(QStringLiteral("JavaScript:Editor.commands.submit('category').execute()"));
+            WaitForPage(browser);
+            at = findCategory(browser, request.category, markup);
+        }
+        if (at >= 0) {
+            if (const std::optional<QString> value = ExtractOptionValue(markup, at, QStringLiteral("<OPTION value=")))
+                browser.document().all(QStringLiteral("entry[category]")).setValue(*value);
+        }
+    }
+
+    Form entry = browser.document().form(QStringLiteral("entry"));
+    entry.element(QStringLiteral("entry[title]")).setValue(request.title);
+    entry.element(QStringLiteral("entry[body]")).setValue(request.body);
+    browser.navigate2(QStringLiteral("JavaScript:Editor.commands.submit('save').execute()"));
+    WaitForPage(browser);
+
+    browser.navigate(browser.locationUrl() + QStringLiteral("?mode=logging&process=out"));
+    WaitForPage(browser);
+
+    browser.quit();
+    PauseMs(env.settings.endPauseMs);
+}
+
+} // namespace vellumar

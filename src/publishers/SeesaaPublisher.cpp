@@ -1,0 +1,160 @@
+#include "publishers/SeesaaPublisher.h"
+
+#include "platform/Browser.h"
+#include "platform/Environment.h"
+#include "platform/Errors.h"
+#include "publishers/MarkupDump.h"
+#include "publishers/OptionValue.h"
+
+namespace vellumar {
+
+namespace {
+
+// Leading and trailing blanks (U+0020 only) removed.
+QString trimBlanks(const QString &text)
+{
+    qsizetype begin = 0, end = text.size();
+    while (begin < end && text.at(begin) == QLatin1Char(' '))
+        ++begin;
+    while (end > begin && text.at(end - 1) == QLatin1Char(' '))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+QString withoutTrailingSlash(QString address)
+{
+    while (address.endsWith(QLatin1Char('/')))
+        address.chop(1);
+    return address;
+}
+
+void selectBlog(Browser &browser, int index)
+{
+    Element blogs = browser.document().all(QStringLiteral("blog_id"));
+    blogs.setSelectedIndex(index);
+    blogs.fireEvent(QStringLiteral("onchange"));
+}
+
+QString readCategoryList(Browser &browser)
+{
+    return trimBlanks(browser.document().all(QStringLiteral("article__category_id")).innerHtml());
+}
+
+} // namespace
+
+int FindSeesaaBlogIndex(const QString &blogList, const QString &blogName)
+{
+    // The title must end where the option's title value ends: "Cat" does not pick a blog
+    // titled "Cats", and a title written in quotes is compared in quotes.
+    const QString start = QStringLiteral("<OPTION title=") + SerialisedAttributeValue(blogName);
+    const QString separator = QStringLiteral("</OPTION> ");
+    int index = -1;
+    qsizetype from = 0;
+    while (blogList.size() - from > 10) {
+        ++index;
+        if (QStringView(blogList).mid(from).startsWith(start)) {
+            const qsizetype after = from + start.size();
+            if (after < blogList.size()
+                && (blogList.at(after) == QLatin1Char(' ') || blogList.at(after) == QLatin1Char('>')))
+                return index;
+        }
+        const qsizetype q = blogList.indexOf(separator, from);
+        if (q < 0)
+            break;
+        from = q + separator.size();
+    }
+    return -1;
+}
+
+void PublishSeesaa(PostRequest &request, const Environment &env)
+{
+    const QString account = withoutTrailingSlash(env.settings.seesaaAccount);
+    const QString blog = withoutTrailingSlash(env.settings.seesaaBlog);
+    const QString loginPage = account
+        + QStringLiteral("/www/pages/wizard/start?load=/pages/welcome/login/input&return_url=")
+        + blog + QStringLiteral("/pages/my/home/?now_logined=1");
+    const QString categoryListPage = blog + QStringLiteral("/pages/my/blog/category/edit/list");
+    const QString articlePage = blog + QStringLiteral("/pages/my/blog/article/regist/input");
+    const QString logoutPage = account + QStringLiteral("/www/pages/my/home/logout?next_path=") + blog;
+
+    Browser browser(env.settings, Browser::Visibility::Visible);
+    browser.navigate(request.endpointUrl);
+    browser.setVisible(true);
+    WaitForPage(browser);
+
+    browser.navigate(loginPage);
+    WaitForPage(browser);
+    Form login = browser.document().form(0);
+    login.element(QStringLiteral("member__email")).setValue(request.userId);
+    login.element(QStringLiteral("member__password")).setValue(request.password);
+    login.submit();
+    WaitForPage(browser);
+
+    browser.navigate(categoryListPage);
+    WaitForPage(browser);
+    const QString blogList = trimBlanks(browser.document().all(QStringLiteral("blog_id")).innerHtml());
+    WriteMarkupDump(env.folder, QStringLiteral("\\Site.txt"), blogList);
+
+    const int blogIndex = FindSeesaaBlogIndex(blogList, request.blogName);
+    if (blogIndex < 0) {
+        // Posting now would put the article into whichever blog happens to be selected.
+        browser.navigate(logoutPage);
+        WaitForPage(browser);
+        browser.quit();
+        throw PublishError(QStringLiteral("The Seesaa account has no blog named \"%1\" (its blogs are "
+                                          "listed in Site.txt). Nothing was posted.")
+                               .arg(request.blogName));
+    }
+    selectBlog(browser, blogIndex);
+
+    browser.navigate(articlePage);
+    WaitForPage(browser);
+    selectBlog(browser, blogIndex);
+    WaitForPage(browser);
+
+    // An empty category means none is chosen: no unnamed category is created.
+    if (!request.category.isEmpty()) {
+        const QString search = OptionSearchText(request.category);
+        QString categoryList = readCategoryList(browser);
+        qsizetype at = categoryList.indexOf(search);
+        if (at < 0) {
+            browser.navigate(categoryListPage);
+            WaitForPage(browser);
+            selectBlog(browser, blogIndex);
+            WaitForPage(browser);
+            Form input = browser.document().form(QStringLiteral("input_form"));
+            input.element(QStringLiteral("category__name")).setValue(request.category);
+            input.submit();
+            WaitForPage(browser);
+
+            browser.navigate(articlePage);
+            WaitForPage(browser);
+            browser.refresh();
+            WaitForPage(browser);
+            selectBlog(browser, blogIndex);
+            WaitForPage(browser);
+            categoryList = readCategoryList(browser);
+            at = categoryList.indexOf(search);
+        }
+        if (at >= 0) {
+            if (const std::optional<QString> value = ExtractOptionValue(categoryList, at, QStringLiteral("<OPTION value=")))
+                browser.document().all(QStringLiteral("article__category_id")).setValue(*value);
+        }
+    }
+
+    Form article = browser.document().form(QStringLiteral("myform"));
+    article.element(QStringLiteral("article__subject")).setValue(request.title);
+    article.element(QStringLiteral("article__body")).setValue(request.body);
+    article.submit();
+    WaitForPage(browser);
+
+    PauseMs(env.settings.seesaaSubmitPauseMs);
+
+    browser.navigate(logoutPage);
+    WaitForPage(browser);
+
+    browser.quit();
+    PauseMs(env.settings.endPauseMs);
+}
+
+} // namespace vellumar

@@ -1,0 +1,342 @@
+#include "publishers/rpcMT.h"
+
+#include "platform/Environment.h"
+#include "platform/Errors.h"
+#include "platform/HttpRequest.h"
+#include "platform/ReplaceAll.h"
+#include "platform/XmlDocument.h"
+
+#include <QRegularExpression>
+
+namespace vellumar {
+
+namespace xmlrpc {
+
+QString escapeText(const QString &text)
+{
+    // & first, so that the entities put in for < and > are not escaped again.
+    return ReplaceAll(ReplaceAll(ReplaceAll(text, QStringLiteral("&"), QStringLiteral("&amp;")),
+                                 QStringLiteral("<"), QStringLiteral("&lt;")),
+                      QStringLiteral(">"), QStringLiteral("&gt;"));
+}
+
+namespace {
+
+const QString kCdataOpen = QStringLiteral("<![CDATA[");
+const QString kCdataClose = QStringLiteral("]]>");
+
+// The article body: the composer's CDATA section travels as a CDATA section; a "]]>"
+// inside it ends the section and opens a new one, so the text arrives unchanged.
+QString bodyText(const QString &body)
+{
+    if (body.size() >= kCdataOpen.size() + kCdataClose.size() && body.startsWith(kCdataOpen)
+        && body.endsWith(kCdataClose)) {
+        const QString inner = body.mid(kCdataOpen.size(), body.size() - kCdataOpen.size() - kCdataClose.size());
+        return kCdataOpen + ReplaceAll(inner, kCdataClose, QStringLiteral("]]]]><![CDATA[>")) + kCdataClose;
+    }
+    return escapeText(body);
+}
+
+// A text that came out of a raw answer, still in its XML form: inserted as it is.
+QString rawStringValue(const QString &xmlText)
+{
+    return QStringLiteral("<string>") + xmlText + QStringLiteral("</string>");
+}
+
+} // namespace
+
+QString stringValue(const QString &text)
+{
+    return QStringLiteral("<string>") + escapeText(text) + QStringLiteral("</string>");
+}
+
+QString booleanValue(bool value)
+{
+    return value ? QStringLiteral("<boolean>1</boolean>") : QStringLiteral("<boolean>0</boolean>");
+}
+
+QString member(const QString &name, const QString &value)
+{
+    return QStringLiteral("<member><name>") + name + QStringLiteral("</name><value>") + value
+        + QStringLiteral("</value></member>");
+}
+
+QString structValue(const QStringList &members)
+{
+    return QStringLiteral("<struct>") + members.join(QString()) + QStringLiteral("</struct>");
+}
+
+QString arrayOfOne(const QString &element)
+{
+    return QStringLiteral("<array><data><value>") + element + QStringLiteral("</value></data></array>");
+}
+
+QString requestText(const QString &methodName, const QStringList &paramValues)
+{
+    QString text = QStringLiteral("<?xml version=\"1.0\"?><methodCall><methodName>") + methodName
+        + QStringLiteral("</methodName><params>");
+    for (const QString &value : paramValues)
+        text += QStringLiteral("<param><value>") + value + QStringLiteral("</value></param>");
+    return text + QStringLiteral("</params></methodCall>");
+}
+
+std::optional<QString> faultOf(const QByteArray &body, const QString &contentType)
+{
+    XmlDocument doc;
+    if (!doc.loadXml(body, contentType))
+        return std::nullopt;
+    const XmlNodeList members = doc.selectNodes(QStringLiteral("/methodResponse/fault/value/struct/member"));
+    if (!doc.selectSingleNode(QStringLiteral("/methodResponse/fault")))
+        return std::nullopt;
+    QString code;
+    QString message;
+    for (int i = 0; i < members.length(); ++i) {
+        const QString name = members.item(i).selectSingleNode(QStringLiteral("name")).text().trimmed();
+        const QString value = members.item(i).selectSingleNode(QStringLiteral("value")).text();
+        if (name == QLatin1String("faultString"))
+            message = value;
+        else if (name == QLatin1String("faultCode"))
+            code = value.trimmed();
+    }
+    if (message.isEmpty())
+        message = QStringLiteral("an XML-RPC fault without a message");
+    return code.isEmpty() ? message : QStringLiteral("%1 (fault %2)").arg(message, code);
+}
+
+} // namespace xmlrpc
+
+void sendXmlRpc(const Environment &env, HttpRequest &http, const QString &url, const QString &requestText)
+{
+    http.open(QStringLiteral("POST"), url, false);
+    http.setRequestHeader(QStringLiteral("User-Agent"), QString());
+    http.send(env.folder.codePage().roundTrip(requestText));
+}
+
+namespace {
+
+// "<value>" then the value typed as one of types, or untyped; capture 2 or 3 holds it.
+QString typedValuePattern(const QString &types)
+{
+    return QStringLiteral("<value>\\s*(?:<(%1)>\\s*([^<]*?)\\s*</\\1>|([^<]*))\\s*</value>").arg(types);
+}
+
+QString capturedValue(const QRegularExpressionMatch &m)
+{
+    return m.capturedStart(2) >= 0 ? m.captured(2) : m.captured(3);
+}
+
+} // namespace
+
+std::optional<QString> cutCategoryId(const QString &categoryList, const QString &name)
+{
+    if (name.isEmpty())
+        return std::nullopt;
+    // The form a name holding "&" takes in the raw list.
+    const QString rawName = ReplaceAll(name, QStringLiteral("&"), QStringLiteral("&amp;amp;"));
+    static const QRegularExpression nameMember(
+        QStringLiteral("<name>\\s*categoryName\\s*</name>\\s*") + typedValuePattern(QStringLiteral("string")));
+    static const QRegularExpression idMember(
+        QStringLiteral("<name>\\s*categoryId\\s*</name>\\s*") + typedValuePattern(QStringLiteral("int|i4|string")));
+
+    auto matches = nameMember.globalMatch(categoryList);
+    while (matches.hasNext()) {
+        const QRegularExpressionMatch m = matches.next();
+        // A whole value: News never matches Tokyo News.
+        if (capturedValue(m) != rawName)
+            continue;
+        // The id is the categoryId member of the same struct.
+        const qsizetype at = m.capturedStart();
+        qsizetype begin = categoryList.lastIndexOf(QStringLiteral("<struct>"), at);
+        qsizetype end = categoryList.indexOf(QStringLiteral("</struct>"), at);
+        if (begin < 0)
+            begin = 0;
+        if (end < 0)
+            end = categoryList.size();
+        const QRegularExpressionMatch id = idMember.match(categoryList.mid(begin, end - begin));
+        if (id.hasMatch() && !capturedValue(id).trimmed().isEmpty())
+            return capturedValue(id).trimmed();
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> cutPostId(const QString &newPostResponse)
+{
+    static const QRegularExpression firstParam(QStringLiteral("<params>\\s*<param>\\s*")
+                                               + typedValuePattern(QStringLiteral("string|int|i4")));
+    const QRegularExpressionMatch m = firstParam.match(newPostResponse);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const QString id = capturedValue(m).trimmed();
+    if (id.isEmpty())
+        return std::nullopt;
+    return id;
+}
+
+namespace {
+
+struct Step {
+    int number;
+    const char *method;
+    const char *what;
+};
+
+constexpr Step kNewPost{1, "metaWeblog.newPost", "creating the draft post"};
+constexpr Step kCategoryList{2, "mt.getCategoryList", "reading the category list"};
+constexpr Step kSetCategory{3, "mt.setPostCategories", "filing the post under its category"};
+constexpr Step kPublish{4, "mt.publishPost", "publishing the post"};
+
+const QString kSeparator = QStringLiteral(
+    "★★★★★★★★★★Format(\"YYYY/MM/DD HH:MM:SS)\", CStr(DateTime.Now)) ");
+
+class Publish {
+public:
+    Publish(PostRequest &request, QString &methodName, const Environment &env)
+        : m_request(request), m_methodName(methodName), m_env(env), m_http(env.settings) {}
+
+    QString run();
+
+private:
+    QString request(const Step &step, const QString &password) const;
+    QString call(const Step &step);
+    [[noreturn]] void fail(const Step &step, const QString &reason);
+    QString draftNote() const;
+    void writeDump();
+
+    PostRequest &m_request;
+    QString &m_methodName;
+    const Environment &m_env;
+    HttpRequest m_http;
+
+    bool m_draftMade = false;
+    QString m_newPostResponse;
+    QString m_postId;
+    QString m_categoryId;
+    QString m_setCategoryDump;
+    QString m_publishDump;
+};
+
+QString Publish::request(const Step &step, const QString &password) const
+{
+    using namespace xmlrpc;
+    const QString user = stringValue(m_request.userId);
+    const QString pass = stringValue(password);
+    switch (step.number) {
+    case 1:
+        return requestText(QLatin1String(step.method),
+                           {stringValue(QString()), user, pass,
+                            structValue({member(QStringLiteral("title"), stringValue(m_request.title)),
+                                         member(QStringLiteral("description"),
+                                                QStringLiteral("<string>") + bodyText(m_request.body)
+                                                    + QStringLiteral("</string>"))}),
+                            booleanValue(false)});
+    case 2:
+        return requestText(QLatin1String(step.method), {stringValue(QString()), user, pass});
+    case 3:
+        return requestText(QLatin1String(step.method),
+                           {rawStringValue(m_postId), user, pass,
+                            arrayOfOne(structValue({member(QStringLiteral("categoryId"), rawStringValue(m_categoryId)),
+                                                    member(QStringLiteral("isPrimary"), booleanValue(true))}))});
+    default:
+        return requestText(QLatin1String(step.method), {rawStringValue(m_postId), user, pass});
+    }
+}
+
+QString Publish::draftNote() const
+{
+    return m_draftMade
+        ? QStringLiteral(" The post was left on the blog as a draft (post id %1).").arg(m_postId)
+        : QString();
+}
+
+void Publish::fail(const Step &step, const QString &reason)
+{
+    if (step.number > 1 || !m_newPostResponse.isEmpty())
+        writeDump();
+    throw PublishError(QStringLiteral("Publishing to WordPress stopped at step %1 of 4 (%2, %3): %4.%5")
+                           .arg(step.number)
+                           .arg(QLatin1String(step.method), QLatin1String(step.what), reason, draftNote()));
+}
+
+// Makes one call and returns its answer once it has been read as a good XML-RPC answer.
+QString Publish::call(const Step &step)
+{
+    m_methodName = QLatin1String(step.method);
+    const QString text = request(step, m_request.password);
+    try {
+        sendXmlRpc(m_env, m_http, m_request.endpointUrl, text);
+    } catch (const NetworkError &e) {
+        if (step.number > 1)
+            writeDump();
+        throw NetworkError(QStringLiteral("Publishing to WordPress stopped at step %1 of 4 (%2, %3): %4%5")
+                               .arg(step.number)
+                               .arg(QLatin1String(step.method), QLatin1String(step.what), e.message(), draftNote()));
+    }
+    const QString answer = m_http.responseText();
+    if (step.number == 1)
+        m_newPostResponse = answer;
+
+    const std::optional<QString> fault = xmlrpc::faultOf(m_http.responseBody(), m_http.contentType());
+    const int status = m_http.status();
+    if (status < 200 || status > 299)
+        fail(step, fault ? QStringLiteral("the blog answered with HTTP status %1 and: %2").arg(status).arg(*fault)
+                         : QStringLiteral("the blog answered with HTTP status %1").arg(status));
+    if (fault)
+        fail(step, QStringLiteral("the blog answered: %1").arg(*fault));
+    if (!answer.contains(QLatin1String("<methodResponse")) || !answer.contains(QLatin1String("<params")))
+        fail(step, QStringLiteral("the answer from %1 is not an XML-RPC answer").arg(m_request.endpointUrl));
+    return answer;
+}
+
+void Publish::writeDump()
+{
+    TextFileWriter dump = m_env.folder.openForOutput(QStringLiteral("\\xxx.txt"));
+    const QString items[] = {m_newPostResponse, kSeparator, m_publishDump, kSeparator, m_postId,
+                             kSeparator, m_setCategoryDump, kSeparator, m_categoryId};
+    for (const QString &item : items)
+        dump.writeLine(item);
+    dump.close();
+}
+
+QString Publish::run()
+{
+    // The dump holds the texts as sent, with the password masked.
+    const QString mask = QString::fromUtf16(kPasswordMask);
+    auto sentForm = [this](const QString &text) { return m_env.folder.codePage().roundTrip(text); };
+
+    call(kNewPost);
+    const std::optional<QString> postId = cutPostId(m_newPostResponse);
+    if (!postId)
+        fail(kNewPost, QStringLiteral("no post id could be read from the blog's answer"));
+    m_postId = *postId;
+    m_draftMade = true;
+
+    const QString categoryList = call(kCategoryList);
+
+    QString notice;
+    const std::optional<QString> categoryId = cutCategoryId(categoryList, m_request.category);
+    if (categoryId) {
+        m_categoryId = *categoryId;
+        m_setCategoryDump = sentForm(request(kSetCategory, mask));
+        call(kSetCategory);
+    } else if (m_request.category.isEmpty()) {
+        notice = QStringLiteral("(no category was set: no category was chosen)");
+    } else {
+        notice = QStringLiteral("(no category was set: the blog has no category named \"%1\")").arg(m_request.category);
+    }
+
+    m_publishDump = sentForm(request(kPublish, mask));
+    call(kPublish);
+
+    writeDump();
+    return notice;
+}
+
+} // namespace
+
+QString PublishWordPress(PostRequest &request, QString &methodName, const Environment &env)
+{
+    Publish publish(request, methodName, env);
+    return publish.run();
+}
+
+} // namespace vellumar

@@ -1,0 +1,58 @@
+#pragma once
+// The WordPress XML-RPC publisher and the request texts it shares with the category list.
+// PublishWordPress posts a draft (metaWeblog.newPost), reads the category list
+// (mt.getCategoryList), files the post under the chosen category (mt.setPostCategories)
+// and publishes it (mt.publishPost), all on one HttpRequest; it writes the dump "\xxx.txt".
+#include "compose/PostRequest.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace vellumar {
+
+struct Environment;
+class HttpRequest;
+
+// XML-RPC value texts, joined with nothing between them. Every inserted text is escaped
+// (& < >), except that a text wrapped whole in "<![CDATA[" ... "]]>" travels as that CDATA
+// section, with any "]]>" inside it split so that the section stays well formed.
+namespace xmlrpc {
+QString escapeText(const QString &text);
+QString stringValue(const QString &text);
+QString booleanValue(bool value);
+QString member(const QString &name, const QString &value);
+QString structValue(const QStringList &members);
+QString arrayOfOne(const QString &element);
+// "<?xml version=\"1.0\"?><methodCall><methodName>" ... "</params></methodCall>"; each
+// parameter as "<param><value>" + value + "</value></param>".
+QString requestText(const QString &methodName, const QStringList &paramValues);
+
+// The faultString (with its faultCode) of a fault answer; nothing for any other answer.
+std::optional<QString> faultOf(const QByteArray &body, const QString &contentType = QString());
+} // namespace xmlrpc
+
+// One call as both publishers make it: open("POST", url, false), an empty User-Agent
+// header, send the request text after a round trip through the working files' code page
+// (a character it cannot hold arrives as '?').
+void sendXmlRpc(const Environment &env, HttpRequest &http, const QString &url, const QString &requestText);
+
+// The id of the category whose whole categoryName value is name, in a raw
+// mt.getCategoryList answer ("&" in name is looked for as "&amp;amp;", as WordPress lists
+// it); the id may be sent as <int>, <i4> or <string>. Nothing when no category matches.
+std::optional<QString> cutCategoryId(const QString &categoryList, const QString &name);
+// The post id of a raw metaWeblog.newPost answer (<string>, <int> or <i4>).
+std::optional<QString> cutPostId(const QString &newPostResponse);
+
+// Publishes the article; methodName is the method-name slot (the method of the request
+// being built is stored there). Returns a notice for the user when the post was published
+// without a category (empty or unknown category), else an empty text. Throws PublishError
+// naming the step that failed and the blog's fault string (and that a draft was left when
+// step 1 had succeeded), NetworkError when a request cannot be made. Writes "\xxx.txt".
+QString PublishWordPress(PostRequest &request, QString &methodName, const Environment &env);
+
+// The mask that stands for the password in the dump.
+inline constexpr char16_t kPasswordMask[] = u"********";
+
+} // namespace vellumar

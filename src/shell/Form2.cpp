@@ -1,0 +1,310 @@
+#include "shell/Form2.h"
+
+#include "compose/CloseCommand.h"
+#include "compose/SavedFieldSets.h"
+#include "compose/ServiceWiring.h"
+#include "publishers/getcategosub.h"
+#include "platform/Environment.h"
+#include "platform/Errors.h"
+#include "platform/RunControl.h"
+#include "shell/AppIcon.h"
+#include "shell/ShellFonts.h"
+#include "shell/Twips.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace vellumar {
+namespace {
+
+// Names the control and places it at a position and size given in twips.
+template <typename W>
+W *place(W *widget, const char *name, const QRect &twips)
+{
+    widget->setObjectName(QLatin1String(name));
+    widget->setGeometry(twipsRect(twips.x(), twips.y(), twips.width(), twips.height()));
+    return widget;
+}
+
+QLabel *label(QWidget *client, const char *name, QRect twips, const QString &caption = {})
+{
+    auto *l = place(new QLabel(caption, client), name, twips);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return l;
+}
+
+QLineEdit *textBox(QWidget *client, const char *name, QRect twips)
+{
+    return place(new QLineEdit(client), name, twips);
+}
+
+QPushButton *button(QWidget *client, const char *name, QRect twips, const QString &caption)
+{
+    return place(new QPushButton(caption, client), name, twips);
+}
+
+void setFontSize(QWidget *w, int points)
+{
+    QFont f = w->font();
+    f.setPointSize(points);
+    w->setFont(f);
+}
+
+} // namespace
+
+Form2Options Form2Options::standard()
+{
+    Form2Options o;
+    o.services = makeComposerServices;
+    o.settings = [] { return Settings::load(); };
+    o.showMessage = showMessageBox;
+    o.chooseSettingsFile = ChooseSettingsFile;
+    o.browserLauncher = [](const Settings &settings) { return std::make_unique<ChromiumLauncher>(settings); };
+    o.passwordProtection = [] { return PasswordProtection(); };
+    o.endProgram = [] { QCoreApplication::quit(); };
+    return o;
+}
+
+Form2::Form2(Form2Options options, QWidget *parent)
+    : QMainWindow(parent),
+      m_options(std::move(options)),
+      m_guard(this, [this](QWidget *, const QString &text, QMessageBox::Icon icon) { showMessage(text, icon); })
+{
+    const Form2Options standard = Form2Options::standard();
+    if (!m_options.services)
+        m_options.services = standard.services;
+    if (!m_options.settings)
+        m_options.settings = standard.settings;
+    if (!m_options.showMessage)
+        m_options.showMessage = standard.showMessage;
+    if (!m_options.chooseSettingsFile)
+        m_options.chooseSettingsFile = standard.chooseSettingsFile;
+    if (!m_options.browserLauncher)
+        m_options.browserLauncher = standard.browserLauncher;
+    if (!m_options.passwordProtection)
+        m_options.passwordProtection = standard.passwordProtection;
+    if (!m_options.endProgram)
+        m_options.endProgram = standard.endProgram;
+
+    setObjectName(QStringLiteral("Form2"));
+    setWindowTitle(QStringLiteral("VELLUMAR"));
+    setWindowIcon(appIcon());
+    setFont(windowFont());
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    buildMenu();
+    buildControls();
+    m_fields = std::make_unique<Form2Fields>(m_c);
+
+    for (QWidget *command : {static_cast<QWidget *>(Command1), static_cast<QWidget *>(Command2),
+                             static_cast<QWidget *>(Command3), static_cast<QWidget *>(Command5),
+                             static_cast<QWidget *>(Command6)})
+        m_guard.addCommand(command);
+    m_guard.addCommand(menuSR);
+    m_guard.addCommand(menuSH);
+
+    connect(Command1, &QPushButton::clicked, this, &Form2::command1Click);
+    connect(Command5, &QPushButton::clicked, this, &Form2::command5Click);
+    connect(Command2, &QPushButton::clicked, this, &Form2::command2Click);
+    connect(Command3, &QPushButton::clicked, this, &Form2::command3Click);
+    connect(menuSR, &QAction::triggered, this, &Form2::menuSRClick);
+    connect(Command6, &QPushButton::clicked, this, &Form2::command6Click);
+    // menuSH "設定保存(&A)" does nothing.
+}
+
+void Form2::buildMenu()
+{
+    QMenu *menuf = menuBar()->addMenu(QStringLiteral("ファイル（&F）"));
+    menuf->setObjectName(QStringLiteral("menuf"));
+    menuSR = menuf->addAction(QStringLiteral("設定読み込み(&O)"));
+    menuSR->setObjectName(QStringLiteral("menuSR"));
+    menuSH = menuf->addAction(QStringLiteral("設定保存(&A)"));
+    menuSH->setObjectName(QStringLiteral("menuSH"));
+}
+
+void Form2::buildControls()
+{
+    auto *client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    setCentralWidget(client);
+
+    // Labels first and lowered: where a label overlaps its box, the box is on top and
+    // takes the click and the focus.
+    Label2 = label(client, "Label2", {120, 0, 615, 495});
+    Label3 = label(client, "Label3", {3120, 0, 2175, 375});
+    Label6 = label(client, "Label6", {120, 600, 2295, 495});
+    Label7 = label(client, "Label7", {120, 960, 2295, 495});
+    Label4 = label(client, "Label4", {120, 1200, 1455, 375});
+    Label5 = label(client, "Label5", {5520, 1200, 1215, 375});
+    Label8 = label(client, "Label8", {360, 1920, 1935, 495});
+    Label10 = label(client, "Label10", {120, 5400, 2895, 375});
+    Label9 = label(client, "Label9", {120, 5880, 3135, 375});
+    Label11 = label(client, "Label11", {4920, 6360, 1215, 375}, QStringLiteral("取込数"));
+    Label12 = label(client, "Label12", {120, 6360, 1575, 255}, QStringLiteral("amazonアソシエイト："));
+    Label13 = label(client, "Label13", {240, 6960, 1575, 255}, QStringLiteral("楽天アフィリエイト："));
+
+    // The rest in reading order, which is also the tab order.
+    m_c.id = textBox(client, "id", {480, 0, 2535, 375});
+    m_c.pass = textBox(client, "pass", {4080, 0, 1935, 375});
+    m_c.pass->setEchoMode(QLineEdit::Password);
+    m_c.url = textBox(client, "url", {1680, 600, 4575, 375});
+    m_c.bname = textBox(client, "bname", {1680, 1080, 3015, 375});
+    Command5 = button(client, "Command5", {6480, 960, 1335, 495}, QStringLiteral("カテゴリ取得"));
+    m_c.title = textBox(client, "title", {360, 1560, 4935, 375});
+    m_c.Combo1 = place(new QComboBox(client), "Combo1", {5520, 1560, 2295, 300});
+    m_c.Combo1->setEditable(true);
+    m_c.Combo1->setInsertPolicy(QComboBox::NoInsert);
+    m_c.note = place(new QPlainTextEdit(client), "note", {360, 2160, 7455, 3255});
+    m_c.Text8 = textBox(client, "Text8", {3000, 5400, 3975, 375});
+    m_c.Text2 = textBox(client, "Text2", {3000, 5880, 3975, 375});
+    m_c.amazonid = textBox(client, "amazonid", {1800, 6360, 3015, 390});
+    m_c.Text9 = textBox(client, "Text9", {5640, 6360, 615, 375});
+    m_c.Check3 = place(new QCheckBox(QStringLiteral("楽天"), client), "Check3", {6360, 6240, 1455, 375});
+    m_c.rakutenid = textBox(client, "rakutenid", {1800, 6840, 3015, 390});
+    m_c.Check1 = place(new QCheckBox(QStringLiteral("amazon"), client), "Check1", {6360, 6720, 1335, 255});
+    Command1 = button(client, "Command1", {120, 7320, 2055, 735}, QStringLiteral("書き込み"));
+    Command3 = button(client, "Command3", {2280, 7320, 2055, 735}, QStringLiteral("連続書き込み"));
+    Command2 = button(client, "Command2", {4440, 7320, 2055, 735}, QStringLiteral("CSV登録"));
+    Command6 = button(client, "Command6", {6600, 7320, 2055, 735}, QStringLiteral("閉じる"));
+
+    m_c.catego = textBox(client, "catego", {0, 0, 1215, 375});
+    m_c.catego->hide();
+
+    for (QLabel *l : {Label2, Label3, Label6, Label7, Label4, Label5, Label8, Label10, Label9, Label11,
+                      Label12, Label13})
+        l->lower();
+}
+
+void Form2::load()
+{
+    show();
+
+    new OuterGeometry(this, twipsSize(9000, 9100), twipsPoint(600, 200));
+
+    Command3->setText(QStringLiteral("設定読込み"));
+    Command2->setText(QStringLiteral("設定保存"));
+    Command1->setText(QStringLiteral("ブログへ投稿"));
+    Label6->setText(QStringLiteral("RPCｴﾝﾄﾘｰﾎﾟｲﾝﾄ"));
+
+    for (QLineEdit *box : {m_c.Text8, m_c.Text9, m_c.Text2, m_c.id, m_c.pass, m_c.url, m_c.bname, m_c.title,
+                           m_c.catego}) {
+        setFontSize(box, 8);
+        box->clear();
+    }
+
+    const struct {
+        QLabel *label;
+        QString caption;
+    } captions[] = {
+        {Label2, QStringLiteral("ID")},
+        {Label3, QStringLiteral("PassWord")},
+        {Label4, QStringLiteral("タイトル")},
+        {Label5, QStringLiteral("カテゴリー")},
+        {Label6, Label6->text()},
+        {Label7, QStringLiteral("ブログタイトル")},
+        {Label8, QStringLiteral("本文")},
+        {Label9, QStringLiteral("You Tube動画投稿用キーワード\r\n(オプション)")},
+        {Label10, QStringLiteral("投稿用検索キーワード(オプション)")},
+    };
+    for (const auto &c : captions) {
+        c.label->setText(c.caption);
+        c.label->setFont(labelFont());
+    }
+}
+
+bool Form2::runCommand(const QString &what, const std::function<void()> &work)
+{
+    const bool succeeded = m_guard.run(what, work);
+    if (m_closeRequested && !m_guard.isRunning()) {
+        // The window was closed during the run, which has now unwound.
+        close();
+        return false;
+    }
+    return succeeded;
+}
+
+void Form2::showMessage(const QString &text, QMessageBox::Icon icon)
+{
+    // Once the user has closed the window nothing more is shown.
+    if (!m_closeRequested)
+        m_options.showMessage(this, text, icon);
+}
+
+Environment Form2::environment() const
+{
+    return Environment(m_options.settings());
+}
+
+void Form2::closeEvent(QCloseEvent *event)
+{
+    if (m_guard.isRunning()) {
+        // Let the run stop at its next wait, then end the program (see runCommand).
+        m_closeRequested = true;
+        RunControl::requestStop();
+        hide();
+        event->ignore();
+        return;
+    }
+    event->accept();
+    if (!m_ended) {
+        m_ended = true;
+        m_options.endProgram();
+    }
+}
+
+void Form2::command1Click()
+{
+    runCommand(QStringLiteral("Publishing the article"), [this] {
+        const Environment env = environment();
+        const ComposerServices services = m_options.services(
+            env, *m_fields, [this](const QString &text) { showMessage(text, QMessageBox::Information); });
+        ComposeAndPublish(*m_fields, env, services);
+    });
+}
+
+void Form2::command5Click()
+{
+    runCommand(QStringLiteral("Fetching the category list"), [this] { RefreshCategoryList(*m_fields, environment()); });
+}
+
+void Form2::command2Click()
+{
+    runCommand(QStringLiteral("Saving the field set"),
+               [this] { SaveFieldSet(*m_fields, environment(), m_options.passwordProtection()); });
+}
+
+void Form2::command3Click()
+{
+    runCommand(QStringLiteral("Loading the field sets"),
+               [this] { LoadSavedFieldSets(*m_fields, environment(), m_options.passwordProtection()); });
+}
+
+void Form2::menuSRClick()
+{
+    runCommand(QStringLiteral("Loading a settings file"), [this] {
+        LoadChosenSettingsFile(this, *m_fields, environment(), m_options.chooseSettingsFile,
+                               m_options.passwordProtection());
+    });
+}
+
+void Form2::command6Click()
+{
+    // The editor closes, ending the program, once the browser has been started.
+    bool launched = false;
+    runCommand(QStringLiteral("The close command"), [this, &launched] {
+        const std::unique_ptr<BrowserLauncher> launcher = m_options.browserLauncher(m_options.settings());
+        RunCloseCommand(*m_fields, *launcher, [&launched] { launched = true; });
+    });
+    if (launched)
+        close();
+}
+
+} // namespace vellumar

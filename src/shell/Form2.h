@@ -1,0 +1,92 @@
+#pragma once
+// The editor window: the blog login, endpoint, article and keyword boxes, and the
+// commands that publish, fetch the category list, save and load field sets and close.
+// It is the only store of the input; operations read it through fields().
+#include "compose/ComposeAndPublish.h"
+#include "platform/BrowserLauncher.h"
+#include "platform/PasswordProtection.h"
+#include "platform/Settings.h"
+#include "shell/CommandGuard.h"
+#include "shell/Form2Fields.h"
+#include "shell/SettingsFileDialog.h"
+
+#include <QMainWindow>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QPushButton;
+
+namespace vellumar {
+
+struct Environment;
+
+struct Form2Options {
+    // Builds the content sources and publishers of a publishing run.
+    std::function<ComposerServices(const Environment &, EditorFields &, std::function<void(const QString &)>)>
+        services;
+    // The settings a command runs with, read when the command starts.
+    std::function<Settings()> settings;
+    ShowMessage showMessage;
+    // The open-file dialog of the settings-file command.
+    SettingsFileChooser chooseSettingsFile;
+    // Starts the close command's browser, which outlives the program.
+    std::function<std::unique_ptr<BrowserLauncher>(const Settings &)> browserLauncher;
+    // Protects the password of saved field sets.
+    std::function<PasswordProtection()> passwordProtection;
+    // Ends the program once the window has closed.
+    std::function<void()> endProgram;
+
+    // The program's own: the real services, the settings file, message boxes, quit.
+    static Form2Options standard();
+};
+
+class Form2 : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit Form2(Form2Options options = Form2Options::standard(), QWidget *parent = nullptr);
+
+    // Shows the window and prepares it: outer size and position, captions, the boxes
+    // cleared with their font size, the labels' captions and font.
+    void load();
+
+    EditorFields &fields() { return *m_fields; }
+    bool isRunning() const { return m_guard.isRunning(); }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildControls();
+    void buildMenu();
+
+    // Runs a command through the guard; afterwards finishes a close asked for meanwhile.
+    bool runCommand(const QString &what, const std::function<void()> &work);
+    void showMessage(const QString &text, QMessageBox::Icon icon);
+    Environment environment() const;
+
+    // Command handlers, each one run through runCommand.
+    void command1Click(); // "ブログへ投稿": publishing run
+    void command5Click(); // "カテゴリ取得": category list into Combo1
+    void command2Click(); // "設定保存": save the field set to wp.csv
+    void command3Click(); // "設定読込み": load the field sets from wp.csv
+    void menuSRClick();   // "設定読み込み(&O)": choose a settings file and load it
+    void command6Click(); // "閉じる": open the blog in a browser, then end the program
+
+    Form2Options m_options;
+    EditorControls m_c;
+    std::unique_ptr<Form2Fields> m_fields;
+    CommandGuard m_guard;
+    bool m_closeRequested = false;
+    bool m_ended = false;
+
+    QLabel *Label2 = nullptr, *Label3 = nullptr, *Label4 = nullptr, *Label5 = nullptr,
+           *Label6 = nullptr, *Label7 = nullptr, *Label8 = nullptr, *Label9 = nullptr,
+           *Label10 = nullptr, *Label11 = nullptr, *Label12 = nullptr, *Label13 = nullptr;
+    QPushButton *Command1 = nullptr, *Command2 = nullptr, *Command3 = nullptr,
+                *Command5 = nullptr, *Command6 = nullptr;
+    QAction *menuSR = nullptr, *menuSH = nullptr;
+};
+
+} // namespace vellumar

@@ -1,0 +1,100 @@
+#include "fakes/DtiSite.h"
+
+#include <httplib.h>
+
+namespace vellumar::test {
+
+namespace {
+
+const char *const kEditorScript = R"(<script>
+var Editor = { commands: { submit: function (name) { return { execute: function () {
+  if (name === 'category') {
+    var text = document.getElementsByName('name')[0].value;
+    var request = new XMLHttpRequest();
+    request.open('POST', '/admin/category', false);
+    request.setRequestHeader('Content-Type', 'application/x-www-form-urlencoded');
+    request.send('name=' + encodeURIComponent(text));
+    var list = document.getElementsByName('entry[category]')[0];
+    list.appendChild(new Option(text, request.responseText));
+  } else if (name === 'save') {
+    document.forms['entry'].submit();
+  }
+} }; } } };
+</script>)";
+
+} // namespace
+
+DtiSite::DtiSite(std::vector<FakeOption> categories) : m_categories(std::move(categories))
+{
+    server().Get("/login.php", [this](const httplib::Request &, httplib::Response &res) {
+        res.set_content(loginPage(), "text/html; charset=UTF-8");
+    });
+    server().Post("/login.php", [this](const httplib::Request &req, httplib::Response &res) {
+        const FormFields f = FieldsOf(req);
+        record(QStringLiteral("login id=%1 pass=%2").arg(f.value("id"), f.value("pass")));
+        res.set_redirect("/admin/", 303);
+    });
+    server().Get("/admin/", [this](const httplib::Request &req, httplib::Response &res) {
+        const bool editor = req.get_param_value("mode") == "editor" && req.get_param_value("process") == "new";
+        res.set_content(adminPage(editor), "text/html; charset=UTF-8");
+    });
+    server().Post("/admin/category", [this](const httplib::Request &req, httplib::Response &res) {
+        const QString name = FieldsOf(req).value("name");
+        record(QStringLiteral("category ") + name);
+        std::lock_guard lock(m_mutex);
+        const QString value = QString::number(m_nextValue++);
+        m_categories.push_back({name, value});
+        res.set_content(value.toStdString(), "text/plain");
+    });
+    server().Post("/admin/save", [this](const httplib::Request &req, httplib::Response &res) {
+        recordPost(req);
+        record(QStringLiteral("save"));
+        res.set_redirect("/admin/?mode=saved", 303);
+    });
+    server().Post("/admin/logout", [this](const httplib::Request &, httplib::Response &res) {
+        record(QStringLiteral("logout"));
+        res.set_content(Page(QStringLiteral("Logged out"), QStringLiteral("<p>Logged out.</p>")), "text/html; charset=UTF-8");
+    });
+    start();
+}
+
+std::vector<FakeOption> DtiSite::categories() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_categories;
+}
+
+std::string DtiSite::loginPage() const
+{
+    QString body = QStringLiteral("<form name=\"form1\" method=\"post\" action=\"/login.php\">\n");
+    if (!omitted(QStringLiteral("id")))
+        body += QStringLiteral("ID <input type=\"text\" name=\"id\">\n");
+    if (!omitted(QStringLiteral("pass")))
+        body += QStringLiteral("Password <input type=\"password\" name=\"pass\">\n");
+    if (!omitted(QStringLiteral("submit")))
+        body += QStringLiteral("<input type=\"submit\" name=\"submit\" value=\"Log in\">\n");
+    body += QStringLiteral("</form>");
+    return Page(QStringLiteral("DTI blog login"), body);
+}
+
+std::string DtiSite::adminPage(bool editor) const
+{
+    QString body = QStringLiteral("<p>DTI blog administration</p>\n");
+    if (editor) {
+        if (!omitted(QStringLiteral("name")))
+            body += QStringLiteral("<div>New category <input type=\"text\" name=\"name\"></div>\n");
+        body += QStringLiteral("<form name=\"entry\" method=\"post\" action=\"/admin/save\">\n");
+        if (!omitted(QStringLiteral("entry[category]")))
+            body += QStringLiteral("<select name=\"entry[category]\">") + OptionsHtml(categories())
+                + QStringLiteral("</select>\n");
+        if (!omitted(QStringLiteral("entry[title]")))
+            body += QStringLiteral("<input type=\"text\" name=\"entry[title]\">\n");
+        if (!omitted(QStringLiteral("entry[body]")))
+            body += QStringLiteral("<textarea name=\"entry[body]\"></textarea>\n");
+        body += QStringLiteral("</form>\n") + QString::fromUtf8(kEditorScript) + QLatin1Char('\n');
+    }
+    body += QStringLiteral("<form name=\"logout\" method=\"post\" action=\"/admin/logout\"></form>");
+    return Page(QStringLiteral("DTI blog"), body);
+}
+
+} // namespace vellumar::test

@@ -1,0 +1,94 @@
+#include "fakes/FakeXmlRpcServer.h"
+
+#include <QRegularExpression>
+#include <httplib.h>
+#include <chrono>
+#include <stdexcept>
+
+namespace vellumar::test {
+
+FakeXmlRpcServer::FakeXmlRpcServer() : m_server(std::make_unique<httplib::Server>())
+{
+    m_server->Post("/xmlrpc.php", [this](const httplib::Request &req, httplib::Response &res) {
+        RecordedXmlRpcCall call;
+        call.body = QByteArray::fromStdString(req.body);
+        static const QRegularExpression methodName(QStringLiteral("<methodName>([^<]*)</methodName>"));
+        call.method = methodName.match(QString::fromUtf8(call.body)).captured(1);
+        call.hasUserAgent = req.has_header("User-Agent");
+        call.userAgent = QByteArray::fromStdString(req.get_header_value("User-Agent"));
+        call.contentType = QByteArray::fromStdString(req.get_header_value("Content-Type"));
+        Reply reply{200, faultResponse(-32601, QStringLiteral("server error. requested method %1 does not exist.").arg(call.method))};
+        {
+            std::lock_guard lock(m_mutex);
+            m_calls.append(call);
+            reply = m_replies.value(call.method, reply);
+        }
+        res.status = reply.status;
+        res.set_content(reply.body.toStdString(), "text/xml; charset=UTF-8");
+    });
+    m_port = m_server->bind_to_any_port("127.0.0.1");
+    if (m_port <= 0)
+        throw std::runtime_error("the fake XML-RPC server could not bind a loopback port");
+    m_thread = std::thread([this] { m_server->listen_after_bind(); });
+    while (!m_server->is_running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+FakeXmlRpcServer::~FakeXmlRpcServer()
+{
+    m_server->stop();
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+QString FakeXmlRpcServer::url() const
+{
+    return QStringLiteral("http://127.0.0.1:%1/xmlrpc.php").arg(m_port);
+}
+
+void FakeXmlRpcServer::setReply(const QString &method, const Reply &reply)
+{
+    std::lock_guard lock(m_mutex);
+    m_replies.insert(method, reply);
+}
+
+QList<RecordedXmlRpcCall> FakeXmlRpcServer::calls() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_calls;
+}
+
+QByteArray FakeXmlRpcServer::valueResponse(const QString &typedValue)
+{
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<methodResponse>\n  <params>\n"
+                          "    <param>\n      <value>\n      %1\n      </value>\n    </param>\n"
+                          "  </params>\n</methodResponse>\n")
+        .arg(typedValue)
+        .toUtf8();
+}
+
+QByteArray FakeXmlRpcServer::faultResponse(int code, const QString &message)
+{
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<methodResponse>\n  <fault>\n"
+                          "    <value>\n      <struct>\n        <member>\n          <name>faultCode</name>\n"
+                          "          <value><int>%1</int></value>\n        </member>\n        <member>\n"
+                          "          <name>faultString</name>\n          <value><string>%2</string></value>\n"
+                          "        </member>\n      </struct>\n    </value>\n  </fault>\n</methodResponse>\n")
+        .arg(code)
+        .arg(message)
+        .toUtf8();
+}
+
+QByteArray FakeXmlRpcServer::categoryList(const QList<QPair<QString, QString>> &categories, const QString &idType)
+{
+    QString items;
+    for (const auto &[id, name] : categories)
+        items += QStringLiteral("  <value><struct>\n"
+                                "  <member><name>categoryId</name><value><%1>%2</%1></value></member>\n"
+                                "  <member><name>categoryName</name><value><string>%3</string></value></member>\n"
+                                "</struct></value>\n")
+                     .arg(idType, id, name);
+    return valueResponse(QStringLiteral("<array><data>\n%1</data></array>").arg(items));
+}
+
+} // namespace vellumar::test

@@ -1,0 +1,58 @@
+#pragma once
+// A local XML-RPC endpoint on 127.0.0.1 (port chosen by the system) that answers each
+// method with a set reply and records every call it gets, headers and body as sent.
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QPair>
+#include <QString>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace httplib { class Server; }
+
+namespace vellumar::test {
+
+struct RecordedXmlRpcCall {
+    QString method;   // the methodName of the request
+    QByteArray body;  // the request text as received
+    QByteArray userAgent; // the User-Agent header's value
+    bool hasUserAgent = false;
+    QByteArray contentType;
+};
+
+class FakeXmlRpcServer {
+public:
+    struct Reply {
+        int status = 200;
+        QByteArray body;
+    };
+
+    FakeXmlRpcServer();
+    ~FakeXmlRpcServer();
+
+    // http://127.0.0.1:PORT/xmlrpc.php
+    QString url() const;
+    // The reply to every later call of method; a method without one gets fault -32601.
+    void setReply(const QString &method, const Reply &reply);
+    QList<RecordedXmlRpcCall> calls() const;
+
+    // Answer bodies as WordPress writes them.
+    static QByteArray valueResponse(const QString &typedValue); // e.g. "<string>12</string>"
+    static QByteArray faultResponse(int code, const QString &message);
+    // A category list; each entry is (id, name as it stands in the raw XML), the id as
+    // the element idType ("int", "i4" or "string").
+    static QByteArray categoryList(const QList<QPair<QString, QString>> &categories,
+                                   const QString &idType = QStringLiteral("int"));
+
+private:
+    std::unique_ptr<httplib::Server> m_server;
+    std::thread m_thread;
+    int m_port = 0;
+    mutable std::mutex m_mutex;
+    QMap<QString, Reply> m_replies;
+    QList<RecordedXmlRpcCall> m_calls;
+};
+
+} // namespace vellumar::test

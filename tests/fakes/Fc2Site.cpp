@@ -1,0 +1,102 @@
+#include "fakes/Fc2Site.h"
+
+#include <httplib.h>
+
+namespace vellumar::test {
+
+namespace {
+
+const char *const kEditorScript = R"(<script>
+var Editor = { commands: { submit: function (name) { return { execute: function () {
+  if (name === 'category') {
+    var f = document.createElement('form');
+    f.method = 'post';
+    f.action = '/control.php?mode=category';
+    var i = document.createElement('input');
+    i.type = 'hidden';
+    i.name = 'name';
+    i.value = document.getElementsByName('name')[0].value;
+    f.appendChild(i);
+    document.body.appendChild(f);
+    f.submit();
+  } else if (name === 'save') {
+    document.forms['entry'].submit();
+  }
+} }; } } };
+</script>)";
+
+} // namespace
+
+Fc2Site::Fc2Site(std::vector<FakeOption> categories) : m_categories(std::move(categories))
+{
+    server().Get("/login.php", [this](const httplib::Request &, httplib::Response &res) {
+        res.set_content(loginPage(), "text/html; charset=UTF-8");
+    });
+    server().Post("/login.php", [this](const httplib::Request &req, httplib::Response &res) {
+        const FormFields f = FieldsOf(req);
+        record(QStringLiteral("login id=%1 pass=%2").arg(f.value("id"), f.value("pass")));
+        res.set_redirect("/control.php?mode=editor", 303);
+    });
+    server().Get("/control.php", [this](const httplib::Request &, httplib::Response &res) {
+        res.set_content(editorPage(), "text/html; charset=UTF-8");
+    });
+    server().Post("/control.php", [this](const httplib::Request &req, httplib::Response &res) {
+        const FormFields f = FieldsOf(req);
+        if (f.value("mode") == QLatin1String("category")) {
+            record(QStringLiteral("category ") + f.value("name"));
+            std::lock_guard lock(m_mutex);
+            m_categories.push_back({f.value("name"), QString::number(m_nextValue++)});
+            res.set_redirect("/control.php?mode=editor", 303);
+        } else {
+            recordPost(req);
+            record(QStringLiteral("save"));
+            res.set_redirect("/entry_saved.php", 303);
+        }
+    });
+    server().Get("/entry_saved.php", [this](const httplib::Request &req, httplib::Response &res) {
+        if (req.get_param_value("mode") == "logging" && req.get_param_value("process") == "out") {
+            record(QStringLiteral("logout"));
+            res.set_content(Page(QStringLiteral("Logged out"), QStringLiteral("<p>Logged out.</p>")), "text/html; charset=UTF-8");
+        } else {
+            res.set_content(Page(QStringLiteral("Saved"), QStringLiteral("<p>The entry was saved.</p>")), "text/html; charset=UTF-8");
+        }
+    });
+    start();
+}
+
+std::vector<FakeOption> Fc2Site::categories() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_categories;
+}
+
+std::string Fc2Site::loginPage() const
+{
+    QString body = QStringLiteral("<form name=\"login\" method=\"post\" action=\"/login.php\">\n");
+    if (!omitted(QStringLiteral("id")))
+        body += QStringLiteral("ID <input type=\"text\" name=\"id\">\n");
+    if (!omitted(QStringLiteral("pass")))
+        body += QStringLiteral("Password <input type=\"password\" name=\"pass\">\n");
+    body += QStringLiteral("<input type=\"submit\" value=\"Log in\">\n</form>");
+    return Page(QStringLiteral("FC2 login"), body);
+}
+
+std::string Fc2Site::editorPage() const
+{
+    const std::vector<FakeOption> options = categories();
+    QString body;
+    if (!omitted(QStringLiteral("name")))
+        body += QStringLiteral("<div>New category <input type=\"text\" name=\"name\"></div>\n");
+    body += QStringLiteral("<form name=\"entry\" method=\"post\" action=\"/control.php?mode=save\">\n");
+    if (!omitted(QStringLiteral("entry[category]")))
+        body += QStringLiteral("<select name=\"entry[category]\">\n") + OptionsHtml(options, QString(QChar(0x3000)))
+            + QStringLiteral("\n</select>\n");
+    if (!omitted(QStringLiteral("entry[title]")))
+        body += QStringLiteral("<input type=\"text\" name=\"entry[title]\">\n");
+    if (!omitted(QStringLiteral("entry[body]")))
+        body += QStringLiteral("<textarea name=\"entry[body]\"></textarea>\n");
+    body += QStringLiteral("</form>\n") + QString::fromUtf8(kEditorScript);
+    return Page(QStringLiteral("FC2 editor"), body);
+}
+
+} // namespace vellumar::test

@@ -1,0 +1,250 @@
+// The WordPress publisher and the category list against a real local WordPress, started
+// by scripts/wordpress/start.sh as the CTest fixture "wordpress".
+#include "compose/ComposeAndPublish.h"
+#include "compose/EditorFields.h"
+#include "compose/ServiceWiring.h"
+#include "fakes/TempFolder.h"
+#include "fakes/TestSettings.h"
+#include "platform/Environment.h"
+#include "platform/Errors.h"
+#include "platform/ReplaceAll.h"
+#include "publishers/getcategosub.h"
+#include "publishers/rpcMT.h"
+
+#include <QFile>
+#include <QMap>
+#include <QUrl>
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <pugixml.hpp>
+
+using namespace vellumar;
+using namespace vellumar::test;
+
+namespace {
+
+// What start.sh wrote: the endpoint and the logins.
+QMap<QString, QString> readBlogFile()
+{
+    QMap<QString, QString> values;
+    QFile file(qEnvironmentVariable("VELLUMAR_WP_ENV"));
+    if (!file.open(QIODevice::ReadOnly))
+        return values;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        const qsizetype eq = line.indexOf('=');
+        if (eq > 0)
+            values.insert(QString::fromUtf8(line.left(eq)), QString::fromUtf8(line.mid(eq + 1)));
+    }
+    return values;
+}
+
+const QMap<QString, QString> &blog()
+{
+    static const QMap<QString, QString> values = readBlogFile();
+    return values;
+}
+
+class WordPress : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(blog().value("VELLUMAR_WP_URL").isEmpty())
+            << "no test WordPress: the fixture wordpress_start did not write " << qEnvironmentVariable("VELLUMAR_WP_ENV").toStdString();
+        url = blog().value("VELLUMAR_WP_URL");
+        admin = blog().value("VELLUMAR_WP_ADMIN_USER");
+        adminPass = blog().value("VELLUMAR_WP_ADMIN_PASS");
+    }
+
+    PostRequest article(const QString &title, const QString &category, const QString &note) const
+    {
+        return {admin, adminPass, QStringLiteral("Vellumar test blog"), url, category, title,
+                composeBody(note, QString(), QString())};
+    }
+
+    // An XML-RPC call made without the code under test; returns the parsed answer.
+    std::unique_ptr<pugi::xml_document> rawCall(const QString &method, const QStringList &params) const
+    {
+        const QUrl u(url);
+        httplib::Client client(u.host().toStdString(), u.port());
+        client.set_read_timeout(30, 0);
+        const QString text = xmlrpc::requestText(method, params);
+        auto result = client.Post(u.path().toStdString(), text.toStdString(), "text/xml");
+        auto doc = std::make_unique<pugi::xml_document>();
+        if (result)
+            doc->load_string(result->body.c_str());
+        return doc;
+    }
+
+    // The members of the post as metaWeblog.getPost gives them.
+    QMap<QString, QStringList> getPost(const QString &postId) const
+    {
+        using namespace xmlrpc;
+        auto doc = rawCall(QStringLiteral("metaWeblog.getPost"),
+                           {stringValue(postId), stringValue(admin), stringValue(adminPass)});
+        QMap<QString, QStringList> post;
+        for (const pugi::xpath_node &m : doc->select_nodes("/methodResponse/params/param/value/struct/member")) {
+            const QString name = QString::fromUtf8(m.node().child_value("name"));
+            const pugi::xml_node value = m.node().child("value");
+            if (value.child("array")) {
+                for (const pugi::xpath_node &item : value.select_nodes("array/data/value"))
+                    post[name] << QString::fromUtf8(item.node().first_child().child_value());
+            } else {
+                post[name] << QString::fromUtf8(value.first_child().child_value());
+            }
+        }
+        return post;
+    }
+
+    // The ids of the blog's newest posts, newest first.
+    QStringList recentPostIds() const
+    {
+        using namespace xmlrpc;
+        auto doc = rawCall(QStringLiteral("mt.getRecentPostTitles"),
+                           {stringValue(QString()), stringValue(admin), stringValue(adminPass),
+                            QStringLiteral("<int>50</int>")});
+        QStringList ids;
+        for (const pugi::xpath_node &m : doc->select_nodes("//member[name='postid']/value"))
+            ids << QString::fromUtf8(m.node().first_child().child_value());
+        return ids;
+    }
+
+    // The post id that the last publish wrote to the dump (its fifth item).
+    QString dumpedPostId() const
+    {
+        return QString::fromUtf8(folder.read(QStringLiteral("xxx.txt"))).split(QStringLiteral("\r\n")).value(4);
+    }
+
+    // Publishes and returns the id of the one post it made, with the notice.
+    std::pair<QString, QString> publish(PostRequest request)
+    {
+        const QStringList before = recentPostIds();
+        QString slot;
+        const QString notice = PublishWordPress(request, slot, env);
+        QStringList added = recentPostIds();
+        for (const QString &id : before)
+            added.removeAll(id);
+        EXPECT_EQ(added, QStringList{dumpedPostId()});
+        return {dumpedPostId(), notice};
+    }
+
+    TempFolder folder;
+    Environment env{testSettings(folder.path())};
+    QString url;
+    QString admin;
+    QString adminPass;
+};
+
+} // namespace
+
+TEST_F(WordPress, PublishesUnderTheChosenCategory)
+{
+    for (const QString &category : {QStringLiteral("News"), QStringLiteral("A&B"), QStringLiteral("日本語カテゴリ")}) {
+        SCOPED_TRACE(category.toStdString());
+        const QString note = QStringLiteral("First line for %1\r\nsecond line & <b>bold</b>").arg(category);
+        const auto [postId, notice] = publish(article(QStringLiteral("Filed under ") + category, category, note));
+        EXPECT_EQ(notice, QString());
+        const QMap<QString, QStringList> post = getPost(postId);
+        EXPECT_EQ(post.value("post_status"), QStringList{QStringLiteral("publish")});
+        // WordPress keeps & in a category name as &amp;.
+        QStringList categories;
+        for (const QString &name : post.value("categories"))
+            categories << ReplaceAll(name, QStringLiteral("&amp;"), QStringLiteral("&"));
+        EXPECT_EQ(categories, QStringList{category});
+        EXPECT_EQ(post.value("title"), QStringList{QStringLiteral("Filed under ") + category});
+        EXPECT_EQ(post.value("description"),
+                  QStringList{QStringLiteral("First line for %1<br>second line & <b>bold</b>").arg(category)});
+    }
+}
+
+TEST_F(WordPress, ATitleHoldingMarkupCharactersArrivesIntact)
+{
+    const QString title = QStringLiteral("Fish & chips < 5 euros & more");
+    const auto [postId, notice] = publish(article(title, QStringLiteral("News"), QStringLiteral("body")));
+    const QMap<QString, QStringList> post = getPost(postId);
+    EXPECT_EQ(post.value("title"), QStringList{title});
+    EXPECT_EQ(post.value("post_status"), QStringList{QStringLiteral("publish")});
+}
+
+TEST_F(WordPress, ARefusedLoginIsReportedAndNothingIsPublished)
+{
+    struct Case {
+        QString user;
+        QString password;
+        QString fault;
+    };
+    const QList<Case> cases = {
+        {admin, QStringLiteral("wrong password"), QStringLiteral("Incorrect username or password. (fault 403)")},
+        {blog().value("VELLUMAR_WP_SUBSCRIBER_USER"), blog().value("VELLUMAR_WP_SUBSCRIBER_PASS"), QStringLiteral("(fault 401)")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.user.toStdString());
+        const QStringList before = recentPostIds();
+        PostRequest request = article(QStringLiteral("Never published"), QStringLiteral("News"), QStringLiteral("x"));
+        request.userId = c.user;
+        request.password = c.password;
+        QString slot;
+        try {
+            PublishWordPress(request, slot, env);
+            ADD_FAILURE() << "no error";
+        } catch (const PublishError &e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("step 1 of 4"))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(c.fault)) << e.message().toStdString();
+            EXPECT_FALSE(e.message().contains(QStringLiteral("left on the blog")));
+        }
+        EXPECT_EQ(recentPostIds(), before);
+        EXPECT_FALSE(folder.read(QStringLiteral("xxx.txt")).contains(c.password.toUtf8()));
+    }
+}
+
+TEST_F(WordPress, AnUnknownCategoryStillPublishesAndSaysSo)
+{
+    InMemoryEditorFields fields;
+    QStringList shown;
+    const ComposerServices services = makeComposerServices(env, fields, [&](const QString &m) { shown << m; });
+    const QStringList before = recentPostIds();
+    PostRequest request = article(QStringLiteral("No such category"), QStringLiteral("Sport"), QStringLiteral("body"));
+    services.publishWordPress(request);
+    services.notify(QStringLiteral("投稿が完了しました！"));
+    QStringList added = recentPostIds();
+    for (const QString &id : before)
+        added.removeAll(id);
+    ASSERT_EQ(added, QStringList{dumpedPostId()});
+    const QMap<QString, QStringList> post = getPost(dumpedPostId());
+    EXPECT_EQ(post.value("post_status"), QStringList{QStringLiteral("publish")});
+    EXPECT_EQ(post.value("categories"), QStringList{QStringLiteral("Uncategorized")});
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0], QStringLiteral("投稿が完了しました！\n(no category was set: the blog has no category named \"Sport\")"));
+    // The next completion message stands alone.
+    services.notify(QStringLiteral("投稿が完了しました！"));
+    EXPECT_EQ(shown.value(1), QStringLiteral("投稿が完了しました！"));
+}
+
+TEST_F(WordPress, TheCategoryListFillsCombo1InTheBlogsOrder)
+{
+    // The blog's own order, read without the code under test.
+    using namespace xmlrpc;
+    auto doc = rawCall(QStringLiteral("mt.getCategoryList"), {stringValue(QString()), stringValue(admin), stringValue(adminPass)});
+    QStringList blogOrder;
+    for (const pugi::xpath_node &m : doc->select_nodes("//member[name='categoryName']/value/string"))
+        blogOrder << ReplaceAll(QString::fromUtf8(m.node().child_value()), QStringLiteral("&amp;"), QStringLiteral("&"));
+
+    InMemoryEditorFields fields;
+    fields.setText(Field::Id, admin);
+    fields.setText(Field::Pass, adminPass);
+    fields.setText(Field::Url, url);
+    fields.setCategoryItems({QStringLiteral("old")});
+    RefreshCategoryList(fields, env);
+    EXPECT_EQ(fields.categoryItems(), blogOrder);
+    QStringList sorted = fields.categoryItems();
+    sorted.sort();
+    EXPECT_EQ(sorted, (QStringList{"A&B", "News", "Tokyo News", "Uncategorized", "日本語カテゴリ"}));
+
+    fields.setText(Field::Pass, QStringLiteral("wrong password"));
+    try {
+        RefreshCategoryList(fields, env);
+        ADD_FAILURE() << "no error";
+    } catch (const PublishError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("Incorrect username or password."))) << e.message().toStdString();
+    }
+    EXPECT_EQ(fields.categoryItems(), QStringList());
+}

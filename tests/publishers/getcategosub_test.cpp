@@ -1,0 +1,123 @@
+// The category list against a local XML-RPC endpoint.
+#include "publishers/getcategosub.h"
+
+#include "compose/EditorFields.h"
+#include "fakes/FakeXmlRpcServer.h"
+#include "fakes/RawHttpCapture.h"
+#include "fakes/TempFolder.h"
+#include "fakes/TestSettings.h"
+#include "platform/Environment.h"
+#include "platform/Errors.h"
+
+#include <gtest/gtest.h>
+
+using namespace vellumar;
+using namespace vellumar::test;
+
+namespace {
+
+struct Editor {
+    TempFolder folder;
+    Environment env{testSettings(folder.path())};
+    InMemoryEditorFields fields;
+
+    explicit Editor(const QString &url)
+    {
+        fields.setText(Field::Id, QStringLiteral("alice"));
+        fields.setText(Field::Pass, QStringLiteral("s3cret"));
+        fields.setText(Field::Url, url);
+        fields.setCategoryItems({QStringLiteral("old item")});
+    }
+};
+
+} // namespace
+
+TEST(FetchCategoryList, SendsTheCategoryListRequestWithAnEmptyUserAgent)
+{
+    RawHttpCapture blog(FakeXmlRpcServer::categoryList({{"1", "Uncategorized"}}));
+    Editor editor(blog.url());
+    RefreshCategoryList(editor.fields, editor.env);
+    const auto requests = blog.requests();
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_TRUE(requests[0].first.startsWith("POST /xmlrpc.php HTTP/1.1\r\n"));
+    EXPECT_TRUE(requests[0].first.contains("\r\nUser-Agent:\r\n")) << requests[0].first.toStdString();
+    EXPECT_EQ(requests[0].second,
+              "<?xml version=\"1.0\"?><methodCall><methodName>mt.getCategoryList</methodName><params>"
+              "<param><value><string></string></value></param><param><value><string>alice</string></value></param>"
+              "<param><value><string>s3cret</string></value></param></params></methodCall>");
+}
+
+TEST(FetchCategoryList, FillsCombo1WithTheNamesInTheBlogsOrder)
+{
+    QList<QPair<QString, QString>> many;
+    QStringList manyNames;
+    for (int i = 0; i < 2000; ++i) {
+        many.append({QString::number(i), QStringLiteral("Category number %1").arg(i)});
+        manyNames << QStringLiteral("Category number %1").arg(i);
+    }
+    struct Case {
+        const char *what;
+        QList<QPair<QString, QString>> listed;
+        QStringList expected;
+    };
+    const QList<Case> cases = {
+        {"two categories", {{"1", "Uncategorized"}, {"2", "News"}}, {"Uncategorized", "News"}},
+        {"a name holding &", {{"4", "A&amp;amp;B"}, {"5", "日本語カテゴリ"}}, {"A&B", "日本語カテゴリ"}},
+        {"a name holding categoryName", {{"6", "my categoryName list"}}, {" list"}},
+        {"longer than 32767 characters", many, manyNames},
+        {"no category", {}, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeXmlRpcServer blog;
+        blog.setReply(QStringLiteral("mt.getCategoryList"), {200, FakeXmlRpcServer::categoryList(c.listed)});
+        Editor editor(blog.url());
+        RefreshCategoryList(editor.fields, editor.env);
+        EXPECT_EQ(editor.fields.categoryItems(), c.expected);
+        QByteArray file;
+        for (const QString &name : c.expected)
+            file += name.toUtf8() + "\r\n";
+        EXPECT_EQ(editor.folder.read(QStringLiteral("catelist.txt")), file);
+    }
+}
+
+TEST(FetchCategoryList, ARefusedLoginLeavesNoNamesAndTellsWhy)
+{
+    FakeXmlRpcServer blog;
+    blog.setReply(QStringLiteral("mt.getCategoryList"),
+                  {200, FakeXmlRpcServer::faultResponse(403, QStringLiteral("Incorrect username or password."))});
+    Editor editor(blog.url());
+    editor.folder.write(QStringLiteral("catelist.txt"), "Old\r\n");
+    try {
+        RefreshCategoryList(editor.fields, editor.env);
+        ADD_FAILURE() << "no error";
+    } catch (const PublishError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("Incorrect username or password. (fault 403)"))) << e.message().toStdString();
+    }
+    EXPECT_EQ(editor.fields.categoryItems(), QStringList());
+    EXPECT_EQ(editor.folder.read(QStringLiteral("catelist.txt")), QByteArray());
+}
+
+TEST(FetchCategoryList, ARequestThatFailsLeavesCombo1AsItWas)
+{
+    FakeXmlRpcServer broken;
+    broken.setReply(QStringLiteral("mt.getCategoryList"), {500, "Internal Server Error"});
+    for (const QString &url : {QStringLiteral("http://127.0.0.1:9/xmlrpc.php"), broken.url()}) {
+        SCOPED_TRACE(url.toStdString());
+        Editor editor(url);
+        editor.folder.write(QStringLiteral("catelist.txt"), "Old\r\n");
+        EXPECT_THROW(RefreshCategoryList(editor.fields, editor.env), NetworkError);
+        EXPECT_EQ(editor.fields.categoryItems(), QStringList{QStringLiteral("old item")});
+        EXPECT_EQ(editor.folder.read(QStringLiteral("catelist.txt")), QByteArray("Old\r\n"));
+    }
+}
+
+TEST(FetchCategoryList, AnAnswerThatIsNotXmlGivesAnEmptyList)
+{
+    FakeXmlRpcServer blog;
+    blog.setReply(QStringLiteral("mt.getCategoryList"), {200, "<html><body>not a blog"});
+    Editor editor(blog.url());
+    RefreshCategoryList(editor.fields, editor.env);
+    EXPECT_EQ(editor.fields.categoryItems(), QStringList());
+    EXPECT_TRUE(editor.folder.exists(QStringLiteral("catelist.txt")));
+}

@@ -1,0 +1,295 @@
+// The WordPress publisher against a local XML-RPC endpoint that records what it gets.
+#include "publishers/rpcMT.h"
+
+#include "fakes/FakeXmlRpcServer.h"
+#include "fakes/RawHttpCapture.h"
+#include "fakes/TempFolder.h"
+#include "fakes/TestSettings.h"
+#include "platform/Environment.h"
+#include "platform/Errors.h"
+
+#include <gtest/gtest.h>
+
+using namespace vellumar;
+using namespace vellumar::test;
+
+namespace {
+
+const QString kSeparator = QStringLiteral("★★★★★★★★★★Format(\"YYYY/MM/DD HH:MM:SS)\", CStr(DateTime.Now)) ");
+
+struct Blog {
+    TempFolder folder;
+    FakeXmlRpcServer server;
+    Environment env{testSettings(folder.path())};
+
+    Blog()
+    {
+        server.setReply(QStringLiteral("metaWeblog.newPost"), {200, FakeXmlRpcServer::valueResponse(QStringLiteral("<string>12</string>"))});
+        server.setReply(QStringLiteral("mt.getCategoryList"),
+                        {200, FakeXmlRpcServer::categoryList({{QStringLiteral("1"), QStringLiteral("Uncategorized")},
+                                                              {QStringLiteral("2"), QStringLiteral("News")}})});
+        server.setReply(QStringLiteral("mt.setPostCategories"), {200, FakeXmlRpcServer::valueResponse(QStringLiteral("<boolean>1</boolean>"))});
+        server.setReply(QStringLiteral("mt.publishPost"), {200, FakeXmlRpcServer::valueResponse(QStringLiteral("<int>12</int>"))});
+    }
+
+    PostRequest article(const QString &category = QStringLiteral("News")) const
+    {
+        return {QStringLiteral("alice"), QStringLiteral("s3cret"), QStringLiteral("My blog"), server.url(), category,
+                QStringLiteral("Hello"), QStringLiteral("<![CDATA[line one<br>line two]]>")};
+    }
+
+    QString publish(PostRequest request)
+    {
+        QString slot;
+        return PublishWordPress(request, slot, env);
+    }
+
+    QStringList methods() const
+    {
+        QStringList names;
+        for (const RecordedXmlRpcCall &call : server.calls())
+            names << call.method;
+        return names;
+    }
+};
+
+const QString kHead = QStringLiteral("<?xml version=\"1.0\"?><methodCall><methodName>");
+
+QString expectedStep(int step, const QString &password)
+{
+    const QString login = QStringLiteral("<param><value><string>alice</string></value></param><param><value><string>")
+        + password + QStringLiteral("</string></value></param>");
+    switch (step) {
+    case 1:
+        return kHead + QStringLiteral("metaWeblog.newPost</methodName><params><param><value><string></string></value></param>")
+            + login
+            + QStringLiteral("<param><value><struct><member><name>title</name><value><string>Hello</string></value></member>"
+                             "<member><name>description</name><value><string><![CDATA[line one<br>line two]]></string></value></member>"
+                             "</struct></value></param><param><value><boolean>0</boolean></value></param></params></methodCall>");
+    case 2:
+        return kHead + QStringLiteral("mt.getCategoryList</methodName><params><param><value><string></string></value></param>")
+            + login + QStringLiteral("</params></methodCall>");
+    case 3:
+        return kHead + QStringLiteral("mt.setPostCategories</methodName><params><param><value><string>12</string></value></param>")
+            + login
+            + QStringLiteral("<param><value><array><data><value><struct><member><name>categoryId</name><value><string>2</string></value></member>"
+                             "<member><name>isPrimary</name><value><boolean>1</boolean></value></member></struct></value></data></array></value></param>"
+                             "</params></methodCall>");
+    default:
+        return kHead + QStringLiteral("mt.publishPost</methodName><params><param><value><string>12</string></value></param>")
+            + login + QStringLiteral("</params></methodCall>");
+    }
+}
+
+} // namespace
+
+TEST(PublishWordPress, SendsTheFourRequestsExactlyWithAnEmptyUserAgent)
+{
+    Blog blog;
+    EXPECT_EQ(blog.publish(blog.article()), QString());
+
+    const QList<RecordedXmlRpcCall> calls = blog.server.calls();
+    ASSERT_EQ(calls.size(), 4);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i + 1);
+        EXPECT_EQ(QString::fromUtf8(calls[i].body), expectedStep(i + 1, QStringLiteral("s3cret")));
+        // cpp-httplib drops a header without a value: no User-Agent of any other value came.
+        EXPECT_FALSE(calls[i].hasUserAgent) << calls[i].userAgent.toStdString();
+    }
+}
+
+TEST(PublishWordPress, SendsTheUserAgentHeaderWithAnEmptyValue)
+{
+    RawHttpCapture blog(FakeXmlRpcServer::faultResponse(403, QStringLiteral("Incorrect username or password.")));
+    TempFolder folder;
+    Environment env(testSettings(folder.path()));
+    PostRequest request{"alice", "s3cret", "", blog.url(), "News", "Hello", "<![CDATA[line one<br>line two]]>"};
+    QString slot;
+    EXPECT_THROW(PublishWordPress(request, slot, env), PublishError);
+    const auto requests = blog.requests();
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_TRUE(requests[0].first.contains("\r\nUser-Agent:\r\n")) << requests[0].first.toStdString();
+    EXPECT_EQ(QString::fromUtf8(requests[0].second), expectedStep(1, QStringLiteral("s3cret")));
+}
+
+TEST(PublishWordPress, StoresEachMethodNameInTheSlot)
+{
+    Blog blog;
+    PostRequest request = blog.article();
+    QString slot;
+    PublishWordPress(request, slot, blog.env);
+    EXPECT_EQ(slot, QStringLiteral("mt.publishPost"));
+}
+
+TEST(PublishWordPress, WritesTheNineItemDumpWithThePasswordMasked)
+{
+    Blog blog;
+    blog.folder.write(QStringLiteral("xxx.txt"), "the Amazon dump of this run");
+    blog.publish(blog.article());
+
+    const QByteArray bytes = blog.folder.read(QStringLiteral("xxx.txt"));
+    EXPECT_FALSE(bytes.contains("s3cret"));
+    ASSERT_TRUE(bytes.endsWith("\r\n"));
+    const QStringList items = QString::fromUtf8(bytes.chopped(2)).split(QStringLiteral("\r\n"));
+    ASSERT_EQ(items.size(), 9);
+    EXPECT_EQ(items[0], QString::fromUtf8(FakeXmlRpcServer::valueResponse(QStringLiteral("<string>12</string>"))));
+    EXPECT_EQ(kSeparator.size(), 61);
+    for (int i : {1, 3, 5, 7})
+        EXPECT_EQ(items[i], kSeparator);
+    EXPECT_EQ(items[2], expectedStep(4, QStringLiteral("********")));
+    EXPECT_EQ(items[4], QStringLiteral("12"));
+    EXPECT_EQ(items[6], expectedStep(3, QStringLiteral("********")));
+    EXPECT_EQ(items[8], QStringLiteral("2"));
+}
+
+struct CategoryCase {
+    const char *what;
+    QList<QPair<QString, QString>> listed; // id, raw name
+    QString idType;
+    QString chosen;
+    QString expectedId; // empty: no category set
+};
+
+TEST(PublishWordPress, FindsTheCategoryByItsWholeName)
+{
+    QList<QPair<QString, QString>> many;
+    for (int i = 0; i < 2000; ++i)
+        many.append({QString::number(100 + i), QStringLiteral("Category number %1").arg(i)});
+    const QList<CategoryCase> cases = {
+        {"A&B is looked for as A&amp;amp;B", {{"4", "A&amp;amp;B"}, {"2", "News"}}, "int", "A&B", "4"},
+        {"News listed after Tokyo News", {{"3", "Tokyo News"}, {"2", "News"}}, "int", "News", "2"},
+        {"Tokyo News listed after News", {{"2", "News"}, {"3", "Tokyo News"}}, "int", "Tokyo News", "3"},
+        {"id as i4", {{"9", "News"}}, "i4", "News", "9"},
+        {"id as string", {{"9", "News"}}, "string", "News", "9"},
+        {"Japanese name", {{"5", "日本語カテゴリ"}}, "int", "日本語カテゴリ", "5"},
+        {"a list longer than 32767 characters", many, "int", "Category number 1999", "2099"},
+        {"case matters", {{"2", "News"}}, "int", "news", ""},
+        {"only a part of a name", {{"3", "Tokyo News"}}, "int", "News", ""},
+        {"empty category", {{"1", "Uncategorized"}}, "int", "", ""},
+    };
+    for (const CategoryCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        Blog blog;
+        const QByteArray list = FakeXmlRpcServer::categoryList(c.listed, c.idType);
+        if (QByteArrayView(c.what).contains("32767"))
+            ASSERT_GT(QString::fromUtf8(list).size(), 32767);
+        blog.server.setReply(QStringLiteral("mt.getCategoryList"), {200, list});
+        const QString notice = blog.publish(blog.article(c.chosen));
+        const QList<RecordedXmlRpcCall> calls = blog.server.calls();
+        if (c.expectedId.isEmpty()) {
+            EXPECT_EQ(blog.methods(), (QStringList{"metaWeblog.newPost", "mt.getCategoryList", "mt.publishPost"}));
+            EXPECT_TRUE(notice.startsWith(QStringLiteral("(no category was set"))) << notice.toStdString();
+            if (!c.chosen.isEmpty())
+                EXPECT_TRUE(notice.contains(c.chosen));
+        } else {
+            ASSERT_EQ(blog.methods(), (QStringList{"metaWeblog.newPost", "mt.getCategoryList", "mt.setPostCategories", "mt.publishPost"}));
+            EXPECT_TRUE(calls[2].body.contains("<name>categoryId</name><value><string>" + c.expectedId.toUtf8() + "</string>"))
+                << calls[2].body.toStdString();
+            EXPECT_EQ(notice, QString());
+        }
+    }
+}
+
+TEST(PublishWordPress, StopsAtTheStepThatFailed)
+{
+    const QStringList methods = {"metaWeblog.newPost", "mt.getCategoryList", "mt.setPostCategories", "mt.publishPost"};
+    for (int step = 1; step <= 4; ++step) {
+        for (int status : {200, 500}) {
+            SCOPED_TRACE(QStringLiteral("step %1, HTTP %2").arg(step).arg(status).toStdString());
+            Blog blog;
+            const QByteArray fault = FakeXmlRpcServer::faultResponse(401, QStringLiteral("Sorry, you are not allowed to do that."));
+            blog.server.setReply(methods[step - 1], {status, status == 200 ? fault : QByteArray("Internal Server Error")});
+            try {
+                blog.publish(blog.article());
+                ADD_FAILURE() << "no error";
+            } catch (const PublishError &e) {
+                const QString message = e.message();
+                EXPECT_TRUE(message.contains(QStringLiteral("step %1 of 4").arg(step))) << message.toStdString();
+                EXPECT_TRUE(message.contains(methods[step - 1])) << message.toStdString();
+                if (status == 200)
+                    EXPECT_TRUE(message.contains(QStringLiteral("Sorry, you are not allowed to do that. (fault 401)"))) << message.toStdString();
+                else
+                    EXPECT_TRUE(message.contains(QStringLiteral("HTTP status 500"))) << message.toStdString();
+                EXPECT_EQ(message.contains(QStringLiteral("left on the blog as a draft (post id 12)")), step > 1) << message.toStdString();
+            }
+            EXPECT_EQ(blog.methods(), methods.mid(0, step));
+            EXPECT_FALSE(blog.folder.read(QStringLiteral("xxx.txt")).contains("s3cret"));
+        }
+    }
+}
+
+TEST(PublishWordPress, StopsWhenNoPostIdCanBeCut)
+{
+    for (const char *answer : {"<string></string>", "<struct></struct>"}) {
+        SCOPED_TRACE(answer);
+        Blog blog;
+        blog.server.setReply(QStringLiteral("metaWeblog.newPost"), {200, FakeXmlRpcServer::valueResponse(QString::fromLatin1(answer))});
+        EXPECT_THROW(blog.publish(blog.article()), PublishError);
+        EXPECT_EQ(blog.methods(), QStringList{QStringLiteral("metaWeblog.newPost")});
+    }
+}
+
+TEST(PublishWordPress, AcceptsThePostIdAsInt)
+{
+    Blog blog;
+    blog.server.setReply(QStringLiteral("metaWeblog.newPost"), {200, FakeXmlRpcServer::valueResponse(QStringLiteral("<int>77</int>"))});
+    blog.publish(blog.article());
+    EXPECT_TRUE(blog.server.calls().at(3).body.contains("<param><value><string>77</string></value></param>"));
+}
+
+TEST(PublishWordPress, EscapesTextsAndKeepsTheCdataBodyWellFormed)
+{
+    Blog blog;
+    PostRequest request = blog.article();
+    request.title = QStringLiteral("a<b & c>d");
+    request.password = QStringLiteral("p&ss");
+    request.body = QStringLiteral("<![CDATA[x & <i>y</i> ]]> z]]>");
+    blog.publish(request);
+    const QString newPost = QString::fromUtf8(blog.server.calls().at(0).body);
+    EXPECT_TRUE(newPost.contains(QStringLiteral("<name>title</name><value><string>a&lt;b &amp; c&gt;d</string>"))) << newPost.toStdString();
+    EXPECT_TRUE(newPost.contains(QStringLiteral("<string>p&amp;ss</string>")));
+    EXPECT_TRUE(newPost.contains(QStringLiteral("<string><![CDATA[x & <i>y</i> ]]]]><![CDATA[> z]]></string>"))) << newPost.toStdString();
+    EXPECT_FALSE(QString::fromUtf8(blog.folder.read(QStringLiteral("xxx.txt"))).contains(QStringLiteral("p&amp;ss")));
+}
+
+TEST(PublishWordPress, SendsTheTextAsTheCodePageHoldsIt)
+{
+    Blog blog;
+    Settings s = testSettings(blog.folder.path());
+    s.codePage = QStringLiteral("CP932");
+    Environment cp932(s);
+    PostRequest request = blog.article();
+    request.body = QStringLiteral("<![CDATA[café 日本語]]>");
+    QString slot;
+    PublishWordPress(request, slot, cp932);
+    EXPECT_TRUE(QString::fromUtf8(blog.server.calls().at(0).body).contains(QStringLiteral("<![CDATA[caf? 日本語]]>")));
+}
+
+TEST(PublishWordPress, ReportsARequestThatCannotBeMade)
+{
+    TempFolder folder;
+    Environment env(testSettings(folder.path()));
+    PostRequest request{"alice", "s3cret", "", "http://127.0.0.1:9/xmlrpc.php", "News", "Hello", "<![CDATA[x]]>"};
+    QString slot;
+    try {
+        PublishWordPress(request, slot, env);
+        ADD_FAILURE() << "no error";
+    } catch (const NetworkError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("127.0.0.1"))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("step 1 of 4")));
+    }
+}
+
+TEST(XmlRpcText, BuildsValuesAsWordPressReadsThem)
+{
+    using namespace xmlrpc;
+    EXPECT_EQ(stringValue(QString()), QStringLiteral("<string></string>"));
+    EXPECT_EQ(stringValue(QStringLiteral("a&amp;<>")), QStringLiteral("<string>a&amp;amp;&lt;&gt;</string>"));
+    EXPECT_EQ(booleanValue(false), QStringLiteral("<boolean>0</boolean>"));
+    EXPECT_EQ(booleanValue(true), QStringLiteral("<boolean>1</boolean>"));
+    EXPECT_EQ(arrayOfOne(structValue({member(QStringLiteral("k"), stringValue(QStringLiteral("v")))})),
+              QStringLiteral("<array><data><value><struct><member><name>k</name><value><string>v</string></value></member></struct></value></data></array>"));
+    EXPECT_EQ(faultOf(FakeXmlRpcServer::faultResponse(403, QStringLiteral("Incorrect username or password."))),
+              QStringLiteral("Incorrect username or password. (fault 403)"));
+    EXPECT_EQ(faultOf(FakeXmlRpcServer::valueResponse(QStringLiteral("<string>1</string>"))), std::nullopt);
+}

@@ -1,0 +1,94 @@
+// The command guard: one command at a time, commands held off while it runs, and every
+// failure but a stop shown in a message box that names what failed.
+#include "shell/CommandGuard.h"
+
+#include "platform/Errors.h"
+#include "platform/RunControl.h"
+
+#include <QAction>
+#include <QPushButton>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+using namespace vellumar;
+
+namespace {
+
+struct Shown {
+    QString text;
+    QMessageBox::Icon icon;
+};
+
+TEST(CommandGuardTest, ReportsEachKindOfFailure)
+{
+    const struct {
+        const char *what;
+        std::function<void()> work;
+        bool succeeds;
+        QString shown; // empty: nothing is shown
+    } cases[] = {
+        {"returns", [] {}, true, {}},
+        {"network", [] { throw NetworkError(QStringLiteral("No answer from 127.0.0.1.")); }, false,
+         "Publishing failed.\n\nNo answer from 127.0.0.1."},
+        {"std", [] { throw std::runtime_error("disk full"); }, false, "Publishing failed.\n\ndisk full"},
+        {"other", [] { throw 42; }, false, "Publishing failed.\n\nAn unexpected error occurred."},
+        {"stopped", [] { throw RunStopped(QStringLiteral("closing")); }, false, {}},
+    };
+    for (const auto &c : cases) {
+        QWidget window;
+        QList<Shown> shown;
+        CommandGuard guard(&window, [&](QWidget *parent, const QString &text, QMessageBox::Icon icon) {
+            EXPECT_EQ(parent, &window);
+            shown.append({text, icon});
+        });
+        EXPECT_EQ(guard.run(QStringLiteral("Publishing"), c.work), c.succeeds) << c.what;
+        if (c.shown.isEmpty()) {
+            EXPECT_TRUE(shown.isEmpty()) << c.what;
+        } else {
+            ASSERT_EQ(shown.size(), 1) << c.what;
+            EXPECT_EQ(shown[0].text, c.shown) << c.what;
+            EXPECT_EQ(shown[0].icon, QMessageBox::Warning) << c.what;
+        }
+        EXPECT_FALSE(guard.isRunning()) << c.what;
+    }
+}
+
+TEST(CommandGuardTest, HoldsOffCommandsAndASecondRunWhileOneRuns)
+{
+    QWidget window;
+    auto *button = new QPushButton(&window);
+    auto *action = new QAction(&window);
+    CommandGuard guard(&window, {});
+    guard.addCommand(button);
+    guard.addCommand(action);
+
+    bool nestedRan = false;
+    bool nestedAccepted = true;
+    const bool succeeded = guard.run(QStringLiteral("First"), [&] {
+        EXPECT_TRUE(guard.isRunning());
+        EXPECT_FALSE(button->isEnabled());
+        EXPECT_FALSE(action->isEnabled());
+        nestedAccepted = guard.run(QStringLiteral("Second"), [&] { nestedRan = true; });
+        throw InputError(QStringLiteral("bad count"));
+    });
+    EXPECT_FALSE(succeeded);
+    EXPECT_FALSE(nestedAccepted);
+    EXPECT_FALSE(nestedRan);
+    EXPECT_TRUE(button->isEnabled());
+    EXPECT_TRUE(action->isEnabled());
+}
+
+TEST(CommandGuardTest, EachRunStartsWithoutAnEarlierStopRequest)
+{
+    QWidget window;
+    CommandGuard guard(&window, {});
+    RunControl::requestStop();
+    bool stoppedAtStart = true;
+    guard.run(QStringLiteral("Run"), [&] { stoppedAtStart = RunControl::stopRequested(); });
+    EXPECT_FALSE(stoppedAtStart);
+    RunControl::clearStop();
+}
+
+} // namespace
