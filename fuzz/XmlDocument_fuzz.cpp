@@ -5,6 +5,7 @@
 // reads back as that code page carries it.
 #include "FuzzSupport.h"
 #include "platform/CodePage.h"
+#include "platform/Errors.h"
 #include "platform/XmlDocument.h"
 
 using namespace vellumar;
@@ -26,6 +27,22 @@ void checkAnyBytes(const QByteArray &bytes, const QString &contentType)
     FUZZ_CHECK(all.length() >= 1);
     FUZZ_CHECK(all.item(all.length()).isNull() && all.item(-1).isNull());
     FUZZ_CHECK(all.item(0).name() == doc.documentElement().name());
+    // A plain name (walked as children) selects what the same name test does as XPath.
+    const XmlNode root = doc.documentElement();
+    for (int i = 0; i < all.length() && i < 8; ++i) {
+        const QString name = all.item(i).name();
+        XmlNodeList plain, xpath;
+        try {
+            plain = root.selectNodes(name);
+            xpath = root.selectNodes(QStringLiteral("child::") + name);
+        } catch (const Error &) {
+            continue; // a name XML allows but the XPath parser does not take
+        }
+        FUZZ_CHECK(plain.length() == xpath.length());
+        for (int j = 0; j < plain.length(); ++j)
+            FUZZ_CHECK(plain.item(j).name() == xpath.item(j).name() && plain.item(j).text() == xpath.item(j).text());
+        FUZZ_CHECK(root.selectSingleNode(name).isNull() == (xpath.length() == 0));
+    }
     const QString text = doc.documentElement().text();
     XmlDocument again;
     FUZZ_CHECK(again.loadXml(bytes, contentType));

@@ -7,6 +7,7 @@
 
 #include <QByteArrayView>
 #include <QRegularExpression>
+#include <QStringDecoder>
 #include <QUrl>
 
 #include <pugixml.hpp>
@@ -88,8 +89,10 @@ QString describe(pugi::xml_parse_status status)
 // which inside a document is an ordinary character of the text.
 QString textOf(const char *utf8, size_t size)
 {
-    if (size >= 3 && std::memcmp(utf8, "\xEF\xBB\xBF", 3) == 0)
-        return QChar(0xFEFF) + QString::fromUtf8(utf8 + 3, static_cast<qsizetype>(size - 3));
+    if (size >= 3 && std::memcmp(utf8, "\xEF\xBB\xBF", 3) == 0) { // rare: the slower decoder keeps it
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+        return decoder.decode(QByteArrayView(utf8, static_cast<qsizetype>(size)));
+    }
     return QString::fromUtf8(utf8, static_cast<qsizetype>(size));
 }
 QString textOf(const char *utf8) { return textOf(utf8, std::strlen(utf8)); }

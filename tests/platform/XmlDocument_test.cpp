@@ -74,6 +74,7 @@ TEST(XmlDocument, TextJoinsDescendantsInDocumentOrder)
         {"<a><b/></a>", u""},
         {"<a>\xEF\xBB\xBFword</a>", u"\uFEFFword"},                        // U+FEFF in text is a character
         {"<a><b>\xEF\xBB\xBF</b>x</a>", u"\uFEFFx"},
+        {"<a>\xEF\xBB\xBF\xEF\xBB\xBFw</a>", u"\uFEFF\uFEFFw"},
     };
     for (const Case &c : cases) {
         const XmlDocument doc = parsed(c.xml);
