@@ -41,7 +41,10 @@ FaultServer::FaultServer() : m_http(std::make_unique<httplib::Server>())
     static const std::string junk(kBigBytes, 'A');
     auto handler = [this](const httplib::Request &req, httplib::Response &res) {
         ++m_requests;
-        const std::string &path = req.path;
+        // The fault is named by the first segment of the path, so that a service whose
+        // pages lie below one address ("/noform/www/pages/login") meets it on every page.
+        const size_t second = req.path.find('/', 1);
+        const std::string path = second == std::string::npos ? req.path : req.path.substr(0, second);
         if (path == "/slow") {
             std::unique_lock lock(m_mutex);
             // Longer than any test's time-out, short enough for the connection to close soon

@@ -11,7 +11,8 @@
 //   /huge      200, 80 MB streamed (beyond what the HTTP facility takes)
 //   /noform    200, an HTML page with no form and no element of interest
 //   /empty     200, an empty body
-// GET and POST alike; a path may be given a query string.
+// GET and POST alike; a path may be given a query string, and the fault is named by the
+// first segment only ("/noform/any/page" is "/noform").
 #include <QString>
 #include <atomic>
 #include <condition_variable>
