@@ -3,6 +3,7 @@
 #include "platform/Errors.h"
 #include "platform/HttpRequest.h"
 #include "platform/WorkingFolder.h"
+#include "platform/XmlDocument.h"
 
 namespace vellumar {
 
@@ -29,6 +30,27 @@ void writeDump(const WorkingFolder &folder, const QString &name, const QStringLi
         dump.close();
     } catch (const FileError &) {
         // The dump is for inspection only; the fetch goes on without it.
+    }
+}
+
+bool loadAnswer(XmlDocument &document, const QString &url, const Settings &settings)
+{
+    document.async = false;
+    if (document.load(url, settings))
+        return true;
+    (void)document.parseError().reason;
+    return false;
+}
+
+bool writeBlockFiles(const std::function<void()> &write)
+{
+    try {
+        write();
+        return true;
+    } catch (const RunStopped &) {
+        throw;
+    } catch (const Error &) {
+        return false;
     }
 }
 

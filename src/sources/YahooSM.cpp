@@ -22,13 +22,11 @@ bool SearchYahooBlogs(const Environment &env, const QString &keyword, qint16 cou
     writeDump(env.folder, QStringLiteral("\\yxxx.txt"), {url, response});
 
     XmlDocument feed;
-    feed.async = false;
-    if (!feed.load(url, env.settings)) {
-        (void)feed.parseError().reason;
+    if (!loadAnswer(feed, url, env.settings))
         return false; // the block files of an earlier search stay
-    }
 
-    try {
+    // A block file that cannot be written fails the fetch; what was written stays.
+    return writeBlockFiles([&] {
         const XmlNodeList items = feed.selectNodes(QStringLiteral("//item"));
         TextFileWriter csv = env.folder.openForOutput(QStringLiteral("\\yahoos.csv"));
         TextFileWriter block = env.folder.openForOutput(QStringLiteral("\\yahooblog.txt"));
@@ -55,12 +53,7 @@ bool SearchYahooBlogs(const Environment &env, const QString &keyword, qint16 cou
         }
         block.close();
         csv.close();
-        return true;
-    } catch (const RunStopped &) {
-        throw;
-    } catch (const Error &) {
-        return false; // a block file that cannot be written; what was written stays
-    }
+    });
 }
 
 } // namespace vellumar

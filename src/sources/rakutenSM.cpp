@@ -42,13 +42,11 @@ bool FetchRakutenItems(const Environment &env, const EditorFields &fields, const
     writeDump(env.folder, QStringLiteral("\\temp.txt"), {response});
 
     XmlDocument answer;
-    answer.async = false;
-    if (!answer.load(url, env.settings)) {
-        (void)answer.parseError().reason;
+    if (!loadAnswer(answer, url, env.settings))
         return false; // the block of an earlier fetch stays
-    }
 
-    try {
+    // A block file that cannot be written fails the fetch; what was written stays.
+    return writeBlockFiles([&] {
         TextFileWriter block = env.folder.openForOutput(QStringLiteral("\\rakuten.txt"));
         const XmlNodeList items = answer.selectNodes(QStringLiteral("//Item"));
         for (int i = 0; i < items.length(); ++i) {
@@ -71,12 +69,7 @@ bool FetchRakutenItems(const Environment &env, const EditorFields &fields, const
                             + htmlEscape(shopName) + QStringLiteral("</a></font></br></p></td></tr></table></p>"));
         }
         block.close();
-        return true;
-    } catch (const RunStopped &) {
-        throw;
-    } catch (const Error &) {
-        return false; // a block file that cannot be written; what was written stays
-    }
+    });
 }
 
 } // namespace vellumar
