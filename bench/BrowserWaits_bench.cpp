@@ -24,7 +24,8 @@ double cpuSeconds()
     return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-void measure(const char *what, const std::function<void()> &work)
+// Prints the CPU seconds of the process per wall second of the wait (goal at most 0.01).
+bool measure(const char *what, const std::function<void()> &work)
 {
     QElapsedTimer wall;
     const double cpu0 = cpuSeconds();
@@ -32,7 +33,12 @@ void measure(const char *what, const std::function<void()> &work)
     work();
     const double seconds = double(wall.elapsed()) / 1000.0;
     const double cpu = cpuSeconds() - cpu0;
-    std::printf("%-52s wall %6.2f s  cpu %6.3f s  = %5.2f %% of one core\n", what, seconds, cpu, 100.0 * cpu / seconds);
+    const double ratio = cpu / seconds;
+    const bool met = ratio <= 0.01;
+    std::printf("RESULT %-34s wall %6.2f s, cpu %6.3f s, ratio %6.4f (goal <= 0.01) %s\n", what, seconds, cpu, ratio,
+                met ? "met" : "MISSED");
+    std::fflush(stdout);
+    return met;
 }
 
 } // namespace
@@ -48,16 +54,16 @@ int main(int argc, char **argv)
     site.setPage("/start", "<html><body><form name=\"f\" action=\"/slow\" method=\"post\"><input name=\"x\"></form></body></html>");
     site.setPage("/slow", "<html><body>slow</body></html>", 5000);
 
-    measure("PauseMs(10000)", [] { PauseMs(10000); });
+    bool met = measure("wait: PauseMs(10000)", [] { PauseMs(10000); });
 
     Browser browser(settings, Browser::Visibility::Hidden);
     browser.navigate(site.url("/start"));
     WaitForPage(browser);
-    measure("submit + WaitForPage, page arrives after 5 s", [&] {
+    met &= measure("wait: submit + WaitForPage (5 s)", [&] {
         browser.document().form(QStringLiteral("f")).submit();
         WaitForPage(browser);
     });
-    measure("navigate + WaitForPage, page arrives after 5 s", [&] {
+    met &= measure("wait: navigate + WaitForPage (5 s)", [&] {
         browser.navigate(site.url("/slow"));
         WaitForPage(browser);
     });
@@ -75,5 +81,5 @@ int main(int argc, char **argv)
     std::sort(times.begin(), times.end());
     std::printf("headless Browser created to first page loaded: median %lld ms (min %lld, max %lld, 5 runs)\n",
                 static_cast<long long>(times[2]), static_cast<long long>(times[0]), static_cast<long long>(times[4]));
-    return 0;
+    return met ? 0 : 2;
 }

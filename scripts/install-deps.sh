@@ -22,10 +22,14 @@ WORDPRESS_PACKAGES=(
 )
 # Sanitizer and fuzzing builds.
 TOOL_PACKAGES=(clang libclang-rt-14-dev)
+# Benchmarks (scripts/bench.sh): the curl replay, a display for the editor, Node.js for
+# the Playwright reference.
+BENCH_PACKAGES=(curl xvfb xauth nodejs)
 
 want=()
 case "${1:-all}" in
   run) groups=(BUILD_PACKAGES RUNTIME_PACKAGES) ;;
+  bench) groups=(BUILD_PACKAGES RUNTIME_PACKAGES WORDPRESS_PACKAGES BENCH_PACKAGES) ;;
   *)   groups=(BUILD_PACKAGES RUNTIME_PACKAGES WORDPRESS_PACKAGES TOOL_PACKAGES) ;;
 esac
 

@@ -2,6 +2,7 @@
 
 #include "platform/Errors.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -21,6 +22,42 @@ double radixValue(const std::string &digits, int base)
     if (value <= 0xFFFFFFFFu)
         return static_cast<qint32>(static_cast<quint32>(value));
     return value;
+}
+
+// For a decimal number that from_chars found out of range: whether it is too large for a
+// double (rather than too small), judged by the decimal position of its first nonzero
+// digit. The exponent saturates, so that an absurd one cannot overflow here either.
+bool beyondLargest(const std::string &number)
+{
+    size_t i = (number[0] == '+' || number[0] == '-') ? 1 : 0;
+    bool point = false, found = false;
+    long long integerDigits = 0, fractionZeros = 0;
+    for (; i < number.size() && number[i] != 'e'; ++i) {
+        const char c = number[i];
+        if (c == '.') {
+            point = true;
+        } else if (!found && c == '0') {
+            fractionZeros += point ? 1 : 0;
+        } else {
+            found = true;
+            integerDigits += point ? 0 : 1;
+        }
+    }
+    if (!found)
+        return false;
+    long long exponent = 0;
+    if (i < number.size()) {
+        ++i;
+        const bool negative = i < number.size() && number[i] == '-';
+        if (i < number.size() && (number[i] == '-' || number[i] == '+'))
+            ++i;
+        for (; i < number.size(); ++i)
+            exponent = std::min<long long>(exponent * 10 + (number[i] - '0'), 1000000000);
+        if (negative)
+            exponent = -exponent;
+    }
+    const long long order = integerDigits > 0 ? integerDigits - 1 + exponent : exponent - fractionZeros - 1;
+    return order > 0;
 }
 
 } // namespace
@@ -86,7 +123,14 @@ double ReadLeadingNumber(const QString &text)
     const char *begin = number.c_str();
     if (*begin == '+')
         ++begin;
-    std::from_chars(begin, number.c_str() + number.size(), value);
+    const auto result = std::from_chars(begin, number.c_str() + number.size(), value);
+    if (result.ec == std::errc::result_out_of_range) {
+        // from_chars leaves the value alone then: a huge number is infinite (and so out of
+        // any count's range), a tiny one is zero.
+        value = beyondLargest(number) ? HUGE_VAL : 0.0;
+        if (number[0] == '-')
+            value = -value;
+    }
     return value;
 }
 

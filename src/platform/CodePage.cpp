@@ -80,9 +80,10 @@ CodePage::CodePage(const QString &name)
     : m_name(name.trimmed().isEmpty() ? localeCharset() : name.trimmed())
 {
     Iconv probe(m_name, QStringLiteral("UTF-32LE")); // throws for an unknown name
+    m_utf8 = sameEncoding(m_name, "UTF8");
 }
 
-bool CodePage::isUtf8() const { return sameEncoding(m_name, "UTF8"); }
+bool CodePage::isUtf8() const { return m_utf8; }
 
 QByteArray CodePage::encode(const QString &text) const
 {

@@ -29,6 +29,8 @@ public:
 
 private:
     QString m_name;
+    bool m_utf8 = false; // decided once: every line written asks
+
 };
 
 } // namespace vellumar

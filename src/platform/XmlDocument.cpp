@@ -7,9 +7,13 @@
 
 #include <QByteArrayView>
 #include <QRegularExpression>
+#include <QStringDecoder>
 #include <QUrl>
 
 #include <pugixml.hpp>
+#include <cstring>
+#include <map>
+#include <optional>
 #include <string>
 
 namespace vellumar {
@@ -81,11 +85,77 @@ QString describe(pugi::xml_parse_status status)
     }
 }
 
+// Node text as it stands. QString::fromUtf8 drops a leading U+FEFF as a byte-order mark,
+// which inside a document is an ordinary character of the text.
+QString textOf(const char *utf8, size_t size)
+{
+    if (size >= 3 && std::memcmp(utf8, "\xEF\xBB\xBF", 3) == 0) { // rare: the slower decoder keeps it
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+        return decoder.decode(QByteArrayView(utf8, static_cast<qsizetype>(size)));
+    }
+    return QString::fromUtf8(utf8, static_cast<qsizetype>(size));
+}
+QString textOf(const char *utf8) { return textOf(utf8, std::strlen(utf8)); }
+
+// A path that is one element name ("title", "dc:date"): the child elements of that name,
+// found by walking the children instead of compiling an XPath query each time (the
+// content sources ask this for every entry of a feed).
+bool isPlainName(const QString &path)
+{
+    if (path.isEmpty())
+        return false;
+    for (const QChar c : path) {
+        const char16_t u = c.unicode();
+        const bool nameChar = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_'
+            || u == '-' || u == '.' || u == ':' || u >= 0x80;
+        if (!nameChar)
+            return false;
+    }
+    const char16_t first = path.at(0).unicode();
+    return !(first >= '0' && first <= '9') && first != '-' && first != '.' && first != ':'
+        && !path.endsWith(QLatin1Char(':')) && path.count(QLatin1Char(':')) <= 1;
+}
+
+// The UTF-8 name when path is a plain element name, else nothing; remembered per thread,
+// since the same few paths are asked for every entry.
+const std::optional<QByteArray> &plainName(const QString &path)
+{
+    thread_local std::map<QString, std::optional<QByteArray>> cache;
+    auto it = cache.find(path);
+    if (it == cache.end()) {
+        if (cache.size() > 256)
+            cache.clear();
+        it = cache.emplace(path, isPlainName(path) ? std::optional<QByteArray>(path.toUtf8()) : std::nullopt).first;
+    }
+    return it->second;
+}
+
+pugi::xml_node_struct *firstChildNamed(pugi::xml_node_struct *parent, const QByteArray &name)
+{
+    for (pugi::xml_node child = pugi::xml_node(parent).first_child(); child; child = child.next_sibling()) {
+        if (child.type() == pugi::node_element && name == child.name())
+            return child.internal_object();
+    }
+    return nullptr;
+}
+
+// Compiled queries, kept per thread: the same few paths are asked again and again.
+const pugi::xpath_query &compiled(const QString &path)
+{
+    thread_local std::map<QString, std::unique_ptr<pugi::xpath_query>> cache;
+    auto it = cache.find(path);
+    if (it == cache.end()) {
+        if (cache.size() > 256)
+            cache.clear();
+        it = cache.emplace(path, std::make_unique<pugi::xpath_query>(path.toUtf8().constData())).first;
+    }
+    return *it->second;
+}
+
 pugi::xpath_node_set evaluate(const pugi::xml_node &context, const QString &path)
 {
     try {
-        const pugi::xpath_query query(path.toUtf8().constData());
-        pugi::xpath_node_set set = query.evaluate_node_set(context);
+        pugi::xpath_node_set set = compiled(path).evaluate_node_set(context);
         set.sort();
         return set;
     } catch (const pugi::xpath_exception &e) {
@@ -99,7 +169,7 @@ pugi::xpath_node_set evaluate(const pugi::xml_node &context, const QString &path
 
 QString XmlNode::name() const
 {
-    return m_node ? QString::fromUtf8(pugi::xml_node(m_node).name()) : QString();
+    return m_node ? textOf(pugi::xml_node(m_node).name()) : QString();
 }
 
 QString XmlNode::text() const
@@ -108,7 +178,7 @@ QString XmlNode::text() const
     if (!start)
         return {};
     if (start.type() == pugi::node_pcdata || start.type() == pugi::node_cdata)
-        return QString::fromUtf8(start.value());
+        return textOf(start.value());
     // An iterative walk in document order, so that deep documents cannot exhaust the stack.
     // White-space-only text is already left out by the parser.
     std::string out;
@@ -126,7 +196,7 @@ QString XmlNode::text() const
             break;
         cur = cur.next_sibling();
     }
-    return QString::fromUtf8(out.data(), static_cast<qsizetype>(out.size()));
+    return textOf(out.data(), out.size());
 }
 
 XmlNodeList XmlNode::selectNodes(const QString &path) const
@@ -135,6 +205,14 @@ XmlNodeList XmlNode::selectNodes(const QString &path) const
     if (!m_node)
         return list;
     list.m_doc = m_doc;
+    if (const std::optional<QByteArray> &plain = plainName(path)) {
+        const QByteArray &name = *plain;
+        for (pugi::xml_node child = pugi::xml_node(m_node).first_child(); child; child = child.next_sibling()) {
+            if (child.type() == pugi::node_element && name == child.name())
+                list.m_nodes.push_back(child.internal_object());
+        }
+        return list;
+    }
     const pugi::xpath_node_set set = evaluate(pugi::xml_node(m_node), path);
     list.m_nodes.reserve(set.size());
     for (const pugi::xpath_node &n : set) {
@@ -146,6 +224,12 @@ XmlNodeList XmlNode::selectNodes(const QString &path) const
 
 XmlNode XmlNode::selectSingleNode(const QString &path) const
 {
+    if (!m_node)
+        return {};
+    if (const std::optional<QByteArray> &plain = plainName(path)) {
+        pugi::xml_node_struct *found = firstChildNamed(m_node, *plain);
+        return found ? XmlNode(m_doc, found) : XmlNode();
+    }
     const XmlNodeList list = selectNodes(path);
     return list.item(0);
 }

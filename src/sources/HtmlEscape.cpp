@@ -3,11 +3,24 @@
 namespace vellumar {
 namespace {
 
+bool special(QChar c, bool quotes)
+{
+    const char16_t u = c.unicode();
+    return u == '&' || u == '<' || u == '>' || (quotes && u == '"');
+}
+
 QString escape(const QString &text, bool quotes)
 {
+    // Most values hold nothing to escape: they are returned as they are, without a copy.
+    qsizetype first = 0;
+    while (first < text.size() && !special(text.at(first), quotes))
+        ++first;
+    if (first == text.size())
+        return text;
     QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
+    out.reserve(text.size() + 16);
+    out.append(QStringView(text).left(first));
+    for (const QChar c : QStringView(text).mid(first)) {
         switch (c.unicode()) {
         case '&': out += QLatin1String("&amp;"); break;
         case '<': out += QLatin1String("&lt;"); break;

@@ -72,10 +72,13 @@ TEST(XmlDocument, TextJoinsDescendantsInDocumentOrder)
         {"<a>x<!-- note -->y<?pi data?>z</a>", u"xyz"},                      // comments and PIs are not text
         {"<a>&amp;&lt;&#x3042;&quot;</a>", u"&<\u3042\""},                   // references decoded
         {"<a><b/></a>", u""},
+        {"<a>\xEF\xBB\xBFword</a>", u"\uFEFFword"},                        // U+FEFF in text is a character
+        {"<a><b>\xEF\xBB\xBF</b>x</a>", u"\uFEFFx"},
+        {"<a>\xEF\xBB\xBF\xEF\xBB\xBFw</a>", u"\uFEFF\uFEFFw"},
     };
     for (const Case &c : cases) {
         const XmlDocument doc = parsed(c.xml);
-        EXPECT_EQ(doc.documentElement().text(), QString::fromUtf16(c.text)) << c.xml;
+        EXPECT_EQ(doc.documentElement().text(), QStringView(c.text).toString()) << c.xml; // fromUtf16 would drop a U+FEFF
     }
 }
 

@@ -1,0 +1,108 @@
+// The fault table of a publishing run with the real content sources: after a run that
+// fetched every block, each fault of the services (down, time-out, HTTP 500, not XML,
+// 10 MB answers) ends in a published article that holds none of the earlier blocks, with
+// no error escaping, no hang and no file descriptor left open.
+#include "compose/ComposeAndPublish.h"
+#include "compose/EditorFields.h"
+#include "compose/ServiceWiring.h"
+#include "fakes/FaultServer.h"
+#include "fakes/ServiceFixtures.h"
+#include "fakes/TempFolder.h"
+#include "fakes/TestSettings.h"
+#include "platform/Environment.h"
+
+#include <QElapsedTimer>
+#include <gtest/gtest.h>
+#include <optional>
+
+using namespace vellumar;
+using namespace vellumar::test;
+
+namespace {
+
+struct Row {
+    const char *fault;
+    const char *path;      // on the fault server; nullptr: the dead address
+    bool feedCheck;        // the fault hits the feed check instead of the three sources
+};
+
+const Row kRows[] = {
+    {"server down", nullptr, false},
+    {"time-out", "/slow", false},
+    {"HTTP 500", "/500", false},
+    {"body not XML", "/notxml", false},
+    {"XML-RPC fault instead of a result", "/fault", false},
+    {"10 MB answer, not XML", "/bigjunk", false},
+    {"10 MB answer, well-formed XML", "/big", false},
+    {"empty answer", "/empty", false},
+    {"feed check: server down", nullptr, true},
+    {"feed check: HTTP 500", "/500", true},
+    {"feed check: body not XML", "/notxml", true},
+};
+
+} // namespace
+
+TEST(ComposeFaults, NoStaleBlockAfterAnyFault)
+{
+    TempFolder folder;
+    FakeContentServices services;
+    FaultServer faults;
+    DeadAddress dead;
+    InMemoryEditorFields fields;
+    fields.setText(Field::Url, QStringLiteral("http://127.0.0.1:9/xmlrpc.php"));
+    fields.setText(Field::Title, QStringLiteral("Title"));
+    fields.setText(Field::Note, QStringLiteral("note"));
+    fields.setText(Field::Text8, QStringLiteral("お茶"));
+    fields.setText(Field::Text9, QStringLiteral("2"));
+    fields.setTicked(CheckBox::Check1, true);
+    fields.setTicked(CheckBox::Check3, true);
+
+    Settings good = testSettings(folder.path());
+    good.networkTimeoutSeconds = 1;
+    services.pointAt(good);
+    std::optional<PostRequest> published;
+    QStringList messages;
+    auto run = [&](const Settings &settings) {
+        published.reset();
+        messages.clear();
+        const Environment env(settings);
+        ComposerServices wired = makeComposerServices(env, fields, [&](const QString &m) { messages << m; });
+        wired.publishWordPress = [&](PostRequest &r) { published = r; };
+        ComposeAndPublish(fields, env, wired);
+    };
+    const QString noteOnly = QStringLiteral("<![CDATA[note]]>");
+
+    run(good); // warm-up: one-time set-up of the libraries
+    const int baseline = settledOpenFileCount(openFileCount());
+    for (const Row &row : kRows) {
+        SCOPED_TRACE(row.fault);
+        run(good); // every block fetched and written to its file
+        ASSERT_TRUE(published.has_value());
+        const QString full = published->body;
+        ASSERT_TRUE(full.contains(QStringLiteral("one.test")) && full.contains(QStringLiteral("rakuten.test"))
+                    && full.contains(QStringLiteral("amazon.test")));
+
+        Settings bad = good;
+        const QString at = row.path ? faults.url(QString::fromLatin1(row.path)) : dead.url();
+        if (row.feedCheck) {
+            bad.feedCheckUrl = at;
+        } else {
+            bad.yahooBlogSearch = at;
+            bad.rakutenEndpoint = at;
+            bad.amazonEndpoint = at;
+        }
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_NO_THROW(run(bad));
+        EXPECT_LT(clock.elapsed(), 20000) << "a fault took too long to end";
+        ASSERT_TRUE(published.has_value()) << "the article was not published";
+        EXPECT_EQ(messages, QStringList{QStringLiteral("投稿が完了しました！")});
+        // None of the earlier run's blocks: they stay on disk but not in this article.
+        for (const char *earlier : {"one.test", "rakuten.test", "amazon.test"})
+            EXPECT_FALSE(published->body.contains(QLatin1String(earlier))) << earlier;
+        if (QLatin1String(row.path ? row.path : "") != QLatin1String("/big"))
+            EXPECT_EQ(published->body, noteOnly);
+        EXPECT_TRUE(folder.exists(QStringLiteral("amazon.txt")));
+        EXPECT_LE(settledOpenFileCount(baseline), baseline) << "a file descriptor was left open";
+    }
+}

@@ -1,0 +1,152 @@
+#include "fakes/FaultServer.h"
+
+#include <QDir>
+#include <algorithm>
+#include <chrono>
+#include <httplib.h>
+#include <string>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace vellumar::test {
+namespace {
+
+constexpr size_t kBigBytes = 10 * 1024 * 1024;
+
+std::string bigXml()
+{
+    std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<rss version=\"2.0\"><channel><title>big</title>\n";
+    const std::string item = "<item><title>Item title</title><link>http://127.0.0.1/item</link>"
+                             "<description>A description of the item, long enough to fill the answer.</description></item>\n";
+    while (xml.size() + item.size() < kBigBytes)
+        xml += item;
+    xml += "</channel></rss>\n";
+    return xml;
+}
+
+} // namespace
+
+const QString &FaultServer::faultString()
+{
+    static const QString text = QStringLiteral("Incorrect username or password.");
+    return text;
+}
+
+FaultServer::FaultServer() : m_http(std::make_unique<httplib::Server>())
+{
+    static const std::string big = bigXml();
+    static const std::string junk(kBigBytes, 'A');
+    auto handler = [this](const httplib::Request &req, httplib::Response &res) {
+        ++m_requests;
+        // The fault is named by the first segment of the path, so that a service whose
+        // pages lie below one address ("/noform/www/pages/login") meets it on every page.
+        const size_t second = req.path.find('/', 1);
+        const std::string path = second == std::string::npos ? req.path : req.path.substr(0, second);
+        if (path == "/slow") {
+            std::unique_lock lock(m_mutex);
+            // Longer than any test's time-out, short enough for the connection to close soon
+            // after the client gave up.
+            m_stopping.wait_for(lock, std::chrono::milliseconds(2500), [this] { return m_stop; });
+            res.set_content("too late", "text/plain");
+        } else if (path == "/500") {
+            res.status = 500;
+            res.set_content("<html><body><h1>Internal Server Error</h1></body></html>", "text/html");
+        } else if (path == "/notxml") {
+            res.set_content("<html><body>Service unavailable & <b>back soon</body>", "text/xml");
+        } else if (path == "/fault") {
+            res.set_content("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<methodResponse><fault><value><struct>"
+                            "<member><name>faultCode</name><value><int>403</int></value></member>"
+                            "<member><name>faultString</name><value><string>"
+                                + faultString().toStdString()
+                                + "</string></value></member></struct></value></fault></methodResponse>\n",
+                            "text/xml; charset=UTF-8");
+        } else if (path == "/big") {
+            res.set_content(big, "text/xml; charset=UTF-8");
+        } else if (path == "/bigjunk") {
+            res.set_content(junk, "text/html");
+        } else if (path == "/huge") {
+            // 80 MB in 1 MB chunks, made as they are sent.
+            res.set_content_provider(80 * 1024 * 1024, "text/plain", [](size_t offset, size_t length, httplib::DataSink &sink) {
+                static const std::string chunk(1024 * 1024, 'B');
+                (void)offset;
+                return sink.write(chunk.data(), std::min(length, chunk.size()));
+            });
+        } else if (path == "/noform") {
+            res.set_content("<!DOCTYPE html><html><head><title>Maintenance</title></head>"
+                            "<body><p>This page has no form.</p></body></html>",
+                            "text/html; charset=UTF-8");
+        } else if (path == "/empty") {
+            res.set_content("", "text/plain");
+        } else {
+            res.status = 404;
+            res.set_content("not found", "text/plain");
+        }
+    };
+    m_http->Get(".*", handler);
+    m_http->Post(".*", handler);
+    m_port = m_http->bind_to_any_port("127.0.0.1");
+    m_thread = std::thread([this] { m_http->listen_after_bind(); });
+    while (!m_http->is_running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+FaultServer::~FaultServer()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_stop = true;
+    }
+    m_stopping.notify_all();
+    m_http->stop();
+    m_thread.join();
+}
+
+QString FaultServer::url(const QString &path) const
+{
+    return QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(path);
+}
+
+DeadAddress::DeadAddress()
+{
+    m_socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = 0;
+    if (m_socket >= 0 && ::bind(m_socket, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0) {
+        socklen_t length = sizeof address;
+        ::getsockname(m_socket, reinterpret_cast<sockaddr *>(&address), &length);
+        m_port = ntohs(address.sin_port);
+    }
+}
+
+DeadAddress::~DeadAddress()
+{
+    if (m_socket >= 0)
+        ::close(m_socket);
+}
+
+QString DeadAddress::url(const QString &path) const
+{
+    return QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(path);
+}
+
+int openFileCount()
+{
+    return static_cast<int>(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System).size()) - 1; // less the listing's own
+}
+
+int settledOpenFileCount(int baseline)
+{
+    int count = openFileCount();
+    for (int i = 0; i < 400 && count > baseline; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        count = openFileCount();
+    }
+    return count;
+}
+
+} // namespace vellumar::test
