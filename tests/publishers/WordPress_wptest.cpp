@@ -95,13 +95,14 @@ protected:
         return post;
     }
 
-    // The ids of the blog's newest posts, newest first.
+    // The ids of all the blog's posts. All of them, not the newest few: posts made within
+    // one second (the soak test makes hundreds) have no stable order among themselves.
     QStringList recentPostIds() const
     {
         using namespace xmlrpc;
         auto doc = rawCall(QStringLiteral("mt.getRecentPostTitles"),
                            {stringValue(QString()), stringValue(admin), stringValue(adminPass),
-                            QStringLiteral("<int>50</int>")});
+                            QStringLiteral("<int>100000</int>")});
         QStringList ids;
         for (const pugi::xpath_node &m : doc->select_nodes("//member[name='postid']/value"))
             ids << QString::fromUtf8(m.node().first_child().child_value());
