@@ -4,6 +4,7 @@
 #include "compose/EditorFields.h"
 #include "compose/ServiceWiring.h"
 #include "fakes/TempFolder.h"
+#include "fakes/TestWordPress.h"
 #include "fakes/TestSettings.h"
 #include "platform/Environment.h"
 #include "platform/Errors.h"
@@ -23,24 +24,9 @@ using namespace vellumar::test;
 
 namespace {
 
-// What start.sh wrote: the endpoint and the logins.
-QMap<QString, QString> readBlogFile()
-{
-    QMap<QString, QString> values;
-    QFile file(qEnvironmentVariable("VELLUMAR_WP_ENV"));
-    if (!file.open(QIODevice::ReadOnly))
-        return values;
-    for (const QByteArray &line : file.readAll().split('\n')) {
-        const qsizetype eq = line.indexOf('=');
-        if (eq > 0)
-            values.insert(QString::fromUtf8(line.left(eq)), QString::fromUtf8(line.mid(eq + 1)));
-    }
-    return values;
-}
-
 const QMap<QString, QString> &blog()
 {
-    static const QMap<QString, QString> values = readBlogFile();
+    static const QMap<QString, QString> values = testWordPress(); // what start.sh wrote
     return values;
 }
 
