@@ -7,20 +7,10 @@
 #include "platform/Errors.h"
 #include "platform/ReplaceAll.h"
 #include "sources/modUrlEncode.h"
+#include "platform/TrimBlanks.h"
 
 namespace vellumar {
 namespace {
-
-QString trimSpaces(const QString &line)
-{
-    qsizetype begin = 0;
-    qsizetype end = line.size();
-    while (begin < end && line.at(begin) == QLatin1Char(' '))
-        ++begin;
-    while (end > begin && line.at(end - 1) == QLatin1Char(' '))
-        --end;
-    return line.mid(begin, end - begin);
-}
 
 template <typename F>
 const F &required(const F &function, const char *what)
@@ -56,7 +46,7 @@ QString readBlockFile(const Environment &env, const QString &name)
         return {};
     QString block;
     for (const QString &line : env.folder.readLines(name))
-        block += trimSpaces(line);
+        block += TrimBlanks(line);
     return block;
 }
 

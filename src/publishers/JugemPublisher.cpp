@@ -4,6 +4,7 @@
 #include "platform/Environment.h"
 #include "publishers/MarkupDump.h"
 #include "publishers/OptionValue.h"
+#include "platform/TrimBlanks.h"
 
 #include <QStringList>
 
@@ -12,23 +13,12 @@ namespace {
 
 const QString kDump = QStringLiteral("\\bbb.txt");
 
-QString trimBlanks(const QString &text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text.at(begin) == QLatin1Char(' '))
-        ++begin;
-    while (end > begin && text.at(end - 1) == QLatin1Char(' '))
-        --end;
-    return text.mid(begin, end - begin);
-}
-
 } // namespace
 
 std::optional<QString> FindJugemCategoryValue(const QStringList &dumpLines, const QString &category)
 {
     const QString search = OptionSearchText(category);
-    const QString prefix = QStringLiteral("<OPTION label=") + SerialisedAttributeValue(trimBlanks(category))
+    const QString prefix = QStringLiteral("<OPTION label=") + SerialisedAttributeValue(TrimBlanks(category))
                            + QStringLiteral(" value=");
     std::optional<QString> value;
     for (const QString &line : dumpLines) {

@@ -5,22 +5,13 @@
 #include "platform/Errors.h"
 #include "publishers/MarkupDump.h"
 #include "publishers/OptionValue.h"
+#include "platform/TrimBlanks.h"
 
 namespace vellumar {
 
 namespace {
 
 // Leading and trailing blanks (U+0020 only) removed.
-QString trimBlanks(const QString &text)
-{
-    qsizetype begin = 0, end = text.size();
-    while (begin < end && text.at(begin) == QLatin1Char(' '))
-        ++begin;
-    while (end > begin && text.at(end - 1) == QLatin1Char(' '))
-        --end;
-    return text.mid(begin, end - begin);
-}
-
 QString withoutTrailingSlash(QString address)
 {
     while (address.endsWith(QLatin1Char('/')))
@@ -37,7 +28,7 @@ void selectBlog(Browser &browser, int index)
 
 QString readCategoryList(Browser &browser)
 {
-    return trimBlanks(browser.document().all(QStringLiteral("article__category_id")).innerHtml());
+    return TrimBlanks(browser.document().all(QStringLiteral("article__category_id")).innerHtml());
 }
 
 } // namespace
@@ -92,7 +83,7 @@ void PublishSeesaa(PostRequest &request, const Environment &env)
 
     browser.navigate(categoryListPage);
     WaitForPage(browser);
-    const QString blogList = trimBlanks(browser.document().all(QStringLiteral("blog_id")).innerHtml());
+    const QString blogList = TrimBlanks(browser.document().all(QStringLiteral("blog_id")).innerHtml());
     WriteMarkupDump(env.folder, QStringLiteral("\\Site.txt"), blogList);
 
     const int blogIndex = FindSeesaaBlogIndex(blogList, request.blogName);
