@@ -6,8 +6,8 @@
 #include "platform/Environment.h"
 #include "platform/Errors.h"
 #include "platform/ReplaceAll.h"
-#include "sources/modUrlEncode.h"
 #include "platform/TrimBlanks.h"
+#include "sources/modUrlEncode.h"
 
 namespace vellumar {
 namespace {

@@ -2,9 +2,9 @@
 
 #include "platform/Browser.h"
 #include "platform/Environment.h"
+#include "platform/TrimBlanks.h"
 #include "publishers/MarkupDump.h"
 #include "publishers/OptionValue.h"
-#include "platform/TrimBlanks.h"
 
 #include <QStringList>
 

@@ -3,15 +3,15 @@
 #include "platform/Browser.h"
 #include "platform/Environment.h"
 #include "platform/Errors.h"
+#include "platform/TrimBlanks.h"
 #include "publishers/MarkupDump.h"
 #include "publishers/OptionValue.h"
-#include "platform/TrimBlanks.h"
 
 namespace vellumar {
 
 namespace {
 
-// Leading and trailing blanks (U+0020 only) removed.
+// A host setting without its trailing slashes, so that the fixed paths join with one.
 QString withoutTrailingSlash(QString address)
 {
     while (address.endsWith(QLatin1Char('/')))
