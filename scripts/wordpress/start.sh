@@ -75,11 +75,14 @@ failed() {
   exit 1
 }
 
-mariadb-install-db --no-defaults "${userflag[@]}" --datadir="$run/data" \
+# Temporary tables go to a folder of this instance: two instances bootstrapping at once
+# in /tmp clash over the same temporary table names.
+mkdir -p "$run/tmp"
+mariadb-install-db --no-defaults "${userflag[@]}" --datadir="$run/data" --tmpdir="$run/tmp" \
   --auth-root-authentication-method=normal --skip-test-db --skip-name-resolve \
   >"$run/install-db.log" 2>&1 || { cat "$run/install-db.log" >&2; failed "mariadb-install-db"; }
 
-setsid mariadbd --no-defaults "${userflag[@]}" --datadir="$run/data" --socket="$sock" \
+setsid mariadbd --no-defaults "${userflag[@]}" --datadir="$run/data" --tmpdir="$run/tmp" --socket="$sock" \
   --skip-networking --pid-file="$run/db.pid" --log-error="$run/mariadb.err" \
   --innodb-buffer-pool-size=64M --innodb-flush-log-at-trx-commit=0 --skip-log-bin \
   </dev/null >/dev/null 2>&1 &
