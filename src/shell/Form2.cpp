@@ -78,21 +78,19 @@ Form2::Form2(Form2Options options, QWidget *parent)
       m_options(std::move(options)),
       m_guard(this, [this](QWidget *, const QString &text, QMessageBox::Icon icon) { showMessage(text, icon); })
 {
+    // Whatever the caller left unset is the program's own.
     const Form2Options standard = Form2Options::standard();
-    if (!m_options.services)
-        m_options.services = standard.services;
-    if (!m_options.settings)
-        m_options.settings = standard.settings;
-    if (!m_options.showMessage)
-        m_options.showMessage = standard.showMessage;
-    if (!m_options.chooseSettingsFile)
-        m_options.chooseSettingsFile = standard.chooseSettingsFile;
-    if (!m_options.browserLauncher)
-        m_options.browserLauncher = standard.browserLauncher;
-    if (!m_options.passwordProtection)
-        m_options.passwordProtection = standard.passwordProtection;
-    if (!m_options.endProgram)
-        m_options.endProgram = standard.endProgram;
+    const auto orStandard = [](auto &option, const auto &fallback) {
+        if (!option)
+            option = fallback;
+    };
+    orStandard(m_options.services, standard.services);
+    orStandard(m_options.settings, standard.settings);
+    orStandard(m_options.showMessage, standard.showMessage);
+    orStandard(m_options.chooseSettingsFile, standard.chooseSettingsFile);
+    orStandard(m_options.browserLauncher, standard.browserLauncher);
+    orStandard(m_options.passwordProtection, standard.passwordProtection);
+    orStandard(m_options.endProgram, standard.endProgram);
 
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("VELLUMAR"));

@@ -29,6 +29,14 @@ struct FakeOption {
     bool selected = false;
 };
 
+// A blog's category list in which XNews and Tokyo News come before News, so that a match
+// on the end of an option text would pick them; the first option is selected.
+inline std::vector<FakeOption> blogCategories()
+{
+    return {{QStringLiteral("未分類"), "1", true}, {"XNews", "2"}, {"Tokyo News", "3"}, {"News", "4"},
+            {"news", "5"}, {"A&B", "6"}};
+}
+
 using FormFields = QMap<QString, QString>;
 
 class AdminSite {

@@ -15,14 +15,6 @@ using ::testing::HasSubstr;
 
 namespace {
 
-// XNews and Tokyo News come before News, so a match on the end of an option text would
-// pick them.
-std::vector<FakeOption> blogCategories()
-{
-    return {{"未分類", "1", true}, {"XNews", "2"}, {"Tokyo News", "3"}, {"News", "4"},
-            {"news", "5"}, {"A&B", "6"}};
-}
-
 struct CategoryCase {
     const char *name;
     std::vector<FakeOption> categories;
