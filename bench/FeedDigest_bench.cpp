@@ -46,8 +46,8 @@ int main(int argc, char **argv)
     const QString url = server.url(QStringLiteral("/rss"));
 
     const int runs = 7;
-    bool ok = FetchFeedDigest(env, url); // warm-up
-    const double ours = bench::medianSeconds(runs, [&] { ok = ok && FetchFeedDigest(env, url); });
+    bool ok = FetchFeedDigest(url, env); // warm-up
+    const double ours = bench::medianSeconds(runs, [&] { ok = ok && FetchFeedDigest(url, env); });
     if (!ok) {
         std::fprintf(stderr, "the feed digest failed\n");
         return 1;

@@ -2,7 +2,7 @@
 // Playwright script (bench/jugem-playwright.mjs) doing the same steps on the same
 // Chromium. Both are timed from the browser's start to its end; medians of five runs.
 #include "BenchSupport.h"
-#include "compose/PostRequest.h"
+#include "model/PostRequest.h"
 #include "fakes/JugemSite.h"
 #include "fakes/TempFolder.h"
 #include "fakes/TestSettings.h"

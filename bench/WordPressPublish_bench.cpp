@@ -2,7 +2,7 @@
 // same four requests (texts and headers recorded on the way through a loopback relay; one
 // curl process, so one new connection, per request, in the same order). Medians of runs.
 #include "BenchSupport.h"
-#include "compose/PostRequest.h"
+#include "model/PostRequest.h"
 #include "fakes/TempFolder.h"
 #include "fakes/TestSettings.h"
 #include "fakes/TestWordPress.h"

@@ -1,6 +1,6 @@
 #include "compose/CloseCommand.h"
 
-#include "compose/EditorFields.h"
+#include "model/EditorFields.h"
 #include "platform/BrowserLauncher.h"
 
 namespace vellumar {

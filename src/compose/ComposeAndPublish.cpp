@@ -1,7 +1,7 @@
 #include "compose/ComposeAndPublish.h"
 
 #include "compose/DetectBlogService.h"
-#include "compose/EditorFields.h"
+#include "model/EditorFields.h"
 #include "compose/ItemCount.h"
 #include "platform/Environment.h"
 #include "platform/Errors.h"

@@ -3,7 +3,7 @@
 // and the blocks, chooses the blog service from the endpoint URL, hands the PostRequest
 // to that publisher and shows "投稿が完了しました！" once the publisher has returned.
 // Reads the block files "\Yahooblog.txt", "\rakuten.txt" and "\amazon.txt".
-#include "compose/PostRequest.h"
+#include "model/PostRequest.h"
 
 #include <QString>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "compose/SavedFieldSets.h"
 
-#include "compose/EditorFields.h"
+#include "model/EditorFields.h"
 #include "compose/SettingsRowReader.h"
 #include "platform/Environment.h"
 #include "platform/Errors.h"

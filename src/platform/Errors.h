@@ -3,6 +3,7 @@
 // read; the windows catch them at their command handlers and show the message.
 #include <QString>
 #include <stdexcept>
+#include <string>
 
 namespace vellumar {
 
@@ -28,7 +29,17 @@ class InputError : public Error { using Error::Error; };
 class PublishError : public Error { using Error::Error; };
 // A unit of the program that is not available in this build.
 class UnavailableError : public Error { using Error::Error; };
-// The run was stopped because the program is closing.
-class RunStopped : public Error { using Error::Error; };
+// The run was stopped on request (the window closing, 中止, a signal). Not an Error, so
+// that code which catches errors to go on never swallows a stop.
+class RunStopped : public std::exception {
+public:
+    explicit RunStopped(const QString &message) : m_text(message.toStdString()), m_message(message) {}
+    const char *what() const noexcept override { return m_text.c_str(); }
+    const QString &message() const { return m_message; }
+
+private:
+    std::string m_text;
+    QString m_message;
+};
 
 } // namespace vellumar

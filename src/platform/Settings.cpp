@@ -28,6 +28,17 @@ void read(const QSettings &ini, const char *key, int &value)
         value = v;
 }
 
+void read(const QSettings &ini, const char *key, bool &value)
+{
+    if (!ini.contains(QLatin1String(key)))
+        return;
+    const QString v = ini.value(QLatin1String(key)).toString().trimmed().toLower();
+    if (v == QLatin1String("true") || v == QLatin1String("1") || v == QLatin1String("yes"))
+        value = true;
+    else if (v == QLatin1String("false") || v == QLatin1String("0") || v == QLatin1String("no"))
+        value = false;
+}
+
 } // namespace
 
 QString Settings::defaultFilePath()
@@ -76,6 +87,11 @@ Settings Settings::load(const QString &iniPath)
         s.headless = Headless::Always;
     read(ini, "pauses/end_ms", s.endPauseMs);
     read(ini, "pauses/seesaa_submit_ms", s.seesaaSubmitPauseMs);
+    read(ini, "browser/host_resolver_rules", s.hostResolverRules);
+    read(ini, "ui/language", s.uiLanguage);
+    read(ini, "autopost/amazon", s.autopostAmazon);
+    read(ini, "autopost/rakuten", s.autopostRakuten);
+    read(ini, "autopost/interval_s", s.autopostIntervalSeconds);
     return s;
 }
 

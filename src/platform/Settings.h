@@ -36,10 +36,21 @@ struct Settings {
     QString chromedriverPath;
     enum class Headless { Auto, Always };
     Headless headless = Headless::Auto;
+    // browser/host_resolver_rules: passed to Chromium as --host-resolver-rules when set
+    // (tests keep every page on loopback with it).
+    QString hostResolverRules;
 
     // pauses/*
     int endPauseMs = 10000;
     int seesaaSubmitPauseMs = 40000;
+
+    // ui/language: "ja" (the default) or "en" for the program's own messages.
+    QString uiLanguage = QStringLiteral("ja");
+
+    // autopost/*: what a saved row lacks when the auto-poster publishes it.
+    bool autopostAmazon = false;
+    bool autopostRakuten = false;
+    int autopostIntervalSeconds = 0;
 
     // The defaults, with the working folder set to the per-user data folder.
     static Settings defaults();

@@ -252,8 +252,6 @@ bool XmlDocument::load(const QString &url, const Settings &settings)
     try {
         http.open(QStringLiteral("GET"), url, false);
         http.send();
-    } catch (const RunStopped &) {
-        throw;
     } catch (const Error &e) {
         m_parseError.reason = e.message();
         return false;

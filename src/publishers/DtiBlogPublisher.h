@@ -3,7 +3,7 @@
 // browser: logs in at the endpoint URL, opens the new-article editor, chooses the category
 // (adding it when the list lacks it, then saving with what the editor shows), fills in
 // title and body, saves and logs out. Writes the category list's markup to "\Site.txt".
-#include "compose/PostRequest.h"
+#include "model/PostRequest.h"
 
 namespace vellumar {
 

@@ -2,7 +2,7 @@
 // PublishFc2: posts one article to an FC2 blog through its web editor in a visible
 // browser: logs in at the endpoint URL, chooses the category (adding it in the editor when
 // the blog lacks it), fills in title and body, saves and logs out. Writes no working file.
-#include "compose/PostRequest.h"
+#include "model/PostRequest.h"
 
 namespace vellumar {
 

@@ -6,7 +6,7 @@
 // (settings pauses/end_ms). Writes the entry page's body markup to "\bbb.txt" (a markup
 // dump) and reads it back to find the category. Throws BrowserError when a page lacks a
 // form or field named here.
-#include "compose/PostRequest.h"
+#include "model/PostRequest.h"
 
 #include <QString>
 #include <optional>

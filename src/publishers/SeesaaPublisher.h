@@ -3,7 +3,7 @@
 // logs in on the account service, picks the blog named in the request among the account's
 // blogs, chooses the category (creating it when the blog lacks it), fills in title and
 // body, submits, pauses and logs out. Writes the account's blog list to "\Site.txt".
-#include "compose/PostRequest.h"
+#include "model/PostRequest.h"
 
 #include <QString>
 

@@ -1,12 +1,12 @@
 #include "publishers/getcategosub.h"
 
-#include "compose/EditorFields.h"
 #include "platform/Environment.h"
 #include "platform/Errors.h"
 #include "platform/HttpRequest.h"
 #include "platform/ReplaceAll.h"
 #include "platform/XmlDocument.h"
 #include "publishers/rpcMT.h"
+#include "model/PostRequest.h"
 
 
 namespace vellumar {
@@ -16,25 +16,18 @@ const QString kCategoryFile = QStringLiteral("\\catelist.txt");
 
 } // namespace
 
-void FetchCategoryList(const QString &userId, const QString &password, const QString &blogName,
-                       const QString &endpointUrl, const QString &category, const QString &title,
-                       const QString &body, QString &methodName, const Environment &env)
+void FetchCategoryList(const PostRequest &request, const Environment &env)
 {
-    Q_UNUSED(blogName);
-    Q_UNUSED(category);
-    Q_UNUSED(title);
-    Q_UNUSED(body);
-
     HttpRequest http(env.settings);
-    methodName = QStringLiteral("mt.getCategoryList");
     using namespace xmlrpc;
-    sendXmlRpc(env, http, endpointUrl,
-               requestText(methodName, {stringValue(QString()), stringValue(userId), stringValue(password)}));
+    sendXmlRpc(env, http, request.endpointUrl,
+               requestText(QStringLiteral("mt.getCategoryList"),
+                           {stringValue(QString()), stringValue(request.userId), stringValue(request.password)}));
 
     const std::optional<QString> fault = faultOf(http.responseBody(), http.contentType());
     if (http.status() < 200 || http.status() > 299)
         throw NetworkError(QStringLiteral("The category list could not be read: %1 answered with HTTP status %2%3")
-                               .arg(endpointUrl)
+                               .arg(request.endpointUrl)
                                .arg(http.status())
                                .arg(fault ? QStringLiteral(" and: ") + *fault : QString()));
 
@@ -57,23 +50,6 @@ void FetchCategoryList(const QString &userId, const QString &password, const QSt
 
     if (fault)
         throw PublishError(QStringLiteral("The blog refused the category list: %1").arg(*fault));
-}
-
-void RefreshCategoryList(EditorFields &fields, const Environment &env)
-{
-    QString methodName;
-    auto refill = [&] {
-        fields.setCategoryItems(env.folder.exists(kCategoryFile) ? env.folder.readLines(kCategoryFile) : QStringList());
-    };
-    try {
-        FetchCategoryList(fields.text(Field::Id), fields.text(Field::Pass), fields.text(Field::Bname),
-                          fields.text(Field::Url), fields.text(Field::Catego), fields.text(Field::Title),
-                          fields.text(Field::Note), methodName, env);
-    } catch (const PublishError &) {
-        refill();
-        throw;
-    }
-    refill();
 }
 
 } // namespace vellumar

@@ -3,7 +3,7 @@
 // PublishWordPress posts a draft (metaWeblog.newPost), reads the category list
 // (mt.getCategoryList), files the post under the chosen category (mt.setPostCategories)
 // and publishes it (mt.publishPost), all on one HttpRequest; it writes the dump "\xxx.txt".
-#include "compose/PostRequest.h"
+#include "model/PostRequest.h"
 
 #include <QByteArray>
 #include <QString>

@@ -2,8 +2,7 @@
 
 #include "compose/CloseCommand.h"
 #include "compose/SavedFieldSets.h"
-#include "compose/ServiceWiring.h"
-#include "publishers/getcategosub.h"
+#include "compose/CategoryListCommand.h"
 #include "platform/Environment.h"
 #include "platform/Errors.h"
 #include "platform/RunControl.h"
@@ -63,7 +62,6 @@ void setFontSize(QWidget *w, int points)
 Form2Options Form2Options::standard()
 {
     Form2Options o;
-    o.services = makeComposerServices;
     o.settings = [] { return Settings::load(); };
     o.showMessage = showMessageBox;
     o.chooseSettingsFile = ChooseSettingsFile;
@@ -84,7 +82,6 @@ Form2::Form2(Form2Options options, QWidget *parent)
         if (!option)
             option = fallback;
     };
-    orStandard(m_options.services, standard.services);
     orStandard(m_options.settings, standard.settings);
     orStandard(m_options.showMessage, standard.showMessage);
     orStandard(m_options.chooseSettingsFile, standard.chooseSettingsFile);
@@ -262,8 +259,10 @@ void Form2::command1Click()
 {
     runCommand(QStringLiteral("Publishing the article"), [this] {
         const Environment env = environment();
-        const ComposerServices services = m_options.services(
-            env, *m_fields, [this](const QString &text) { showMessage(text, QMessageBox::Information); });
+        const ComposerServices services = m_options.services
+            ? m_options.services(env, *m_fields,
+                                 [this](const QString &text) { showMessage(text, QMessageBox::Information); })
+            : ComposerServices{};
         ComposeAndPublish(*m_fields, env, services);
     });
 }

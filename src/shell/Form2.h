@@ -23,7 +23,8 @@ namespace vellumar {
 struct Environment;
 
 struct Form2Options {
-    // Builds the content sources and publishers of a publishing run.
+    // Builds the content sources and publishers of a publishing run; the program sets
+    // its real wiring here. Unset, every source and publisher is unavailable.
     std::function<ComposerServices(const Environment &, EditorFields &, std::function<void(const QString &)>)>
         services;
     // The settings a command runs with, read when the command starts.
@@ -38,7 +39,7 @@ struct Form2Options {
     // Ends the program once the window has closed.
     std::function<void()> endProgram;
 
-    // The program's own: the real services, the settings file, message boxes, quit.
+    // The program's own: the settings file, message boxes, quit (services unset).
     static Form2Options standard();
 };
 

@@ -2,7 +2,7 @@
 // EditorFields over the editor window's controls: every call reads or writes the
 // control itself, so there is no copy of the input anywhere else. The body box holds
 // LF line breaks; through this access the body reads and writes with CR LF.
-#include "compose/EditorFields.h"
+#include "model/EditorFields.h"
 
 class QCheckBox;
 class QComboBox;

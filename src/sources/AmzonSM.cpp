@@ -1,6 +1,5 @@
 #include "sources/AmzonSM.h"
 
-#include "compose/EditorFields.h"
 #include "platform/Environment.h"
 #include "platform/Errors.h"
 #include "platform/XmlDocument.h"
@@ -19,7 +18,7 @@ QString valueAt(const XmlNode &item, const char *path)
 
 } // namespace
 
-QString amazonItemSearchUrl(const Environment &env, const QString &associateTag, const QString &keyword)
+QString amazonItemSearchUrl(const QString &associateTag, const QString &keyword, const Environment &env)
 {
     return env.settings.amazonEndpoint + QStringLiteral("?Service=AWSECommerceService")
         + QStringLiteral("&SubscriptionId=") + env.settings.amazonSubscriptionId
@@ -30,16 +29,15 @@ QString amazonItemSearchUrl(const Environment &env, const QString &associateTag,
         + QStringLiteral("&ContentType=text/xml");
 }
 
-bool FetchAmazonItems(const Environment &env, const EditorFields &fields, const QString &keyword)
+bool FetchAmazonItems(bool wanted, const QString &typed, const QString &keyword, const Environment &env)
 {
-    if (!fields.isTicked(CheckBox::Check1))
+    if (!wanted)
         return false;
 
     // The tag is percent-encoded so that what the user typed stays one query value; an
     // ordinary tag (letters, digits, "-") passes unchanged.
-    const QString typed = fields.text(Field::Amazonid);
     const QString tag = typed.isEmpty() ? env.settings.amazonAssociateTag : UrlEncodeUtf8(typed);
-    const QString url = amazonItemSearchUrl(env, tag, keyword);
+    const QString url = amazonItemSearchUrl(tag, keyword, env);
 
     const QString response = requestText(env.settings, QStringLiteral("POST"), url);
     writeDump(env.folder, QStringLiteral("\\xxx.txt"), {response});

@@ -14,8 +14,6 @@ QString requestText(const Settings &settings, const QString &method, const QStri
         http.open(method, url, false);
         http.send();
         return http.responseText();
-    } catch (const RunStopped &) {
-        throw;
     } catch (const Error &) {
         return {};
     }
@@ -47,8 +45,6 @@ bool writeBlockFiles(const std::function<void()> &write)
     try {
         write();
         return true;
-    } catch (const RunStopped &) {
-        throw;
     } catch (const Error &) {
         return false;
     }

@@ -14,7 +14,7 @@ QString yahooBlogSearchUrl(const QString &endpoint, const QString &keyword, qint
         + QStringLiteral("&page=1");
 }
 
-bool SearchYahooBlogs(const Environment &env, const QString &keyword, qint16 count)
+bool SearchYahooBlogs(const QString &keyword, qint16 count, const Environment &env)
 {
     const QString url = yahooBlogSearchUrl(env.settings.yahooBlogSearch, keyword, count);
 

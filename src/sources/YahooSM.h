@@ -9,7 +9,7 @@ namespace vellumar {
 
 struct Environment;
 
-bool SearchYahooBlogs(const Environment &env, const QString &keyword, qint16 count);
+bool SearchYahooBlogs(const QString &keyword, qint16 count, const Environment &env);
 
 // The query URL: the search endpoint, "?p=", keyword, "&n=", count, "&page=1".
 QString yahooBlogSearchUrl(const QString &endpoint, const QString &keyword, qint16 count);

@@ -45,14 +45,10 @@ QString FindYouTubeEmbed(const QString &keyword, const Settings &settings)
         Browser browser(settings, Browser::Visibility::Hidden);
         try {
             result = lookUp(browser, keyword, settings.youtubeHome);
-        } catch (const RunStopped &) {
-            throw;
         } catch (const Error &) {
             result = QStringLiteral("該当画像はありませんでした。");
         }
         browser.quit();
-    } catch (const RunStopped &) {
-        throw;
     } catch (const Error &) {
         // The browser could not be started or closed: the lookup found nothing.
     }

@@ -1,6 +1,5 @@
 #include "sources/rakutenSM.h"
 
-#include "compose/EditorFields.h"
 #include "platform/Environment.h"
 #include "platform/Errors.h"
 #include "platform/XmlDocument.h"
@@ -19,7 +18,7 @@ QString valueAt(const XmlNode &item, const char *path)
 
 } // namespace
 
-QString rakutenItemSearchUrl(const Environment &env, const QString &affiliateId, const QString &keyword, qint16 count)
+QString rakutenItemSearchUrl(const QString &affiliateId, const QString &keyword, qint16 count, const Environment &env)
 {
     return env.settings.rakutenEndpoint + QStringLiteral("?developerId=") + env.settings.rakutenDeveloperId
         + QStringLiteral("&operation=ItemSearch") + QStringLiteral("&version=2007-10-25")
@@ -27,16 +26,16 @@ QString rakutenItemSearchUrl(const Environment &env, const QString &affiliateId,
         + QStringLiteral("&sort=%2BitemPrice") + QStringLiteral("&affiliateId=") + affiliateId;
 }
 
-bool FetchRakutenItems(const Environment &env, const EditorFields &fields, const QString &keyword, qint16 count)
+bool FetchRakutenItems(bool wanted, const QString &typed, const QString &keyword, qint16 count,
+                       const Environment &env)
 {
-    if (!fields.isTicked(CheckBox::Check3))
+    if (!wanted)
         return false;
 
     // The id is percent-encoded so that what the user typed stays one query value; an
     // ordinary id (hexadecimal digits and points) passes unchanged.
-    const QString typed = fields.text(Field::Rakutenid);
     const QString affiliateId = typed.isEmpty() ? env.settings.rakutenAffiliateId : UrlEncodeUtf8(typed);
-    const QString url = rakutenItemSearchUrl(env, affiliateId, keyword, count);
+    const QString url = rakutenItemSearchUrl(affiliateId, keyword, count, env);
 
     const QString response = requestText(env.settings, QStringLiteral("POST"), url);
     writeDump(env.folder, QStringLiteral("\\temp.txt"), {response});

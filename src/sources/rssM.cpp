@@ -8,7 +8,7 @@
 
 namespace vellumar {
 
-bool FetchFeedDigest(const Environment &env, const QString &feedAddress)
+bool FetchFeedDigest(const QString &feedAddress, const Environment &env)
 {
     try {
         // The fixed RDF feed: only whether it can be reached counts.
@@ -58,8 +58,6 @@ bool FetchFeedDigest(const Environment &env, const QString &feedAddress)
                          + htmlEscape(siteTitle.text()) + QStringLiteral("</a>"));
         digest.close();
         return true;
-    } catch (const RunStopped &) {
-        throw;
     } catch (const Error &) {
         // No connection, or a file that cannot be written: the digest is not complete.
         return false;

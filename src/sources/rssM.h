@@ -9,6 +9,6 @@ namespace vellumar {
 
 struct Environment;
 
-bool FetchFeedDigest(const Environment &env, const QString &feedAddress);
+bool FetchFeedDigest(const QString &feedAddress, const Environment &env);
 
 } // namespace vellumar

@@ -1,5 +1,5 @@
 #include "compose/CloseCommand.h"
-#include "compose/EditorFields.h"
+#include "model/EditorFields.h"
 #include "fakes/TempFolder.h"
 #include "fakes/TestSettings.h"
 #include "platform/BrowserLauncher.h"

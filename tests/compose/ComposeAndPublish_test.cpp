@@ -1,6 +1,6 @@
 #include "compose/ComposeAndPublish.h"
 #include "compose/DetectBlogService.h"
-#include "compose/EditorFields.h"
+#include "model/EditorFields.h"
 #include "compose/ItemCount.h"
 #include "fakes/TempFolder.h"
 #include "fakes/TestSettings.h"

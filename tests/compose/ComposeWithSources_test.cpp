@@ -1,7 +1,7 @@
 // One publishing run with the program's real content sources against fake services.
 #include "compose/ComposeAndPublish.h"
-#include "compose/EditorFields.h"
-#include "compose/ServiceWiring.h"
+#include "model/EditorFields.h"
+#include "app/ServiceWiring.h"
 #include "fakes/QtPrinters.h"
 #include "fakes/ServiceFixtures.h"
 #include "fakes/TempFolder.h"
@@ -124,10 +124,10 @@ TEST_F(ComposeWithSources, UnwritableWorkingFolderFailsEachFetchQuietly)
     folder.write(QStringLiteral("plainfile"), "x");
     settings.workingFolder = folder.file(QStringLiteral("plainfile")); // a file, not a folder
     const Environment env(settings);
-    EXPECT_FALSE(FetchFeedDigest(env, settings.feedCheckUrl));
-    EXPECT_FALSE(SearchYahooBlogs(env, QStringLiteral("k"), 1));
-    EXPECT_FALSE(FetchRakutenItems(env, fields, QStringLiteral("k"), 1));
-    EXPECT_FALSE(FetchAmazonItems(env, fields, QStringLiteral("k")));
+    EXPECT_FALSE(FetchFeedDigest(settings.feedCheckUrl, env));
+    EXPECT_FALSE(SearchYahooBlogs(QStringLiteral("k"), 1, env));
+    EXPECT_FALSE(FetchRakutenItems(true, QString(), QStringLiteral("k"), 1, env));
+    EXPECT_FALSE(FetchAmazonItems(true, QString(), QStringLiteral("k"), env));
     run();
     ASSERT_TRUE(published.has_value());
     EXPECT_EQ(published->body, QStringLiteral("<![CDATA[line one<br>line two]]>"));

@@ -3,8 +3,8 @@
 // 10 MB answers) ends in a published article that holds none of the earlier blocks, with
 // no error escaping, no hang and no file descriptor left open.
 #include "compose/ComposeAndPublish.h"
-#include "compose/EditorFields.h"
-#include "compose/ServiceWiring.h"
+#include "model/EditorFields.h"
+#include "app/ServiceWiring.h"
 #include "fakes/FaultServer.h"
 #include "fakes/ServiceFixtures.h"
 #include "fakes/TempFolder.h"

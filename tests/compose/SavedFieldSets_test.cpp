@@ -1,4 +1,4 @@
-#include "compose/EditorFields.h"
+#include "model/EditorFields.h"
 #include "compose/SavedFieldSets.h"
 #include "compose/SettingsRowReader.h"
 #include "fakes/TempFolder.h"

@@ -2,7 +2,7 @@
 // a blog that is down, answers HTTP 500, is too slow, or shows a page without the expected
 // form, and a Chromium or ChromeDriver that is missing, each end in a BrowserError with a
 // readable message; no browser is left running and no file descriptor open.
-#include "compose/PostRequest.h"
+#include "model/PostRequest.h"
 #include "fakes/FaultServer.h"
 #include "fakes/TempFolder.h"
 #include "fakes/TestSettings.h"

@@ -2,7 +2,7 @@
 // slow, answers HTTP 500, a body that is not XML, an XML-RPC fault, a 10 MB answer or an
 // empty one; each ends in a NetworkError or PublishError with a readable message (the
 // blog's fault string where it sent one), no hang and no file descriptor left open.
-#include "compose/PostRequest.h"
+#include "model/PostRequest.h"
 #include "fakes/FaultServer.h"
 #include "fakes/TempFolder.h"
 #include "fakes/TestSettings.h"
@@ -79,9 +79,9 @@ TEST(WordPressFaults, EveryRowEndsInAClearError)
             PublishWordPress(request, methodName, env);
         }, "publish");
         auto list = [&] {
-            QString methodName;
-            FetchCategoryList(QStringLiteral("admin"), QStringLiteral("secret"), QStringLiteral("blog"), url,
-                              QStringLiteral("News"), QStringLiteral("Title"), QStringLiteral("body"), methodName, env);
+            const PostRequest request{QStringLiteral("admin"), QStringLiteral("secret"), QStringLiteral("blog"), url,
+                                      QStringLiteral("News"), QStringLiteral("Title"), QStringLiteral("body")};
+            FetchCategoryList(request, env);
         };
         if (row.emptyList) { // an answer without categories is an empty list
             folder.write(QStringLiteral("catelist.txt"), "Old\r\n");

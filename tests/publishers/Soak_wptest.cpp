@@ -1,6 +1,6 @@
 // 200 publishes in a row against the real local WordPress: every one succeeds, and neither
 // resident memory nor open file descriptors grow beyond a small bound after a warm-up.
-#include "compose/PostRequest.h"
+#include "model/PostRequest.h"
 #include "fakes/FaultServer.h"
 #include "fakes/TempFolder.h"
 #include "fakes/TestSettings.h"

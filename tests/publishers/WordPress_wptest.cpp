@@ -1,15 +1,15 @@
 // The WordPress publisher and the category list against a real local WordPress, started
 // by scripts/wordpress/start.sh as the CTest fixture "wordpress".
 #include "compose/ComposeAndPublish.h"
-#include "compose/EditorFields.h"
-#include "compose/ServiceWiring.h"
+#include "model/EditorFields.h"
+#include "app/ServiceWiring.h"
 #include "fakes/TempFolder.h"
 #include "fakes/TestWordPress.h"
 #include "fakes/TestSettings.h"
 #include "platform/Environment.h"
 #include "platform/Errors.h"
 #include "platform/ReplaceAll.h"
-#include "publishers/getcategosub.h"
+#include "compose/CategoryListCommand.h"
 #include "publishers/rpcMT.h"
 
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "compose/EditorFields.h"
+#include "model/EditorFields.h"
 #include "fakes/TempFolder.h"
 #include "fakes/TestSettings.h"
 #include "platform/Environment.h"

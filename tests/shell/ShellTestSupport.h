@@ -3,6 +3,7 @@
 // program counted instead of quitting the test, settings on a private folder.
 #include "fakes/TempFolder.h"
 #include "fakes/TestSettings.h"
+#include "app/ServiceWiring.h"
 #include "shell/Form2.h"
 #include "shell/ShellFonts.h"
 
@@ -43,8 +44,7 @@ struct WindowProbe {
             services = {})
     {
         Form2Options o = Form2Options::standard();
-        if (services)
-            o.services = std::move(services);
+        o.services = services ? std::move(services) : makeComposerServices;
         o.settings = [this] { return testSettings(folder.path()); };
         o.showMessage = [this](QWidget *, const QString &text, QMessageBox::Icon icon) {
             messages.append({text, icon});

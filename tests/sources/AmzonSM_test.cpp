@@ -1,6 +1,5 @@
 #include "sources/AmzonSM.h"
 
-#include "compose/EditorFields.h"
 #include "fakes/QtPrinters.h"
 #include "fakes/ServiceFixtures.h"
 #include "fakes/TempFolder.h"
@@ -48,21 +47,21 @@ protected:
     TempFolder folder;
     FakeContentServices server;
     Settings settings = testSettings(folder.path());
-    InMemoryEditorFields fields;
+    bool wanted = true;
+    QString typedTag;
 
     void SetUp() override
     {
         server.pointAt(settings);
-        fields.setTicked(CheckBox::Check1, true);
     }
-    bool run(const QString &keyword = QStringLiteral("key")) { return FetchAmazonItems(Environment(settings), fields, keyword); }
+    bool run(const QString &keyword = QStringLiteral("key")) { return FetchAmazonItems(wanted, typedTag, keyword, Environment(settings)); }
     QByteArray file(const char *name) const { return folder.read(QString::fromLatin1(name)); }
     QByteArray bytes(const QString &text) const { return CodePage(settings.codePage).encode(text); }
 };
 
 TEST_F(AmazonItems, NothingWhenTheBoxIsClear)
 {
-    fields.setTicked(CheckBox::Check1, false);
+    wanted = false;
     folder.write(QStringLiteral("amazon.txt"), kEarlierBlock);
     EXPECT_FALSE(run());
     EXPECT_TRUE(server.requests().empty());
@@ -82,7 +81,7 @@ TEST_F(AmazonItems, PostThenGetOfTheQueryUrl)
     };
     for (const Case &c : cases) {
         server.clearRequests();
-        fields.setText(Field::Amazonid, QString::fromUtf16(c.tag));
+        typedTag = QString::fromUtf16(c.tag);
         ASSERT_TRUE(run(c.keyword));
         const auto requests = server.requests();
         ASSERT_EQ(requests.size(), 2u);
@@ -92,7 +91,7 @@ TEST_F(AmazonItems, PostThenGetOfTheQueryUrl)
         EXPECT_EQ(requests[1].method, "GET");
         EXPECT_EQ(requests[1].target, c.target);
     }
-    EXPECT_EQ(amazonItemSearchUrl(Environment(settings), QStringLiteral("T"), QStringLiteral("K")),
+    EXPECT_EQ(amazonItemSearchUrl(QStringLiteral("T"), QStringLiteral("K"), Environment(settings)),
               server.url(QString::fromStdString(query("T", "K"))));
 }
 

@@ -49,7 +49,7 @@ protected:
     void SetUp() override { server.pointAt(settings); }
     bool run(const QString &keyword = QStringLiteral("%A4%A2"), qint16 count = 10)
     {
-        return SearchYahooBlogs(Environment(settings), keyword, count);
+        return SearchYahooBlogs(keyword, count, Environment(settings));
     }
     QByteArray file(const char *name) const { return folder.read(QString::fromLatin1(name)); }
     QByteArray bytes(const QString &text) const { return CodePage(settings.codePage).encode(text); }
@@ -138,7 +138,7 @@ TEST_F(BlogSearch, OutcomeTable)
         settings.yahooBlogSearch = row.answer ? server.url(QStringLiteral("/rss")) : FakeHttpServer::deadUrl(QStringLiteral("/rss"));
         const QString url = settings.yahooBlogSearch + QStringLiteral("?p=k&n=3&page=1");
 
-        EXPECT_EQ(SearchYahooBlogs(Environment(settings), QStringLiteral("k"), 3), row.result);
+        EXPECT_EQ(SearchYahooBlogs(QStringLiteral("k"), 3, Environment(settings)), row.result);
         EXPECT_EQ(file("yxxx.txt"), bytes(url + QStringLiteral("\r\n") + QString::fromStdString(row.answer ? row.answer->body : "")
                                           + QStringLiteral("\r\n")));
         EXPECT_EQ(file("yahooblog.txt"), row.block ? bytes(*row.block) : kEarlierBlock);

@@ -1,6 +1,5 @@
 #include "sources/rakutenSM.h"
 
-#include "compose/EditorFields.h"
 #include "fakes/QtPrinters.h"
 #include "fakes/ServiceFixtures.h"
 #include "fakes/TempFolder.h"
@@ -50,16 +49,16 @@ protected:
     TempFolder folder;
     FakeContentServices server;
     Settings settings = testSettings(folder.path());
-    InMemoryEditorFields fields;
+    bool wanted = true;
+    QString typedTag;
 
     void SetUp() override
     {
         server.pointAt(settings);
-        fields.setTicked(CheckBox::Check3, true);
     }
     bool run(const QString &keyword = QStringLiteral("key"), qint16 count = 5)
     {
-        return FetchRakutenItems(Environment(settings), fields, keyword, count);
+        return FetchRakutenItems(wanted, typedTag, keyword, count, Environment(settings));
     }
     QByteArray file(const char *name) const { return folder.read(QString::fromLatin1(name)); }
     QByteArray bytes(const QString &text) const { return CodePage(settings.codePage).encode(text); }
@@ -67,7 +66,7 @@ protected:
 
 TEST_F(RakutenItems, NothingWhenTheBoxIsClear)
 {
-    fields.setTicked(CheckBox::Check3, false);
+    wanted = false;
     folder.write(QStringLiteral("rakuten.txt"), kEarlierBlock);
     folder.write(QStringLiteral("temp.txt"), kEarlierDump);
     EXPECT_FALSE(run());
@@ -89,7 +88,7 @@ TEST_F(RakutenItems, PostThenGetOfTheQueryUrl)
     };
     for (const Case &c : cases) {
         server.clearRequests();
-        fields.setText(Field::Rakutenid, QString::fromUtf16(c.affiliate));
+        typedTag = QString::fromUtf16(c.affiliate);
         ASSERT_TRUE(run(c.keyword, c.count));
         const auto requests = server.requests();
         ASSERT_EQ(requests.size(), 2u);

@@ -36,7 +36,7 @@ protected:
     {
         server.route("/", FakeResponse{200, "application/rss+xml", rssFeed("Site", "http://blog.test/", entries)});
     }
-    bool run() { return FetchFeedDigest(Environment(settings), settings.feedCheckUrl); }
+    bool run() { return FetchFeedDigest(settings.feedCheckUrl, Environment(settings)); }
     QByteArray digest() const { return folder.read(QStringLiteral("temp.txt")); }
     QByteArray bytes(const QString &text) const { return CodePage(settings.codePage).encode(text); }
 };

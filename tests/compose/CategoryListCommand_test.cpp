@@ -1,7 +1,8 @@
-// The category list against a local XML-RPC endpoint.
-#include "publishers/getcategosub.h"
+// The category button's work and the category list it fetches, against a local XML-RPC
+// endpoint.
+#include "compose/CategoryListCommand.h"
 
-#include "compose/EditorFields.h"
+#include "model/EditorFields.h"
 #include "fakes/FakeXmlRpcServer.h"
 #include "fakes/RawHttpCapture.h"
 #include "fakes/TempFolder.h"

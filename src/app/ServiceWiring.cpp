@@ -1,6 +1,6 @@
-#include "compose/ServiceWiring.h"
+#include "app/ServiceWiring.h"
 
-#include "compose/EditorFields.h"
+#include "model/EditorFields.h"
 #include "platform/Environment.h"
 #include "publishers/DtiBlogPublisher.h"
 #include "publishers/Fc2Publisher.h"
@@ -24,10 +24,17 @@ ComposerServices makeComposerServices(const Environment &env, EditorFields &fiel
     ComposerServices services;
     // Content sources.
     services.findYouTubeEmbed = [&env](const QString &keyword) { return FindYouTubeEmbed(keyword, env.settings); };
-    services.fetchFeedDigest = [&env](const QString &feed) { return FetchFeedDigest(env, feed); };
-    services.searchYahooBlogs = [&env](const QString &k, qint16 n) { return SearchYahooBlogs(env, k, n); };
-    services.fetchRakutenItems = [&env, &fields](const QString &k, qint16 n) { return FetchRakutenItems(env, fields, k, n); };
-    services.fetchAmazonItems = [&env, &fields](const QString &k) { return FetchAmazonItems(env, fields, k); };
+    services.fetchFeedDigest = [&env](const QString &feed) { return FetchFeedDigest(feed, env); };
+    services.searchYahooBlogs = [&env](const QString &k, qint16 n) { return SearchYahooBlogs(k, n, env); };
+    // Each product block reads its box first and the typed id only when the box is ticked.
+    services.fetchRakutenItems = [&env, &fields](const QString &k, qint16 n) {
+        const bool wanted = fields.isTicked(CheckBox::Check3);
+        return FetchRakutenItems(wanted, wanted ? fields.text(Field::Rakutenid) : QString(), k, n, env);
+    };
+    services.fetchAmazonItems = [&env, &fields](const QString &k) {
+        const bool wanted = fields.isTicked(CheckBox::Check1);
+        return FetchAmazonItems(wanted, wanted ? fields.text(Field::Amazonid) : QString(), k, env);
+    };
     // Publishers; an unwired one makes the composer raise an UnavailableError naming it.
     services.publishJugem = [&env](PostRequest &request) { PublishJugem(request, env); };
     services.publishFc2 = [&env](PostRequest &request) { PublishFc2(request, env); };

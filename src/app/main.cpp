@@ -1,4 +1,5 @@
 // Vellumar: starts with the launcher window; the program ends with its last window.
+#include "app/ServiceWiring.h"
 #include "shell/AppIcon.h"
 #include "shell/Form1.h"
 #include "shell/ShellFonts.h"
@@ -16,7 +17,9 @@ int main(int argc, char **argv)
     vellumar::installFontSubstitutions();
     QApplication::setWindowIcon(vellumar::appIcon());
 
-    auto *launcher = new vellumar::Form1;
+    vellumar::Form2Options editorOptions = vellumar::Form2Options::standard();
+    editorOptions.services = vellumar::makeComposerServices;
+    auto *launcher = new vellumar::Form1(editorOptions);
     launcher->setAttribute(Qt::WA_DeleteOnClose);
     launcher->show();
     return app.exec();

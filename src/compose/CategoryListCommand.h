@@ -1,0 +1,14 @@
+#pragma once
+// The category button's work: fetches the WordPress category list and refills Combo1's
+// drop-down list from "\catelist.txt".
+namespace vellumar {
+
+class EditorFields;
+struct Environment;
+
+// Reads id, pass, bname, url, catego, title and note, fetches the list and refills
+// Combo1 from "\catelist.txt". When the request cannot be made Combo1 keeps its items;
+// after a fault answer it has none, and the PublishError is passed on.
+void RefreshCategoryList(EditorFields &fields, const Environment &env);
+
+} // namespace vellumar
