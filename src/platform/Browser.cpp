@@ -1,5 +1,6 @@
 #include "platform/Browser.h"
 
+#include "platform/BrowserEvents.h"
 #include "platform/Errors.h"
 #include "platform/RunControl.h"
 #include "platform/Settings.h"
@@ -9,11 +10,19 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QUrl>
+#include <algorithm>
 
 namespace vellumar {
 namespace {
 
 using Mode = WebDriverSession::ExecMode;
+
+// How long after an action that left its page complete and unchanged the action counts
+// as not navigating; the poll interval when the browser gives no events; and the check
+// between events.
+constexpr qint64 kNoNavigationMs = 300;
+constexpr int kPollMs = 50;
+constexpr int kEventRecheckMs = 1000;
 
 // The old browser's serialisation, run in the page: upper-case tags, attributes in
 // source order, a value unquoted unless empty or holding white space, a quote, =, <, >
@@ -400,9 +409,11 @@ Document Browser::document() const
 void WaitForPage(Browser &browser)
 {
     WebDriverSession &s = browser.session();
+    BrowserEvents *events = s.events();
     const QString token = s.token();
     for (;;) {
         RunControl::throwIfStopRequested();
+        const quint64 loadsBefore = events ? events->loads() : 0;
         // The driver holds this check while a navigation that has started is pending.
         const QJsonArray state =
             s.execute(QStringLiteral("return [document.__vellumarToken === arguments[0], document.readyState];"),
@@ -410,13 +421,22 @@ void WaitForPage(Browser &browser)
                 .toArray();
         const bool samePage = !token.isEmpty() && state.at(0).toBool();
         const QString readyState = state.at(1).toString();
-        if (readyState == QLatin1String("complete") || readyState == QLatin1String("error")) {
-            // A new document has loaded, or the action has had time to start a
-            // navigation and did not.
-            if (!samePage || s.msSinceAction() >= 300)
-                return;
+        const bool complete = readyState == QLatin1String("complete") || readyState == QLatin1String("error");
+        // A new document has loaded, or the action has had time to start a navigation
+        // and did not.
+        if (complete && (!samePage || s.msSinceAction() >= kNoNavigationMs))
+            return;
+        if (!events || !events->connected()) {
+            sleepInEventLoop(kPollMs);
+            continue;
         }
-        sleepInEventLoop(50);
+        // Sleep until the next load event; with the page complete and unchanged, at most
+        // until the action is old enough to have started a navigation. A check now and
+        // then covers a load whose event did not come.
+        int ms = kEventRecheckMs;
+        if (complete)
+            ms = int(std::clamp<qint64>(kNoNavigationMs - s.msSinceAction(), 1, kEventRecheckMs));
+        events->waitForLoad(loadsBefore, ms);
     }
 }
 

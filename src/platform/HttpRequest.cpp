@@ -52,7 +52,7 @@ QString hostOf(const QString &url)
 }
 
 struct CurlDeleter {
-    void operator()(CURL *c) const { curl_easy_cleanup(c); }
+    void operator()(void *c) const { curl_easy_cleanup(static_cast<CURL *>(c)); }
 };
 struct SlistDeleter {
     void operator()(curl_slist *l) const { curl_slist_free_all(l); }
@@ -143,12 +143,17 @@ void HttpRequest::perform(const QByteArray *body)
     char errorBuffer[CURL_ERROR_SIZE] = {0};
 
     runOffThread([&] {
-        std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
-        if (!curl) {
+        // One handle per request object: its connection cache lets the next send reuse
+        // the connection; reset clears the options of the last one.
+        if (m_curl) {
+            curl_easy_reset(m_curl.get());
+        } else if (CURL *fresh = curl_easy_init()) {
+            m_curl.reset(fresh, CurlDeleter());
+        } else {
             rc = CURLE_FAILED_INIT;
             return;
         }
-        CURL *c = curl.get();
+        CURL *c = m_curl.get();
         curl_easy_setopt(c, CURLOPT_URL, url.constData());
         curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorBuffer);
         curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");

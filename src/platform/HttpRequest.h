@@ -3,11 +3,13 @@
 // While a transfer runs the window keeps repainting but takes no user input. Redirects
 // are followed, TLS is verified, and the settings' time-out applies. A request that
 // cannot be made at all (no connection, unknown host, time-out) raises NetworkError
-// naming the host and the cause; an error status is an ordinary response.
+// naming the host and the cause; an error status is an ordinary response. One request
+// object keeps its connection across sends where the server keeps it alive.
 #include <QByteArray>
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <memory>
 
 namespace vellumar {
 
@@ -44,6 +46,7 @@ private:
     int m_status = 0;
     QByteArray m_responseBody;
     QString m_contentType;
+    std::shared_ptr<void> m_curl; // the libcurl handle, kept so that its connection is reused
 };
 
 // The character set a response is in: the charset of its Content-Type, else the encoding

@@ -1,5 +1,6 @@
 #include "platform/WebDriverSession.h"
 
+#include "platform/BrowserEvents.h"
 #include "platform/ChromiumSandbox.h"
 #include "platform/Errors.h"
 #include "platform/RunControl.h"
@@ -218,6 +219,8 @@ WebDriverSession::WebDriverSession(const Settings &settings, bool hidden)
         QJsonObject always{{QStringLiteral("browserName"), QStringLiteral("chrome")},
                            {QStringLiteral("pageLoadStrategy"), QStringLiteral("normal")},
                            {QStringLiteral("unhandledPromptBehavior"), QStringLiteral("accept")},
+                           // The BiDi address, for the page-load events page waits sleep on.
+                           {QStringLiteral("webSocketUrl"), true},
                            {QStringLiteral("goog:chromeOptions"), chromeOptions}};
         QJsonObject caps{{QStringLiteral("capabilities"), QJsonObject{{QStringLiteral("alwaysMatch"), always}}}};
         const Reply reply = sendOffThread("POST", QStringLiteral("/session"), caps);
@@ -228,6 +231,11 @@ WebDriverSession::WebDriverSession(const Settings &settings, bool hidden)
         m_sessionId = reply.value.toObject().value(QStringLiteral("sessionId")).toString();
         if (m_sessionId.isEmpty())
             throw BrowserError(QStringLiteral("ChromeDriver did not open a browser session. %1").arg(installHint()));
+        m_events = BrowserEvents::connect(reply.value.toObject()
+                                              .value(QStringLiteral("capabilities"))
+                                              .toObject()
+                                              .value(QStringLiteral("webSocketUrl"))
+                                              .toString());
     } catch (...) {
         quit();
         throw;
@@ -424,6 +432,7 @@ void WebDriverSession::stampToken()
 void WebDriverSession::quit()
 {
     m_abortable = false;
+    m_events.reset();
     if (!m_sessionId.isEmpty()) {
         const QString id = m_sessionId;
         m_sessionId.clear();

@@ -17,6 +17,7 @@ class QTemporaryDir;
 
 namespace vellumar {
 
+class BrowserEvents;
 struct Settings;
 
 class WebDriverSession {
@@ -67,6 +68,10 @@ public:
     const QString &token() const { return m_token; }
     qint64 msSinceAction() const { return m_stampTimer.isValid() ? m_stampTimer.elapsed() : -1; }
 
+    // The browser's page-load events (WebDriver BiDi), or null when the driver offered
+    // none; page waits then poll.
+    BrowserEvents *events() const { return m_events.get(); }
+
     void quit();
 
     // The JSON form of an element reference, for script arguments.
@@ -97,6 +102,7 @@ private:
     QString m_sessionId;
     bool m_headless = true;
     std::unique_ptr<QTemporaryDir> m_profile;
+    std::unique_ptr<BrowserEvents> m_events;
     QString m_token;
     QElapsedTimer m_stampTimer;
 };
