@@ -2,6 +2,7 @@
 
 #include "platform/Browser.h"
 #include "platform/Environment.h"
+#include "platform/MarkupEscape.h"
 #include "platform/TrimBlanks.h"
 #include "publishers/MarkupDump.h"
 #include "publishers/OptionValue.h"
@@ -18,7 +19,7 @@ const QString kDump = QStringLiteral("\\bbb.txt");
 std::optional<QString> FindJugemCategoryValue(const QStringList &dumpLines, const QString &category)
 {
     const QString search = OptionSearchText(category);
-    const QString prefix = QStringLiteral("<OPTION label=") + SerialisedAttributeValue(TrimBlanks(category))
+    const QString prefix = QStringLiteral("<OPTION label=") + serialisedAttributeValue(TrimBlanks(category))
                            + QStringLiteral(" value=");
     std::optional<QString> value;
     for (const QString &line : dumpLines) {

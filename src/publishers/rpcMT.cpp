@@ -3,6 +3,7 @@
 #include "platform/Environment.h"
 #include "platform/Errors.h"
 #include "platform/HttpRequest.h"
+#include "platform/MarkupEscape.h"
 #include "platform/ReplaceAll.h"
 #include "platform/XmlDocument.h"
 
@@ -11,14 +12,6 @@
 namespace vellumar {
 
 namespace xmlrpc {
-
-QString escapeText(const QString &text)
-{
-    // & first, so that the entities put in for < and > are not escaped again.
-    return ReplaceAll(ReplaceAll(ReplaceAll(text, QStringLiteral("&"), QStringLiteral("&amp;")),
-                                 QStringLiteral("<"), QStringLiteral("&lt;")),
-                      QStringLiteral(">"), QStringLiteral("&gt;"));
-}
 
 namespace {
 

@@ -19,7 +19,6 @@ class HttpRequest;
 // (& < >), except that a text wrapped whole in "<![CDATA[" ... "]]>" travels as that CDATA
 // section, with any "]]>" inside it split so that the section stays well formed.
 namespace xmlrpc {
-QString escapeText(const QString &text);
 QString stringValue(const QString &text);
 QString booleanValue(bool value);
 QString member(const QString &name, const QString &value);

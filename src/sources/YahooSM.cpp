@@ -2,8 +2,8 @@
 
 #include "platform/Environment.h"
 #include "platform/Errors.h"
+#include "platform/MarkupEscape.h"
 #include "platform/XmlDocument.h"
-#include "sources/HtmlEscape.h"
 #include "sources/ResponseDump.h"
 
 namespace vellumar {
@@ -38,9 +38,9 @@ bool SearchYahooBlogs(const QString &keyword, qint16 count, const Environment &e
             // An entry without its excerpt, title or link is left out.
             if (!excerpt || !title || !link)
                 continue;
-            const QString href = attributeEscape(link.text());
+            const QString href = link.text().toHtmlEscaped();
             const QString linkedTitle = QStringLiteral("<font size=-1><a href=\"") + href + QStringLiteral("\">")
-                + htmlEscape(title.text()) + QStringLiteral("</a></font>");
+                + escapeText(title.text()) + QStringLiteral("</a></font>");
             const QString doublyLinkedTitle = QStringLiteral("<font size=-1><a href=\"") + href
                 + QStringLiteral("\">") + linkedTitle + QStringLiteral("</a></font></p>");
             const QString excerptText = excerpt.text();

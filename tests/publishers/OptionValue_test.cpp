@@ -60,14 +60,8 @@ TEST(OptionValue, ExtractsFromTheGivenPosition)
               QStringLiteral("2999"));
 }
 
-TEST(OptionValue, SerialisedForms)
+TEST(OptionValue, SearchTextIsTheSerialisedOptionEnd)
 {
-    EXPECT_EQ(SerialisedAttributeValue(QStringLiteral("News")), QStringLiteral("News"));
-    EXPECT_EQ(SerialisedAttributeValue(QStringLiteral("Tokyo News")), QStringLiteral("\"Tokyo News\""));
-    EXPECT_EQ(SerialisedAttributeValue(QStringLiteral("A&B")), QStringLiteral("A&amp;B"));
-    EXPECT_EQ(SerialisedAttributeValue(QStringLiteral("say \"x\"")), QStringLiteral("\"say &quot;x&quot;\""));
-    EXPECT_EQ(SerialisedAttributeValue(QString()), QStringLiteral("\"\""));
-    EXPECT_EQ(SerialisedText(QStringLiteral("a<b>&c")), QStringLiteral("a&lt;b&gt;&amp;c"));
     EXPECT_EQ(OptionSearchText(QStringLiteral("A&B")), QStringLiteral(">A&amp;B</OPTION>"));
 }
 
