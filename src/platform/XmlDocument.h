@@ -69,9 +69,6 @@ public:
     XmlDocument();
     ~XmlDocument();
 
-    // Kept for the callers' sake; loading is always synchronous.
-    bool async = false;
-
     // GETs url through HttpRequest and parses the answer. False, with a reason, when the
     // request cannot be made, the server answers with an error status (400 and above) or
     // the body is not XML.

@@ -50,7 +50,7 @@ void PublishJugem(PostRequest &request, const Environment &env)
     WaitForPage(browser);
 
     Document doc = browser.document();
-    WriteMarkupDump(env.folder, kDump, doc.body().innerHtml());
+    WriteMarkupDump(kDump, doc.body().innerHtml(), env.folder);
     const std::optional<QString> value = FindJugemCategoryValue(env.folder.readLines(kDump), request.category);
     Element categoryList = doc.all(QStringLiteral("category_id"));
     if (value) {

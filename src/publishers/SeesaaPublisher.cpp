@@ -85,7 +85,7 @@ void PublishSeesaa(PostRequest &request, const Environment &env)
     browser.navigate(categoryListPage);
     WaitForPage(browser);
     const QString blogList = TrimBlanks(browser.document().all(QStringLiteral("blog_id")).innerHtml());
-    WriteMarkupDump(env.folder, QStringLiteral("\\Site.txt"), blogList);
+    WriteMarkupDump(QStringLiteral("\\Site.txt"), blogList, env.folder);
 
     const int blogIndex = FindSeesaaBlogIndex(blogList, request.blogName);
     if (blogIndex < 0) {

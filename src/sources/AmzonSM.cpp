@@ -39,11 +39,11 @@ bool FetchAmazonItems(bool wanted, const QString &typed, const QString &keyword,
     const QString tag = typed.isEmpty() ? env.settings.amazonAssociateTag : UrlEncodeUtf8(typed);
     const QString url = amazonItemSearchUrl(tag, keyword, env);
 
-    const QString response = requestText(env.settings, QStringLiteral("POST"), url);
-    writeDump(env.folder, QStringLiteral("\\xxx.txt"), {response});
+    const QString response = fetchResponseText(QStringLiteral("POST"), url, env.settings);
+    writeDump(QStringLiteral("\\xxx.txt"), {response}, env.folder);
 
     XmlDocument answer;
-    if (!loadAnswer(answer, url, env.settings))
+    if (!answer.load(url, env.settings))
         return false; // the block of an earlier fetch stays
 
     // A block file that cannot be written fails the fetch; what was written stays.

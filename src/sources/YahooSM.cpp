@@ -18,11 +18,11 @@ bool SearchYahooBlogs(const QString &keyword, qint16 count, const Environment &e
 {
     const QString url = yahooBlogSearchUrl(env.settings.yahooBlogSearch, keyword, count);
 
-    const QString response = requestText(env.settings, QStringLiteral("POST"), url);
-    writeDump(env.folder, QStringLiteral("\\yxxx.txt"), {url, response});
+    const QString response = fetchResponseText(QStringLiteral("POST"), url, env.settings);
+    writeDump(QStringLiteral("\\yxxx.txt"), {url, response}, env.folder);
 
     XmlDocument feed;
-    if (!loadAnswer(feed, url, env.settings))
+    if (!feed.load(url, env.settings))
         return false; // the block files of an earlier search stay
 
     // A block file that cannot be written fails the fetch; what was written stays.

@@ -37,11 +37,11 @@ bool FetchRakutenItems(bool wanted, const QString &typed, const QString &keyword
     const QString affiliateId = typed.isEmpty() ? env.settings.rakutenAffiliateId : UrlEncodeUtf8(typed);
     const QString url = rakutenItemSearchUrl(affiliateId, keyword, count, env);
 
-    const QString response = requestText(env.settings, QStringLiteral("POST"), url);
-    writeDump(env.folder, QStringLiteral("\\temp.txt"), {response});
+    const QString response = fetchResponseText(QStringLiteral("POST"), url, env.settings);
+    writeDump(QStringLiteral("\\temp.txt"), {response}, env.folder);
 
     XmlDocument answer;
-    if (!loadAnswer(answer, url, env.settings))
+    if (!answer.load(url, env.settings))
         return false; // the block of an earlier fetch stays
 
     // A block file that cannot be written fails the fetch; what was written stays.

@@ -16,15 +16,11 @@ bool FetchFeedDigest(const QString &feedAddress, const Environment &env)
             HttpRequest ping(env.settings);
             ping.open(QStringLiteral("GET"), env.settings.feedPingUrl, false);
             ping.send();
-            (void)ping.responseText();
         }
 
         XmlDocument feed;
-        feed.async = false;
-        if (!feed.load(feedAddress, env.settings)) {
-            (void)feed.parseError().reason;
+        if (!feed.load(feedAddress, env.settings))
             return false;
-        }
 
         const XmlNode channel = feed.selectSingleNode(QStringLiteral("//channel"));
         if (!channel)

@@ -70,7 +70,7 @@ TEST(MarkupDump, OneTextFollowedByCrLfInTheCodePage)
     test::TempFolder dir;
     const WorkingFolder folder(dir.path(), CodePage::cp932());
     dir.write(QStringLiteral("bbb.txt"), "old content that is longer than the new one\r\n");
-    WriteMarkupDump(folder, QStringLiteral("\\bbb.txt"), QStringLiteral("<P>日本</P>\r\n<P>two</P>"));
+    WriteMarkupDump(QStringLiteral("\\bbb.txt"), QStringLiteral("<P>日本</P>\r\n<P>two</P>"), folder);
     EXPECT_EQ(dir.read(QStringLiteral("bbb.txt")), CodePage::cp932().encode(QStringLiteral("<P>日本</P>\r\n<P>two</P>\r\n")));
     EXPECT_EQ(folder.readLines(QStringLiteral("\\BBB.txt")),
               (QStringList{QStringLiteral("<P>日本</P>"), QStringLiteral("<P>two</P>")}));
