@@ -194,6 +194,7 @@ public:
         : m_request(request), m_methodName(methodName), m_env(env), m_http(env.settings) {}
 
     QString run();
+    const QString &postId() const { return m_postId; }
 
 private:
     QString request(const Step &step, const QString &password) const;
@@ -333,10 +334,13 @@ QString Publish::run()
 
 } // namespace
 
-QString PublishWordPress(PostRequest &request, QString &methodName, const Environment &env)
+QString PublishWordPress(PostRequest &request, QString &methodName, const Environment &env, QString *postId)
 {
     Publish publish(request, methodName, env);
-    return publish.run();
+    const QString notice = publish.run();
+    if (postId)
+        *postId = publish.postId();
+    return notice;
 }
 
 } // namespace vellumar

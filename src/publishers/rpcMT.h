@@ -50,7 +50,9 @@ std::optional<QString> cutPostId(const QString &newPostResponse);
 // without a category (empty or unknown category), else an empty text. Throws PublishError
 // naming the step that failed and the blog's fault string (and that a draft was left when
 // step 1 had succeeded), NetworkError when a request cannot be made. Writes "\xxx.txt".
-QString PublishWordPress(PostRequest &request, QString &methodName, const Environment &env);
+// postId, when given, receives the id of the post once the draft is made.
+QString PublishWordPress(PostRequest &request, QString &methodName, const Environment &env,
+                         QString *postId = nullptr);
 
 // The mask that stands for the password in the dump.
 inline constexpr char16_t kPasswordMask[] = u"********";
