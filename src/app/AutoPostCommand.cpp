@@ -16,7 +16,6 @@
 namespace vellumar {
 namespace {
 
-QString tr(const char *text) { return QCoreApplication::translate("AutoPostCommand", text); }
 
 constexpr int exitFailed = 1;
 constexpr int exitStopped = 130;
@@ -57,13 +56,13 @@ QString stateLine(const AutoPostRow &row)
 {
     switch (row.state) {
     case RowState::Running:
-        return row.detail.isEmpty() ? tr("started \"%1\"").arg(row.title) : row.detail;
+        return row.detail.isEmpty() ? QCoreApplication::translate("AutoPostCommand", "started \"%1\"").arg(row.title) : row.detail;
     case RowState::Published:
-        return row.postId.isEmpty() ? tr("published") : tr("published (post id %1)").arg(row.postId);
-    case RowState::Composed: return tr("composed (dry run: nothing was posted)");
-    case RowState::Skipped: return tr("skipped: %1").arg(row.detail);
-    case RowState::Failed: return tr("failed: %1").arg(indented(row.detail));
-    case RowState::Stopped: return tr("stopped");
+        return row.postId.isEmpty() ? QCoreApplication::translate("AutoPostCommand", "published") : QCoreApplication::translate("AutoPostCommand", "published (post id %1)").arg(row.postId);
+    case RowState::Composed: return QCoreApplication::translate("AutoPostCommand", "composed (dry run: nothing was posted)");
+    case RowState::Skipped: return QCoreApplication::translate("AutoPostCommand", "skipped: %1").arg(row.detail);
+    case RowState::Failed: return QCoreApplication::translate("AutoPostCommand", "failed: %1").arg(indented(row.detail));
+    case RowState::Stopped: return QCoreApplication::translate("AutoPostCommand", "stopped");
     case RowState::Waiting: break;
     }
     return QString();
@@ -73,7 +72,7 @@ QString stateLine(const AutoPostRow &row)
 QString progressLine(int index, int total, const AutoPostRow &row)
 {
     const QString text = stateLine(row);
-    const QString head = tr("row %1/%2").arg(index + 1).arg(total);
+    const QString head = QCoreApplication::translate("AutoPostCommand", "row %1/%2").arg(index + 1).arg(total);
     if (text.startsWith(row.service + QLatin1Char(':')))
         return head + QLatin1Char(' ') + text;
     return head + QLatin1Char(' ') + row.service + QStringLiteral(": ") + text;
@@ -81,7 +80,7 @@ QString progressLine(int index, int total, const AutoPostRow &row)
 
 void printArticle(const AutoPostRow &row, const PostRequest &article)
 {
-    const QString text = tr("== row %1\nservice: %2\nurl: %3\ntitle: %4\ncategory: %5\nbody:\n%6\n\n")
+    const QString text = QCoreApplication::translate("AutoPostCommand", "== row %1\nservice: %2\nurl: %3\ntitle: %4\ncategory: %5\nbody:\n%6\n\n")
                              .arg(row.number)
                              .arg(row.service, article.endpointUrl, article.title, article.category, article.body);
     std::fputs(text.toLocal8Bit().constData(), stdout);
@@ -108,7 +107,7 @@ int runAutoPostCommand(const AutoPostOptions &given, bool fileGiven)
     listener.rowChanged = [&total](int index, const AutoPostRow &row) {
         std::fprintf(stderr, "%s\n", progressLine(index, total, row).toLocal8Bit().constData());
     };
-    listener.warning = [](const QString &message) { printError(tr("warning: %1").arg(message)); };
+    listener.warning = [](const QString &message) { printError(QCoreApplication::translate("AutoPostCommand", "warning: %1").arg(message)); };
     listener.composed = printArticle;
 
     AutoPostSummary summary;
@@ -118,23 +117,23 @@ int runAutoPostCommand(const AutoPostOptions &given, bool fileGiven)
         printError(e.message());
         return g_signals > 0 ? exitStopped : exitFailed;
     } catch (const RunStopped &) {
-        printError(tr("Auto-posting was stopped."));
+        printError(QCoreApplication::translate("AutoPostCommand", "Auto-posting was stopped."));
         return exitStopped;
     }
 
     const int notDone =
         int(summary.rows.size()) - summary.published - summary.composed - summary.skipped - summary.failed;
     if (options.dryRun)
-        printError(tr("dry run: composed %1, failed %2; nothing was posted").arg(summary.composed).arg(summary.failed));
+        printError(QCoreApplication::translate("AutoPostCommand", "dry run: composed %1, failed %2; nothing was posted").arg(summary.composed).arg(summary.failed));
     else
-        printError(tr("published %1, skipped %2, failed %3").arg(summary.published).arg(summary.skipped)
+        printError(QCoreApplication::translate("AutoPostCommand", "published %1, skipped %2, failed %3").arg(summary.published).arg(summary.skipped)
                        .arg(summary.failed));
     for (const AutoPostRow &row : std::as_const(summary.rows)) {
         if (row.state == RowState::Failed)
-            printError(tr("row %1 (%2): %3").arg(row.number).arg(row.service, indented(row.detail)));
+            printError(QCoreApplication::translate("AutoPostCommand", "row %1 (%2): %3").arg(row.number).arg(row.service, indented(row.detail)));
     }
     if (summary.stopped)
-        printError(tr("Stopped: %1 row(s) were not posted; start the run again to post them.").arg(notDone));
+        printError(QCoreApplication::translate("AutoPostCommand", "Stopped: %1 row(s) were not posted; start the run again to post them.").arg(notDone));
     if (summary.stopped || g_signals > 0)
         return exitStopped;
     return summary.failed > 0 ? exitFailed : 0;

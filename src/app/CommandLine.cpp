@@ -1,7 +1,9 @@
 #include "app/CommandLine.h"
 
 #include "app/AutoPostCommand.h"
+#include "app/Translations.h"
 #include "platform/Errors.h"
+#include "platform/Settings.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -10,19 +12,18 @@
 namespace vellumar {
 namespace {
 
-QString tr(const char *text) { return QCoreApplication::translate("CommandLine", text); }
 
 constexpr int usageError = 2;
 
 QString usageLine()
 {
-    return tr("Usage: vellumar [autopost [--file PATH] [--rows LIST] [--again] [--dry-run] [--interval SECONDS]]");
+    return QCoreApplication::translate("CommandLine", "Usage: vellumar [autopost [--file PATH] [--rows LIST] [--again] [--dry-run] [--interval SECONDS]]");
 }
 
 int badUsage(const QString &problem)
 {
     std::fprintf(stderr, "vellumar: %s\n%s\n%s\n", qPrintable(problem), qPrintable(usageLine()),
-                 qPrintable(tr("Run \"vellumar --help\" for the options.")));
+                 qPrintable(QCoreApplication::translate("CommandLine", "Run \"vellumar --help\" for the options.")));
     return usageError;
 }
 
@@ -38,26 +39,27 @@ int runCommandLine(int argc, char **argv)
                                                 .arg(VELLUMAR_VERSION_MAJOR)
                                                 .arg(VELLUMAR_VERSION_MINOR)
                                                 .arg(VELLUMAR_VERSION_PATCH));
+    installTranslations(Settings::load().uiLanguage);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        tr("Vellumar, a desktop blogging tool. Without arguments it opens its launcher window.\n\n"
+        QCoreApplication::translate("CommandLine", "Vellumar, a desktop blogging tool. Without arguments it opens its launcher window.\n\n"
            "Commands:\n"
            "  autopost   publish the saved field sets of wp.csv one after another, without a window"));
     parser.addHelpOption();
     parser.addVersionOption();
     const QCommandLineOption file(QStringLiteral("file"),
-                                  tr("The rows file (default: wp.csv in the working folder)."), tr("PATH"));
-    const QCommandLineOption rows(QStringLiteral("rows"), tr("Only these rows, numbered from 1, e.g. 1,3,5-7."),
-                                  tr("LIST"));
-    const QCommandLineOption again(QStringLiteral("again"), tr("Post rows that the journal holds as published."));
+                                  QCoreApplication::translate("CommandLine", "The rows file (default: wp.csv in the working folder)."), QCoreApplication::translate("CommandLine", "PATH"));
+    const QCommandLineOption rows(QStringLiteral("rows"), QCoreApplication::translate("CommandLine", "Only these rows, numbered from 1, e.g. 1,3,5-7."),
+                                  QCoreApplication::translate("CommandLine", "LIST"));
+    const QCommandLineOption again(QStringLiteral("again"), QCoreApplication::translate("CommandLine", "Post rows that the journal holds as published."));
     const QCommandLineOption dryRun(QStringLiteral("dry-run"),
-                                    tr("Compose each row and print it to stdout; post nothing."));
+                                    QCoreApplication::translate("CommandLine", "Compose each row and print it to stdout; post nothing."));
     const QCommandLineOption interval(QStringLiteral("interval"),
-                                      tr("Seconds to wait between two rows (default: autopost/interval_s)."),
-                                      tr("SECONDS"));
+                                      QCoreApplication::translate("CommandLine", "Seconds to wait between two rows (default: autopost/interval_s)."),
+                                      QCoreApplication::translate("CommandLine", "SECONDS"));
     parser.addOptions({file, rows, again, dryRun, interval});
-    parser.addPositionalArgument(QStringLiteral("command"), tr("autopost, or nothing for the windows."),
+    parser.addPositionalArgument(QStringLiteral("command"), QCoreApplication::translate("CommandLine", "autopost, or nothing for the windows."),
                                  QStringLiteral("[autopost]"));
 
     if (!parser.parse(QCoreApplication::arguments()))
@@ -72,11 +74,11 @@ int runCommandLine(int argc, char **argv)
     }
     const QStringList positional = parser.positionalArguments();
     if (positional.isEmpty())
-        return badUsage(tr("Options are only taken by a command; start the windows without arguments."));
+        return badUsage(QCoreApplication::translate("CommandLine", "Options are only taken by a command; start the windows without arguments."));
     if (positional.first() != QLatin1String("autopost"))
-        return badUsage(tr("Unknown command \"%1\".").arg(positional.first()));
+        return badUsage(QCoreApplication::translate("CommandLine", "Unknown command \"%1\".").arg(positional.first()));
     if (positional.size() > 1)
-        return badUsage(tr("Unexpected argument \"%1\".").arg(positional.at(1)));
+        return badUsage(QCoreApplication::translate("CommandLine", "Unexpected argument \"%1\".").arg(positional.at(1)));
 
     AutoPostOptions options;
     options.file = parser.value(file);
@@ -93,7 +95,7 @@ int runCommandLine(int argc, char **argv)
         bool ok = false;
         options.intervalSeconds = parser.value(interval).toInt(&ok);
         if (!ok || options.intervalSeconds < 0 || options.intervalSeconds > 24 * 3600)
-            return badUsage(tr("--interval takes a number of seconds from 0 to 86400, not \"%1\".")
+            return badUsage(QCoreApplication::translate("CommandLine", "--interval takes a number of seconds from 0 to 86400, not \"%1\".")
                                 .arg(parser.value(interval)));
     }
     return runAutoPostCommand(options, parser.isSet(file));

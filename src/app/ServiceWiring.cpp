@@ -46,8 +46,7 @@ ComposerServices makeComposerServices(const Environment &env, EditorFields &fiel
     services.publishWordPress = [&env, wordPressNotice, postId](PostRequest &request) {
         wordPressNotice->clear();
         postId->clear();
-        QString methodName;
-        *wordPressNotice = PublishWordPress(request, methodName, env, postId.get());
+        *wordPressNotice = PublishWordPress(request, env, postId.get());
     };
     services.lastPostId = [postId] { return *postId; };
     services.notify = [notify = std::move(notify), wordPressNotice](const QString &message) {

@@ -2,6 +2,8 @@
 // argument makes it a command-line run (app/CommandLine.h), with no window.
 #include "app/CommandLine.h"
 #include "app/ServiceWiring.h"
+#include "app/Translations.h"
+#include "platform/Settings.h"
 #include "shell/AppIcon.h"
 #include "shell/Form1.h"
 #include "shell/ShellFonts.h"
@@ -18,6 +20,7 @@ int main(int argc, char **argv)
                                             .arg(VELLUMAR_VERSION_MAJOR)
                                             .arg(VELLUMAR_VERSION_MINOR)
                                             .arg(VELLUMAR_VERSION_PATCH));
+    vellumar::installTranslations(vellumar::Settings::load().uiLanguage);
     vellumar::installFontSubstitutions();
     QApplication::setWindowIcon(vellumar::appIcon());
 

@@ -19,7 +19,6 @@
 namespace vellumar {
 namespace {
 
-QString tr(const char *text) { return QCoreApplication::translate("AutoPostJournal", text); }
 
 QString systemError() { return QString::fromLocal8Bit(std::strerror(errno)); }
 
@@ -47,7 +46,7 @@ AutoPostJournal::AutoPostJournal(QString path) : m_path(std::move(path))
     if (!file.exists())
         return;
     if (!file.open(QIODevice::ReadOnly))
-        throw FileError(tr("The auto-posting journal \"%1\" could not be read.\n"
+        throw FileError(QCoreApplication::translate("AutoPostJournal", "The auto-posting journal \"%1\" could not be read.\n"
                            "Check the file's permissions.\n詳細: %2")
                             .arg(m_path, file.errorString()));
     const QByteArray bytes = file.readAll();
@@ -61,11 +60,11 @@ AutoPostJournal::AutoPostJournal(QString path) : m_path(std::move(path))
         const QJsonDocument doc = QJsonDocument::fromJson(line, &error);
         if (!doc.isObject()) {
             const bool last = i == lines.size() - 1;
-            m_warnings << (last ? tr("The last line (line %1) of the auto-posting journal \"%2\" is cut off: the "
+            m_warnings << (last ? QCoreApplication::translate("AutoPostJournal", "The last line (line %1) of the auto-posting journal \"%2\" is cut off: the "
                                      "program probably ended while writing it. The line is kept as it is and "
                                      "ignored; the rows it was about are posted again only if no other line "
                                      "says they were published.")
-                                : tr("Line %1 of the auto-posting journal \"%2\" cannot be read and is ignored; "
+                                : QCoreApplication::translate("AutoPostJournal", "Line %1 of the auto-posting journal \"%2\" cannot be read and is ignored; "
                                      "it is kept as it is."))
                                   .arg(i + 1)
                                   .arg(m_path);
@@ -88,7 +87,7 @@ void AutoPostJournal::openForAppend()
     const QByteArray native = QFile::encodeName(m_path);
     m_fd = ::open(native.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
     if (m_fd < 0)
-        throw FileError(tr("The auto-posting journal \"%1\" could not be opened for writing, so nothing was "
+        throw FileError(QCoreApplication::translate("AutoPostJournal", "The auto-posting journal \"%1\" could not be opened for writing, so nothing was "
                            "posted.\nCheck the working folder's permissions and free space.\n詳細: %2")
                             .arg(m_path, systemError()));
     ::fchmod(m_fd, 0600); // an older journal is narrowed to its owner as well
@@ -114,7 +113,7 @@ void AutoPostJournal::append(const JournalEntry &entry)
     if (m_endsInsideLine)
         line.prepend('\n'); // the cut-off line stays a line of its own
     if (!writeAll(m_fd, line) || ::fsync(m_fd) != 0)
-        throw FileError(tr("The auto-posting journal \"%1\" could not be written (row %2, %3).\n"
+        throw FileError(QCoreApplication::translate("AutoPostJournal", "The auto-posting journal \"%1\" could not be written (row %2, %3).\n"
                            "Check the free space of the working folder.\n詳細: %4")
                             .arg(m_path)
                             .arg(entry.row)

@@ -17,7 +17,6 @@
 namespace vellumar {
 namespace {
 
-QString tr(const char *text) { return QCoreApplication::translate("AutoPost", text); }
 
 // The step texts of one row go to its line in the listener.
 class RowProgress : public Progress {
@@ -45,16 +44,16 @@ struct ReadRows {
 ReadRows readRows(const QString &path, const Environment &env)
 {
     if (!QFileInfo(path).isFile())
-        throw FileError(tr("Auto-posting cannot start: the file \"%1\" does not exist.\n"
+        throw FileError(QCoreApplication::translate("AutoPost", "Auto-posting cannot start: the file \"%1\" does not exist.\n"
                            "Save the fields with \"設定保存\" in the editor first, or name another file.")
                             .arg(path));
     const SettingsRows read = ReadFieldSetFile(path, env);
     if (read.rows.isEmpty())
-        throw FileError(tr("Auto-posting cannot start: the file \"%1\" holds no complete saved field set.")
+        throw FileError(QCoreApplication::translate("AutoPost", "Auto-posting cannot start: the file \"%1\" holds no complete saved field set.")
                             .arg(path));
     ReadRows result{read.rows, {}};
     if (!read.leftOver.isEmpty())
-        result.warnings << tr("The file \"%1\" ends inside a row: its last row has %2 of the 9 fields and is "
+        result.warnings << QCoreApplication::translate("AutoPost", "The file \"%1\" ends inside a row: its last row has %2 of the 9 fields and is "
                               "not posted.")
                                .arg(path)
                                .arg(read.leftOver.size());
@@ -71,7 +70,7 @@ QList<int> chosenRows(const QList<int> &wanted, qsizetype count, const QString &
     }
     for (int n : wanted) {
         if (n < 1 || n > count)
-            throw InputError(tr("Row %1 is not in the file \"%2\": it holds rows 1 to %3. Nothing was posted.")
+            throw InputError(QCoreApplication::translate("AutoPost", "Row %1 is not in the file \"%2\": it holds rows 1 to %3. Nothing was posted.")
                                  .arg(n)
                                  .arg(path)
                                  .arg(count));
@@ -86,7 +85,7 @@ QString openPassword(const QString &stored, const PasswordProtection &protection
     const QString opened = protection.unprotect(stored);
     const QString &sealed = PasswordProtection::prefix();
     if (!stored.isEmpty() && stored.startsWith(sealed) && (opened.isEmpty() || opened.startsWith(sealed)))
-        throw InputError(tr("The saved password of this row cannot be opened: it was sealed with another key "
+        throw InputError(QCoreApplication::translate("AutoPost", "The saved password of this row cannot be opened: it was sealed with another key "
                             "(the key file \"%1\" is missing or different).\n"
                             "Load the row in the editor, type the password again and save it with \"設定保存\".")
                              .arg(protection.keyFilePath()));
@@ -116,7 +115,7 @@ QString serviceName(const QString &url, const Environment &env)
 {
     switch (blogServiceForKey(DetectBlogService(url, env.settings), env.settings)) {
     case BlogService::Fc2: return QStringLiteral("FC2");
-    case BlogService::DtiBlog: return tr("DTI blog");
+    case BlogService::DtiBlog: return QCoreApplication::translate("AutoPost", "DTI blog");
     case BlogService::Seesaa: return QStringLiteral("Seesaa");
     case BlogService::Jugem: return QStringLiteral("JUGEM");
     case BlogService::WordPress: break;
@@ -138,7 +137,7 @@ QList<int> parseRowList(const QString &text)
         bool ok = false;
         const int n = part.trimmed().toInt(&ok);
         if (!ok || n < 1)
-            throw InputError(tr("The row list \"%1\" cannot be read: \"%2\" is not a row number (rows are numbered "
+            throw InputError(QCoreApplication::translate("AutoPost", "The row list \"%1\" cannot be read: \"%2\" is not a row number (rows are numbered "
                                 "from 1; write for example 1,3,5-7).")
                                  .arg(text, part.trimmed()));
         return n;
@@ -152,10 +151,10 @@ QList<int> parseRowList(const QString &text)
         const int first = number(part.left(dash));
         const int last = number(part.mid(dash + 1));
         if (last < first)
-            throw InputError(tr("The row list \"%1\" cannot be read: the range \"%2\" runs backwards.")
+            throw InputError(QCoreApplication::translate("AutoPost", "The row list \"%1\" cannot be read: the range \"%2\" runs backwards.")
                                  .arg(text, part.trimmed()));
         if (last - first > 1000000)
-            throw InputError(tr("The row list \"%1\" cannot be read: the range \"%2\" is too long.")
+            throw InputError(QCoreApplication::translate("AutoPost", "The row list \"%1\" cannot be read: the range \"%2\" is too long.")
                                  .arg(text, part.trimmed()));
         for (int n = first; n <= last; ++n)
             add(n);
@@ -181,7 +180,7 @@ AutoPostSummary RunAutoPost(const AutoPostOptions &options, const Environment &e
         qint64 pid = 0;
         QString host, app;
         lock.getLockInfo(&pid, &host, &app);
-        throw FileError(tr("Another auto-posting run (process %1) is using the working folder \"%2\".\n"
+        throw FileError(QCoreApplication::translate("AutoPost", "Another auto-posting run (process %1) is using the working folder \"%2\".\n"
                            "Wait until it has ended, or stop it, and start again.")
                             .arg(pid)
                             .arg(env.folder.path()));
@@ -219,7 +218,7 @@ AutoPostSummary RunAutoPost(const AutoPostOptions &options, const Environment &e
         const QString key = AutoPostJournal::rowKey(fields);
         if (!options.dryRun && !options.again && journal.isPublished(key)) {
             row.state = RowState::Skipped;
-            row.detail = tr("already published (see the journal)");
+            row.detail = QCoreApplication::translate("AutoPost", "already published (see the journal)");
             ++summary.skipped;
             changed(index);
             continue;
@@ -267,7 +266,7 @@ AutoPostSummary RunAutoPost(const AutoPostOptions &options, const Environment &e
             row.detail = e.message();
         } catch (const RunStopped &) {
             row.state = RowState::Stopped;
-            row.detail = tr("stopped on request");
+            row.detail = QCoreApplication::translate("AutoPost", "stopped on request");
             summary.stopped = true;
         } catch (const std::exception &e) {
             row.state = RowState::Failed;
@@ -290,7 +289,7 @@ AutoPostSummary RunAutoPost(const AutoPostOptions &options, const Environment &e
             } catch (const FileError &e) {
                 throw FileError(e.message()
                                 + (row.state == RowState::Published
-                                       ? tr("\nRow %1 was published, but the journal does not say so: do not "
+                                       ? QCoreApplication::translate("AutoPost", "\nRow %1 was published, but the journal does not say so: do not "
                                             "post it again.")
                                              .arg(row.number)
                                        : QString()));

@@ -18,7 +18,6 @@
 namespace vellumar {
 namespace {
 
-QString tr(const char *text) { return QCoreApplication::translate("AutoPostWindow", text); }
 
 bool isDone(RowState state) { return state != RowState::Waiting && state != RowState::Running; }
 
@@ -27,15 +26,15 @@ bool isDone(RowState state) { return state != RowState::Waiting && state != RowS
 QString AutoPostWindow::stateText(const AutoPostRow &row)
 {
     switch (row.state) {
-    case RowState::Waiting: return tr("Waiting");
+    case RowState::Waiting: return QCoreApplication::translate("AutoPostWindow", "Waiting");
     case RowState::Running:
-        return row.detail.isEmpty() ? tr("Running") : tr("Running: %1").arg(row.detail);
+        return row.detail.isEmpty() ? QCoreApplication::translate("AutoPostWindow", "Running") : QCoreApplication::translate("AutoPostWindow", "Running: %1").arg(row.detail);
     case RowState::Published:
-        return row.detail.isEmpty() ? tr("Published") : tr("Published %1").arg(row.detail);
-    case RowState::Composed: return tr("Composed (nothing posted)");
-    case RowState::Skipped: return tr("Skipped");
-    case RowState::Failed: return tr("Failed: %1").arg(row.detail);
-    case RowState::Stopped: return tr("Stopped");
+        return row.detail.isEmpty() ? QCoreApplication::translate("AutoPostWindow", "Published") : QCoreApplication::translate("AutoPostWindow", "Published %1").arg(row.detail);
+    case RowState::Composed: return QCoreApplication::translate("AutoPostWindow", "Composed (nothing posted)");
+    case RowState::Skipped: return QCoreApplication::translate("AutoPostWindow", "Skipped");
+    case RowState::Failed: return QCoreApplication::translate("AutoPostWindow", "Failed: %1").arg(row.detail);
+    case RowState::Stopped: return QCoreApplication::translate("AutoPostWindow", "Stopped");
     }
     return QString();
 }
@@ -43,14 +42,14 @@ QString AutoPostWindow::stateText(const AutoPostRow &row)
 AutoPostWindow::AutoPostWindow(QWidget *parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("AutoPostWindow"));
-    setWindowTitle(tr("Auto-posting - Vellumar"));
+    setWindowTitle(QCoreApplication::translate("AutoPostWindow", "Auto-posting - Vellumar"));
     setWindowIcon(appIcon());
     setFont(windowFont());
     resize(640, 360);
 
     m_table = new QTableWidget(0, 4, this);
     m_table->setObjectName(QStringLiteral("rows"));
-    m_table->setHorizontalHeaderLabels({tr("Row"), tr("Service"), tr("Title"), tr("State")});
+    m_table->setHorizontalHeaderLabels({QCoreApplication::translate("AutoPostWindow", "Row"), QCoreApplication::translate("AutoPostWindow", "Service"), QCoreApplication::translate("AutoPostWindow", "Title"), QCoreApplication::translate("AutoPostWindow", "State")});
     m_table->verticalHeader()->hide();
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -139,7 +138,7 @@ void AutoPostWindow::showRow(int index, const AutoPostRow &row)
 void AutoPostWindow::showElapsed()
 {
     const qint64 s = m_started.elapsed() / 1000;
-    m_elapsed->setText(tr("Elapsed %1:%2").arg(s / 60).arg(s % 60, 2, 10, QLatin1Char('0')));
+    m_elapsed->setText(QCoreApplication::translate("AutoPostWindow", "Elapsed %1:%2").arg(s / 60).arg(s % 60, 2, 10, QLatin1Char('0')));
 }
 
 void AutoPostWindow::finish(const QString &summary)

@@ -64,16 +64,15 @@ namespace {
 
 QString summaryText(const AutoPostSummary &summary)
 {
-    const auto tr = [](const char *text) { return QCoreApplication::translate("Form1", text); };
-    QString text = tr("Auto-posting has ended: published %1, skipped %2, failed %3.")
+    QString text = QCoreApplication::translate("Form1", "Auto-posting has ended: published %1, skipped %2, failed %3.")
                        .arg(summary.published)
                        .arg(summary.skipped)
                        .arg(summary.failed);
     if (summary.stopped)
-        text += QLatin1Char('\n') + tr("The run was stopped; the rows not posted are posted by the next run.");
+        text += QLatin1Char('\n') + QCoreApplication::translate("Form1", "The run was stopped; the rows not posted are posted by the next run.");
     for (const AutoPostRow &row : summary.rows) {
         if (row.state == RowState::Failed)
-            text += QLatin1Char('\n') + tr("Row %1 (%2): %3").arg(row.number).arg(row.service, row.detail);
+            text += QLatin1Char('\n') + QCoreApplication::translate("Form1", "Row %1 (%2): %3").arg(row.number).arg(row.service, row.detail);
     }
     return text;
 }

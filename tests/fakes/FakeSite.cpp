@@ -80,20 +80,10 @@ void FakeSite::record(const httplib::Request &request)
     RecordedRequest r;
     r.method = request.method;
     r.path = request.path;
-    // The query of the address, then the fields of a form post, each parsed here.
-    httplib::Params query;
-    const auto mark = request.target.find('?');
-    if (mark != std::string::npos)
-        httplib::detail::parse_query_text(request.target.substr(mark + 1), query);
-    for (const auto &[name, value] : query)
+    // The query of the address, then the fields of a form post (cpp-httplib parses both
+    // into params).
+    for (const auto &[name, value] : request.params)
         r.fields.emplace(name, value);
-    if (request.method == "POST"
-        && request.get_header_value("Content-Type").rfind("application/x-www-form-urlencoded", 0) == 0) {
-        httplib::Params form;
-        httplib::detail::parse_query_text(request.body, form);
-        for (const auto &[name, value] : form)
-            r.fields.emplace(name, value);
-    }
     std::lock_guard lock(m_mutex);
     m_requests.push_back(std::move(r));
 }
