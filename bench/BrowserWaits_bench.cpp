@@ -47,7 +47,6 @@ void idle(int ms)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    qputenv("VELLUMAR_TEST", "1"); // no page reaches past loopback
     test::TempFolder folder;
     const Settings settings = test::testSettings(folder.path());
     test::PageSite site;

@@ -107,10 +107,7 @@ int runOne(const QString &kind, qsizetype size, const QString &url)
     QString text;
     if (kind == QLatin1String("publish")) {
         request.body = bodyOf(size);
-        work = [&] {
-            QString method;
-            PublishWordPress(request, method, env);
-        };
+        work = [&] { PublishWordPress(request, env); };
     } else if (kind == QLatin1String("categories")) {
         work = [&] { FetchCategoryList(request, env); };
     } else if (kind == QLatin1String("feed")) {
