@@ -6,6 +6,7 @@
 #include "platform/Settings.h"
 #include "platform/WebDriverSession.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -346,6 +347,8 @@ void Browser::navigate(const QString &url)
         return;
     }
     m_session->stampToken();
+    BrowserEvents *events = m_session->events();
+    const quint64 failuresBefore = events ? events->failures() : 0;
     try {
         m_session->command("POST", QStringLiteral("url"), QJsonObject{{QStringLiteral("url"), url}});
     } catch (const BrowserError &e) {
@@ -355,6 +358,26 @@ void Browser::navigate(const QString &url)
             throw BrowserError(QStringLiteral("The address %1 could not be opened: %2").arg(quoted(url), e.message()));
     }
     m_session->actionEnded();
+    if (!events)
+        return; // the driver held the command until the page had loaded, or failed
+    // The driver answers at once: wait for the page here, as the driver would have, so
+    // that an address that cannot be reached is told as such.
+    WaitForPage(*this);
+    if (events->failures() == failuresBefore)
+        return;
+    // A failed navigation shows the browser's error page. A network error (no answer,
+    // unknown host) fails the call, as the driver's own wait did; an HTTP error status
+    // with an empty body is a page like any other.
+    const QString code = m_session
+                             ->execute(QStringLiteral("var e = document.querySelector('.error-code'); "
+                                                      "return e ? String(e.textContent).trim() : '';"))
+                             .toString();
+    if (code.startsWith(QLatin1String("ERR_")))
+        throw BrowserError(QCoreApplication::translate("Browser",
+                                                       "The address %1 could not be opened: no answer came from its "
+                                                       "server, or its host is unknown. Check the address and the "
+                                                       "network connection.\n詳細: net::%2")
+                               .arg(quoted(url), code));
 }
 
 void Browser::setVisible(bool visible)
@@ -413,8 +436,9 @@ void WaitForPage(Browser &browser)
     const QString token = s.token();
     for (;;) {
         RunControl::throwIfStopRequested();
-        const quint64 loadsBefore = events ? events->loads() : 0;
-        // The driver holds this check while a navigation that has started is pending.
+        const quint64 seen = events ? events->events() : 0;
+        // Without events the driver holds this check while a navigation that has
+        // started is pending; with them it answers at once.
         const QJsonArray state =
             s.execute(QStringLiteral("return [document.__vellumarToken === arguments[0], document.readyState];"),
                       QJsonArray{token}, QString(), Mode::Poll)
@@ -422,21 +446,28 @@ void WaitForPage(Browser &browser)
         const bool samePage = !token.isEmpty() && state.at(0).toBool();
         const QString readyState = state.at(1).toString();
         const bool complete = readyState == QLatin1String("complete") || readyState == QLatin1String("error");
-        // A new document has loaded, or the action has had time to start a navigation
-        // and did not.
-        if (complete && (!samePage || s.msSinceAction() >= kNoNavigationMs))
+        // A new document has loaded.
+        if (complete && !samePage)
             return;
         if (!events || !events->connected()) {
+            // The action has had time to start a navigation and did not.
+            if (complete && s.msSinceAction() >= kNoNavigationMs)
+                return;
             sleepInEventLoop(kPollMs);
             continue;
         }
-        // Sleep until the next load event; with the page complete and unchanged, at most
-        // until the action is old enough to have started a navigation. A check now and
-        // then covers a load whose event did not come.
+        // The page is complete and unchanged and no navigation is under way: once the
+        // action is old enough to have started one, it did not navigate.
+        const bool settled = complete && !events->navigationPending();
+        if (settled && s.msSinceAction() >= kNoNavigationMs)
+            return;
+        // Sleep until the page's next navigation event (a start, a load, an end), or
+        // until the action is old enough. A check now and then covers an event that did
+        // not come.
         int ms = kEventRecheckMs;
-        if (complete)
+        if (settled)
             ms = int(std::clamp<qint64>(kNoNavigationMs - s.msSinceAction(), 1, kEventRecheckMs));
-        events->waitForLoad(loadsBefore, ms);
+        events->waitForEvent(seen, ms);
     }
 }
 

@@ -17,7 +17,15 @@ namespace {
 constexpr int kSetUpMs = 5000;
 constexpr int kStopCheckMs = 100;
 
-// Runs the event loop until done() holds, ms pass, or a stop is requested.
+const char kStarted[] = "browsingContext.navigationStarted";
+const char kLoad[] = "browsingContext.load";
+const char kFailed[] = "browsingContext.navigationFailed";
+// Ends of a navigation that bring no load event.
+const char *const kEndedWithoutLoad[] = {"browsingContext.navigationFailed", "browsingContext.navigationAborted",
+                                         "browsingContext.fragmentNavigated"};
+
+// Runs the event loop until done() holds, ms pass, the connection ends, or a stop is
+// requested.
 template <typename Done>
 void runUntil(QWebSocket &socket, int ms, Done done)
 {
@@ -47,7 +55,7 @@ void runUntil(QWebSocket &socket, int ms, Done done)
 
 } // namespace
 
-BrowserEvents::BrowserEvents() : m_socket(std::make_unique<QWebSocket>()) {}
+BrowserEvents::BrowserEvents() : m_socket(std::make_unique<QWebSocket>()), m_lastResult(std::make_unique<QJsonObject>()) {}
 
 BrowserEvents::~BrowserEvents()
 {
@@ -71,16 +79,29 @@ std::unique_ptr<BrowserEvents> BrowserEvents::connect(const QString &webSocketUr
     runUntil(socket, kSetUpMs, [&socket] { return socket.state() == QAbstractSocket::ConnectedState; });
     if (socket.state() != QAbstractSocket::ConnectedState)
         return nullptr;
-    const QJsonObject subscribe{
-        {QStringLiteral("id"), 1},
-        {QStringLiteral("method"), QStringLiteral("session.subscribe")},
-        {QStringLiteral("params"),
-         QJsonObject{{QStringLiteral("events"), QJsonArray{QStringLiteral("browsingContext.load")}}}}};
-    socket.sendTextMessage(QString::fromUtf8(QJsonDocument(subscribe).toJson(QJsonDocument::Compact)));
-    runUntil(socket, kSetUpMs, [self] { return self->m_lastReplyId == 1 || self->m_subscribeFailed; });
-    if (self->m_lastReplyId != 1 || self->m_subscribeFailed || !events->connected())
+
+    // The page the session drives: the one top-level browsing context it has at the start.
+    if (!self->command(1, QStringLiteral("browsingContext.getTree"), QJsonObject{{QStringLiteral("maxDepth"), 0}}))
+        return nullptr;
+    const QJsonArray contexts = self->m_lastResult->value(QStringLiteral("contexts")).toArray();
+    self->m_topContext = contexts.first().toObject().value(QStringLiteral("context")).toString();
+    if (contexts.size() != 1 || self->m_topContext.isEmpty())
+        return nullptr;
+    QJsonArray names{QLatin1String(kStarted), QLatin1String(kLoad)};
+    for (const char *name : kEndedWithoutLoad)
+        names.append(QLatin1String(name));
+    if (!self->command(2, QStringLiteral("session.subscribe"),
+                       QJsonObject{{QStringLiteral("events"), names}}))
         return nullptr;
     return events;
+}
+
+bool BrowserEvents::command(int id, const QString &method, const QJsonObject &params)
+{
+    const QJsonObject message{{QStringLiteral("id"), id}, {QStringLiteral("method"), method}, {QStringLiteral("params"), params}};
+    m_socket->sendTextMessage(QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)));
+    runUntil(*m_socket, kSetUpMs, [this, id] { return m_lastReplyId == id || m_failedId == id; });
+    return m_lastReplyId == id && connected();
 }
 
 bool BrowserEvents::connected() const
@@ -93,20 +114,33 @@ void BrowserEvents::received(const QString &message)
     const QJsonObject o = QJsonDocument::fromJson(message.toUtf8()).object();
     const QString type = o.value(QStringLiteral("type")).toString();
     if (type == QLatin1String("event")) {
-        if (o.value(QStringLiteral("method")).toString() == QLatin1String("browsingContext.load"))
+        const QJsonObject params = o.value(QStringLiteral("params")).toObject();
+        if (params.value(QStringLiteral("context")).toString() != m_topContext)
+            return;
+        const QString method = o.value(QStringLiteral("method")).toString();
+        if (method == QLatin1String(kStarted)) {
+            m_pending = true;
+        } else if (method == QLatin1String(kLoad)) {
+            m_pending = false;
             ++m_loads;
+        } else {
+            m_pending = false;
+            m_failures += method == QLatin1String(kFailed);
+        }
+        ++m_events;
     } else if (type == QLatin1String("success")) {
+        *m_lastResult = o.value(QStringLiteral("result")).toObject();
         m_lastReplyId = o.value(QStringLiteral("id")).toInt();
-    } else if (type == QLatin1String("error") && o.value(QStringLiteral("id")).toInt() == 1) {
-        m_subscribeFailed = true;
+    } else if (type == QLatin1String("error")) {
+        m_failedId = o.value(QStringLiteral("id")).toInt();
     }
 }
 
-void BrowserEvents::waitForLoad(quint64 seen, int ms)
+void BrowserEvents::waitForEvent(quint64 seen, int ms)
 {
     RunControl::throwIfStopRequested();
     if (ms > 0 && connected())
-        runUntil(*m_socket, ms, [this, seen] { return m_loads > seen; });
+        runUntil(*m_socket, ms, [this, seen] { return m_events > seen; });
     RunControl::throwIfStopRequested();
 }
 

@@ -1,12 +1,14 @@
 #pragma once
-// The browser's own page-load events, over WebDriver BiDi: a WebSocket to the session's
+// The browser's own navigation events, over WebDriver BiDi: a WebSocket to the session's
 // BiDi address (ChromeDriver gives it when the session asks for webSocketUrl), subscribed
-// to browsingContext.load. Counts the loads, so that a page wait sleeps until the next one
-// instead of asking the page again and again. Lives on the thread that made it; events
-// arrive while that thread's event loop runs.
+// to the top-level page's navigation events (started; loaded; failed, aborted or only a
+// fragment change). A page wait sleeps until the next one instead of asking the page
+// again and again. Lives on the thread that made it; events arrive while that thread's
+// event loop runs.
 #include <QString>
 #include <memory>
 
+class QJsonObject;
 class QWebSocket;
 
 namespace vellumar {
@@ -20,22 +22,33 @@ public:
     BrowserEvents(const BrowserEvents &) = delete;
     BrowserEvents &operator=(const BrowserEvents &) = delete;
 
-    // Load events received so far, for any frame of the page.
+    // Navigation events of the top-level page received so far, and its loads.
+    quint64 events() const { return m_events; }
     quint64 loads() const { return m_loads; }
-    // Sleeps in the event loop until more than seen loads have arrived, ms have passed,
+    // Navigations of the top-level page that failed (no answer, unknown host, ...).
+    quint64 failures() const { return m_failures; }
+    // Whether a navigation of the top-level page has started and not yet ended.
+    bool navigationPending() const { return m_pending; }
+    // Sleeps in the event loop until more than seen events have arrived, ms have passed,
     // the connection ends, or a stop is requested (checked every 0.1 s). Throws
     // RunStopped on a stop request.
-    void waitForLoad(quint64 seen, int ms);
+    void waitForEvent(quint64 seen, int ms);
     bool connected() const;
 
 private:
     BrowserEvents();
     void received(const QString &message);
+    bool command(int id, const QString &method, const QJsonObject &params);
 
     std::unique_ptr<QWebSocket> m_socket;
+    QString m_topContext;
+    quint64 m_events = 0;
     quint64 m_loads = 0;
+    quint64 m_failures = 0;
+    bool m_pending = false;
     int m_lastReplyId = 0;
-    bool m_subscribeFailed = false;
+    int m_failedId = 0;
+    std::unique_ptr<QJsonObject> m_lastResult;
 };
 
 } // namespace vellumar

@@ -216,26 +216,39 @@ WebDriverSession::WebDriverSession(const Settings &settings, bool hidden)
         QJsonObject chromeOptions{{QStringLiteral("binary"), launch.chromium},
                                   {QStringLiteral("args"), args},
                                   {QStringLiteral("prefs"), prefs}};
-        QJsonObject always{{QStringLiteral("browserName"), QStringLiteral("chrome")},
-                           {QStringLiteral("pageLoadStrategy"), QStringLiteral("normal")},
-                           {QStringLiteral("unhandledPromptBehavior"), QStringLiteral("accept")},
-                           // The BiDi address, for the page-load events page waits sleep on.
-                           {QStringLiteral("webSocketUrl"), true},
-                           {QStringLiteral("goog:chromeOptions"), chromeOptions}};
-        QJsonObject caps{{QStringLiteral("capabilities"), QJsonObject{{QStringLiteral("alwaysMatch"), always}}}};
-        const Reply reply = sendOffThread("POST", QStringLiteral("/session"), caps);
-        if (!reply.transport.isEmpty() || !reply.error.isEmpty())
-            throw BrowserError(QStringLiteral("Chromium could not be started: %1 %2")
-                                   .arg(firstLine(reply.transport.isEmpty() ? reply.message : reply.transport),
-                                        installHint()));
-        m_sessionId = reply.value.toObject().value(QStringLiteral("sessionId")).toString();
-        if (m_sessionId.isEmpty())
-            throw BrowserError(QStringLiteral("ChromeDriver did not open a browser session. %1").arg(installHint()));
-        m_events = BrowserEvents::connect(reply.value.toObject()
-                                              .value(QStringLiteral("capabilities"))
-                                              .toObject()
-                                              .value(QStringLiteral("webSocketUrl"))
-                                              .toString());
+        // First with the browser's navigation events (BiDi), which page waits sleep on;
+        // the driver then holds no command while a page loads ("none"), so that nobody
+        // keeps asking the browser meanwhile. Without them, page waits poll, and the
+        // driver holds each command until a pending navigation has loaded ("normal").
+        for (const bool withEvents : {true, false}) {
+            QJsonObject always{{QStringLiteral("browserName"), QStringLiteral("chrome")},
+                               {QStringLiteral("pageLoadStrategy"),
+                                withEvents ? QStringLiteral("none") : QStringLiteral("normal")},
+                               {QStringLiteral("unhandledPromptBehavior"), QStringLiteral("accept")},
+                               {QStringLiteral("goog:chromeOptions"), chromeOptions}};
+            if (withEvents)
+                always.insert(QStringLiteral("webSocketUrl"), true);
+            QJsonObject caps{{QStringLiteral("capabilities"), QJsonObject{{QStringLiteral("alwaysMatch"), always}}}};
+            const Reply reply = sendOffThread("POST", QStringLiteral("/session"), caps);
+            if (!reply.transport.isEmpty() || !reply.error.isEmpty())
+                throw BrowserError(QStringLiteral("Chromium could not be started: %1 %2")
+                                       .arg(firstLine(reply.transport.isEmpty() ? reply.message : reply.transport),
+                                            installHint()));
+            m_sessionId = reply.value.toObject().value(QStringLiteral("sessionId")).toString();
+            if (m_sessionId.isEmpty())
+                throw BrowserError(QStringLiteral("ChromeDriver did not open a browser session. %1").arg(installHint()));
+            if (!withEvents)
+                break;
+            m_events = BrowserEvents::connect(reply.value.toObject()
+                                                  .value(QStringLiteral("capabilities"))
+                                                  .toObject()
+                                                  .value(QStringLiteral("webSocketUrl"))
+                                                  .toString());
+            if (m_events)
+                break;
+            send("DELETE", QStringLiteral("/session/") + m_sessionId, {});
+            m_sessionId.clear();
+        }
     } catch (...) {
         quit();
         throw;
