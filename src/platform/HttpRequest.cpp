@@ -89,6 +89,8 @@ void HttpRequest::send(const QString &body)
     perform(&bytes);
 }
 
+void HttpRequest::send(const QByteArray &body) { perform(&body); }
+
 QString HttpRequest::responseText() const
 {
     try {

@@ -27,6 +27,8 @@ public:
     void send();
     // Sends body as UTF-8.
     void send(const QString &body);
+    // Sends body as it is (bytes already encoded).
+    void send(const QByteArray &body);
 
     int status() const { return m_status; }
     // The response body decoded in the charset chooseCharset (TextCharset.h) finds;
