@@ -6,6 +6,7 @@
 #include "platform/HttpRequest.h"
 #include "platform/MarkupEscape.h"
 #include "platform/ReplaceAll.h"
+#include "platform/TextCharset.h"
 #include "platform/XmlDocument.h"
 
 #include <QRegularExpression>
@@ -86,6 +87,10 @@ QString requestText(const QString &methodName, const QStringList &paramValues)
 
 std::optional<QString> faultOf(const QByteArray &body, const QString &contentType)
 {
+    // No fault element without its name in the bytes (in any narrow charset): a long
+    // answer is then not parsed for nothing.
+    if (!chooseCharset(body, contentType).isWide() && !body.contains("<fault"))
+        return std::nullopt;
     XmlDocument doc;
     if (!doc.loadXml(body, contentType))
         return std::nullopt;
