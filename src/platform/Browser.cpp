@@ -20,10 +20,11 @@ using Mode = WebDriverSession::ExecMode;
 
 // How long after an action that left its page complete and unchanged the action counts
 // as not navigating; the poll interval when the browser gives no events; and the check
-// between events.
+// between events, rarer while a navigation is under way (its end always brings one).
 constexpr qint64 kNoNavigationMs = 300;
 constexpr int kPollMs = 50;
 constexpr int kEventRecheckMs = 1000;
+constexpr int kPendingRecheckMs = 5000;
 
 // The old browser's serialisation, run in the page: upper-case tags, attributes in
 // source order, a value unquoted unless empty or holding white space, a quote, =, <, >
@@ -436,6 +437,10 @@ void WaitForPage(Browser &browser)
     const QString token = s.token();
     for (;;) {
         RunControl::throwIfStopRequested();
+        // A navigation that started after the action has loaded: the action's page is
+        // there (its readyState is complete at its load event), no need to ask.
+        if (events && events->lastLoadStartedAt() >= s.actionBeganAt() && s.actionBeganAt() > 0)
+            return;
         const quint64 seen = events ? events->events() : 0;
         // Without events the driver holds this check while a navigation that has
         // started is pending; with them it answers at once.
@@ -464,7 +469,7 @@ void WaitForPage(Browser &browser)
         // Sleep until the page's next navigation event (a start, a load, an end), or
         // until the action is old enough. A check now and then covers an event that did
         // not come.
-        int ms = kEventRecheckMs;
+        int ms = events->navigationPending() ? kPendingRecheckMs : kEventRecheckMs;
         if (settled)
             ms = int(std::clamp<qint64>(kNoNavigationMs - s.msSinceAction(), 1, kEventRecheckMs));
         events->waitForEvent(seen, ms);

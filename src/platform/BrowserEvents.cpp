@@ -118,11 +118,16 @@ void BrowserEvents::received(const QString &message)
         if (params.value(QStringLiteral("context")).toString() != m_topContext)
             return;
         const QString method = o.value(QStringLiteral("method")).toString();
+        const QString navigation = params.value(QStringLiteral("navigation")).toString();
         if (method == QLatin1String(kStarted)) {
             m_pending = true;
+            m_startedNavigation = navigation;
+            m_startedAt = qint64(params.value(QStringLiteral("timestamp")).toDouble());
         } else if (method == QLatin1String(kLoad)) {
             m_pending = false;
             ++m_loads;
+            if (!navigation.isEmpty() && navigation == m_startedNavigation)
+                m_lastLoadStartedAt = m_startedAt;
         } else {
             m_pending = false;
             m_failures += method == QLatin1String(kFailed);

@@ -27,6 +27,9 @@ public:
     quint64 loads() const { return m_loads; }
     // Navigations of the top-level page that failed (no answer, unknown host, ...).
     quint64 failures() const { return m_failures; }
+    // When (ms since the epoch, the browser's clock) the last navigation of the top-level
+    // page that has loaded had started; 0 before any.
+    qint64 lastLoadStartedAt() const { return m_lastLoadStartedAt; }
     // Whether a navigation of the top-level page has started and not yet ended.
     bool navigationPending() const { return m_pending; }
     // Sleeps in the event loop until more than seen events have arrived, ms have passed,
@@ -46,6 +49,9 @@ private:
     quint64 m_loads = 0;
     quint64 m_failures = 0;
     bool m_pending = false;
+    QString m_startedNavigation; // the id of the last navigation started
+    qint64 m_startedAt = 0;
+    qint64 m_lastLoadStartedAt = 0;
     int m_lastReplyId = 0;
     int m_failedId = 0;
     std::unique_ptr<QJsonObject> m_lastResult;

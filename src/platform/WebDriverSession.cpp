@@ -6,6 +6,7 @@
 #include "platform/RunControl.h"
 #include "platform/Settings.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -431,6 +432,7 @@ QString WebDriverSession::beginAction()
     m_token = QString::number(QRandomGenerator::global()->generate64(), 36)
               + QString::number(QRandomGenerator::global()->generate64(), 36);
     m_stampTimer.start();
+    m_actionBeganAt = QDateTime::currentMSecsSinceEpoch();
     return m_token;
 }
 

@@ -68,6 +68,8 @@ public:
     void stampToken();
     const QString &token() const { return m_token; }
     qint64 msSinceAction() const { return m_stampTimer.isValid() ? m_stampTimer.elapsed() : -1; }
+    // When the last action began, in ms since the epoch.
+    qint64 actionBeganAt() const { return m_actionBeganAt; }
 
     // The browser's page-load events (WebDriver BiDi), or null when the driver offered
     // none; page waits then poll.
@@ -107,6 +109,7 @@ private:
     std::unique_ptr<BrowserEvents> m_events;
     QString m_token;
     QElapsedTimer m_stampTimer;
+    qint64 m_actionBeganAt = 0;
 };
 
 } // namespace vellumar
