@@ -1,7 +1,8 @@
 // Page waits in real headless Chromium:
-// - the CPU of the whole process tree (this program, ChromeDriver, Chromium) during a
-//   pending 5 s page load waited for with WaitForPage, against the same browser doing
-//   the same load while nobody asks it anything; interleaved pairs, medians;
+// - the CPU of the whole process tree (this program, ChromeDriver, Chromium) per wall
+//   second during a pending 5 s page load after a submit, waited for with WaitForPage,
+//   against the same browser after the same submit while nobody asks it anything until
+//   the page is there; interleaved pairs, medians;
 // - the time from the page's load event (stamped by the page itself) to WaitForPage's
 //   return; median;
 // - the judgement table: 100 clicks and 20 submits of every kind (navigating at once, a
@@ -96,10 +97,8 @@ int main(int argc, char **argv)
             open("/start");
             const double cpu0 = bench::processTreeCpuSeconds();
             const double wall = bench::seconds([&] {
-                // Submitted after the script has returned, so that the driver holds no
-                // command while the page loads.
-                browser.session().execute(
-                    QStringLiteral("setTimeout(function () { HTMLFormElement.prototype.submit.call(document.f); }, 0);"));
+                // The same submit, then nobody asks anything until the page is there.
+                browser.document().form(QStringLiteral("f")).submit();
                 idle(kSlowMs + 50);
             });
             const double rate = (bench::processTreeCpuSeconds() - cpu0) / wall;

@@ -441,6 +441,22 @@ void WaitForPage(Browser &browser)
         // there (its readyState is complete at its load event), no need to ask.
         if (events && events->lastLoadStartedAt() >= s.actionBeganAt() && s.actionBeganAt() > 0)
             return;
+        // One under way since the action: sleep until its end, asking nothing meanwhile
+        // unless no event comes for a long while.
+        if (events && events->navigationPending() && events->lastStartedAt() >= s.actionBeganAt()) {
+            const quint64 seen = events->events();
+            events->waitForEvent(seen, kPendingRecheckMs);
+            if (events->events() != seen)
+                continue;
+        }
+        // An action starts its navigation at once or within moments: give it that time
+        // before asking the page, so that a navigating action is never asked about.
+        if (events && events->connected() && events->lastStartedAt() < s.actionBeganAt()
+            && s.msSinceAction() >= 0 && s.msSinceAction() < kNoNavigationMs) {
+            events->waitForEvent(events->events(), int(kNoNavigationMs - s.msSinceAction()));
+            if (events->lastStartedAt() >= s.actionBeganAt())
+                continue;
+        }
         const quint64 seen = events ? events->events() : 0;
         // Without events the driver holds this check while a navigation that has
         // started is pending; with them it answers at once.

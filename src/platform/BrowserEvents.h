@@ -30,6 +30,8 @@ public:
     // When (ms since the epoch, the browser's clock) the last navigation of the top-level
     // page that has loaded had started; 0 before any.
     qint64 lastLoadStartedAt() const { return m_lastLoadStartedAt; }
+    // When the last navigation of the top-level page started; 0 before any.
+    qint64 lastStartedAt() const { return m_startedAt; }
     // Whether a navigation of the top-level page has started and not yet ended.
     bool navigationPending() const { return m_pending; }
     // Sleeps in the event loop until more than seen events have arrived, ms have passed,
