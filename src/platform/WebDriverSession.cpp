@@ -1,6 +1,7 @@
 #include "platform/WebDriverSession.h"
 
 #include "platform/ChromiumSandbox.h"
+#include "platform/CurlTransfer.h"
 #include "platform/Errors.h"
 #include "platform/RunControl.h"
 #include "platform/Settings.h"
@@ -86,13 +87,6 @@ size_t collect(char *data, size_t size, size_t count, void *target)
 {
     static_cast<QByteArray *>(target)->append(data, qsizetype(size * count));
     return size * count;
-}
-
-// Lets a stop request end a command that is waiting on the driver (but not the
-// commands that end the session).
-int progress(void *abortable, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
-{
-    return *static_cast<const bool *>(abortable) && RunControl::stopRequested() ? 1 : 0;
 }
 
 // Errors the driver gives while the page a command ran in is being replaced.
@@ -291,8 +285,7 @@ void WebDriverSession::waitForDriver()
         const Reply reply = send("GET", QStringLiteral("/status"), {});
         if (reply.transport.isEmpty() && reply.value.toObject().value(QStringLiteral("ready")).toBool())
             return;
-        RunControl::throwIfStopRequested();
-        QThread::msleep(10);
+        sleepInEventLoop(10); // window events go on while ChromeDriver starts
     }
     throw BrowserError(QStringLiteral("ChromeDriver did not answer on its port. %1").arg(installHint()));
 }
@@ -312,9 +305,6 @@ WebDriverSession::Reply WebDriverSession::send(const char *method, const QString
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &answer);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, progress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &m_abortable);
     curl_slist *headers = nullptr;
     if (qstrcmp(method, "GET") != 0) {
         headers = curl_slist_append(headers, "Content-Type: application/json; charset=utf-8");
@@ -322,7 +312,9 @@ WebDriverSession::Reply WebDriverSession::send(const char *method, const QString
         curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.constData());
         curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, long(body.size()));
     }
-    const CURLcode code = curl_easy_perform(curl);
+    // A stop request ends a command that is waiting on the driver at once (but not the
+    // commands that end the session).
+    const CURLcode code = performTransfer(curl, m_abortable ? OnStop::Abort : OnStop::Finish);
     if (headers)
         curl_slist_free_all(headers);
     if (code != CURLE_OK) {
@@ -350,7 +342,7 @@ WebDriverSession::Reply WebDriverSession::sendOffThread(const char *method, cons
     else if (qstrcmp(method, "GET") != 0)
         bytes = "{}";
     Reply reply;
-    runOffThread([&] { reply = send(method, path, bytes); }, UserInput::Allowed);
+    runOffThread([&] { reply = send(method, path, bytes); });
     if (!reply.transport.isEmpty()) {
         RunControl::throwIfStopRequested();
     }
@@ -427,7 +419,10 @@ void WebDriverSession::quit()
     if (!m_sessionId.isEmpty()) {
         const QString id = m_sessionId;
         m_sessionId.clear();
-        send("DELETE", QStringLiteral("/session/") + id, {});
+        // After a stop the driver may still hold a command behind a page that is loading,
+        // and would hold this one too: ending its process group ends the browser at once.
+        if (!RunControl::stopRequested())
+            send("DELETE", QStringLiteral("/session/") + id, {});
     }
     stopDriver();
     if (m_curl) {

@@ -7,6 +7,8 @@
 #include "sources/ResponseDump.h"
 #include "sources/modUrlEncode.h"
 
+#include <QCoreApplication>
+
 namespace vellumar {
 namespace {
 
@@ -33,6 +35,7 @@ bool FetchAmazonItems(bool wanted, const QString &typed, const QString &keyword,
 {
     if (!wanted)
         return false;
+    env.reportStep(QCoreApplication::translate("Progress", "Searching Amazon items"));
 
     // The tag is percent-encoded so that what the user typed stays one query value; an
     // ordinary tag (letters, digits, "-") passes unchanged.

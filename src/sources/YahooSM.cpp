@@ -6,6 +6,8 @@
 #include "sources/HtmlEscape.h"
 #include "sources/ResponseDump.h"
 
+#include <QCoreApplication>
+
 namespace vellumar {
 
 QString yahooBlogSearchUrl(const QString &endpoint, const QString &keyword, qint16 count)
@@ -16,6 +18,7 @@ QString yahooBlogSearchUrl(const QString &endpoint, const QString &keyword, qint
 
 bool SearchYahooBlogs(const QString &keyword, qint16 count, const Environment &env)
 {
+    env.reportStep(QCoreApplication::translate("Progress", "Yahoo! blog search"));
     const QString url = yahooBlogSearchUrl(env.settings.yahooBlogSearch, keyword, count);
 
     const QString response = requestText(env.settings, QStringLiteral("POST"), url);

@@ -7,6 +7,8 @@
 #include "sources/ResponseDump.h"
 #include "sources/modUrlEncode.h"
 
+#include <QCoreApplication>
+
 namespace vellumar {
 namespace {
 
@@ -31,6 +33,7 @@ bool FetchRakutenItems(bool wanted, const QString &typed, const QString &keyword
 {
     if (!wanted)
         return false;
+    env.reportStep(QCoreApplication::translate("Progress", "Searching Rakuten items"));
 
     // The id is percent-encoded so that what the user typed stays one query value; an
     // ordinary id (hexadecimal digits and points) passes unchanged.
