@@ -1,6 +1,7 @@
 #include "publishers/Fc2Publisher.h"
 
 #include "fakes/Fc2Site.h"
+#include "fakes/RecordingProgress.h"
 #include "fakes/TempFolder.h"
 #include "fakes/TestSettings.h"
 #include "platform/Environment.h"
@@ -65,6 +66,21 @@ TEST_P(Fc2Publish, SavesTheArticleUnderTheCategoryAndLogsOut)
     EXPECT_EQ(saved.value("entry[title]"), "今日の記事 <1>");
     EXPECT_EQ(saved.value("entry[body]"), "<![CDATA[line one<br>line two & more]]>");
     EXPECT_EQ(saved.value("entry[category]"), c.expectedValue);
+}
+
+TEST(Fc2PublishSteps, ReportsEachPageStepInOrder)
+{
+    TempFolder folder;
+    Environment env{testSettings(folder.path())};
+    RecordingProgress progress;
+    env.progress = &progress;
+    Fc2Site site(blogCategories());
+    PostRequest r{"user", "secret", "blog", site.loginUrl(), "News", "title", "body"};
+    PublishFc2(r, env);
+    EXPECT_EQ(progress.steps, QStringList({"FC2: starting the browser (1/8)", "FC2: logging in (2/8)",
+                                           "FC2: choosing the category (3/8)", "FC2: entering the title (4/8)",
+                                           "FC2: entering the body (5/8)", "FC2: saving the article (6/8)",
+                                           "FC2: logging out (7/8)", "FC2: waiting before the end (8/8)"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Categories, Fc2Publish, ::testing::ValuesIn(kCategoryCases),
