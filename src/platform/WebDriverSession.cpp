@@ -437,7 +437,9 @@ void WebDriverSession::stopDriver()
     if (m_driverPid <= 0)
         return;
     const pid_t group = m_driverPid;
-    ::kill(-group, SIGTERM);
+    // After a stop the browser is ended at once: its profile is private and goes anyway,
+    // and a graceful end takes Chromium about a second.
+    ::kill(-group, RunControl::stopRequested() ? SIGKILL : SIGTERM);
     QElapsedTimer timer;
     timer.start();
     bool reaped = false;
