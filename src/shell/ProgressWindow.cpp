@@ -3,6 +3,7 @@
 #include "shell/ShellFonts.h"
 
 #include <QCloseEvent>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -29,7 +30,6 @@ ProgressWindow::ProgressWindow(QWidget *over, const QString &command)
     m_step = new QLabel(this);
     m_step->setObjectName(QStringLiteral("step"));
     m_step->setWordWrap(true);
-    m_step->setMinimumHeight(m_step->fontMetrics().height() * 2);
     m_step->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_bar = new QProgressBar(this);
     m_bar->setObjectName(QStringLiteral("bar"));
@@ -44,7 +44,15 @@ ProgressWindow::ProgressWindow(QWidget *over, const QString &command)
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(m_elapsed, 1);
     bottom->addWidget(m_stop);
-    auto *layout = new QVBoxLayout(this);
+    // A frame of its own, so that the window stands out from the editor beneath it even
+    // where the window manager draws no border.
+    auto *frame = new QFrame(this);
+    frame->setObjectName(QStringLiteral("frame"));
+    frame->setFrameShape(QFrame::StyledPanel);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(frame);
+    auto *layout = new QVBoxLayout(frame);
     layout->setContentsMargins(14, 12, 14, 12);
     layout->setSpacing(8);
     layout->addWidget(m_command);
