@@ -98,7 +98,8 @@ void CommandGuard::setCommandsEnabled(bool enabled)
 void CommandGuard::reportFailure(const QString &what, const QString &message)
 {
     if (m_showMessage)
-        m_showMessage(m_window, QStringLiteral("%1 failed.\n\n%2").arg(what, message), QMessageBox::Warning);
+        m_showMessage(m_window, QCoreApplication::translate("CommandGuard", "%1 failed.").arg(what) + QStringLiteral("\n\n") + message,
+                      QMessageBox::Warning);
 }
 
 void CommandGuard::requestStop()

@@ -105,8 +105,7 @@ TEST(StopFaults, EveryWaitEndsAtOnce)
         {"HTTP transfer (WordPress, after the draft)",
          [&](const Environment &env) {
              PostRequest request{"alice", "s3cret", "blog", server.url("/xmlrpc.php"), "News", "Hello", "body"};
-             QString slot;
-             PublishWordPress(request, slot, env);
+             PublishWordPress(request, env);
          },
          QStringLiteral("(2/4)"), {QStringLiteral("A draft (post id 101) was left on WordPress.")}},
         {"HTTP transfer (blog search)",

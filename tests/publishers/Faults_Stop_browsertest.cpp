@@ -3,7 +3,6 @@
 // browser, and says what was already done. Each row measures the time from the request to
 // the end of the run, the browser's end included (printed; the requirement is half a
 // second, asserted here with room for a busy machine).
-#include "fakes/AdminSite.h"
 #include "fakes/Fc2Site.h"
 #include "fakes/FakeSite.h"
 #include "fakes/RecordingProgress.h"
