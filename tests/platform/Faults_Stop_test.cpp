@@ -4,7 +4,6 @@
 // requirement is half a second, asserted here with room for a busy machine).
 #include "fakes/FakeHttpServer.h"
 #include "fakes/FakeXmlRpcServer.h"
-#include "fakes/RecordingProgress.h"
 #include "fakes/StopClock.h"
 #include "fakes/TempFolder.h"
 #include "fakes/TestSettings.h"
@@ -47,37 +46,6 @@ public:
 private:
     std::atomic_bool m_released{false};
 };
-
-struct Outcome {
-    bool stopped = false;
-    QStringList done;
-    qint64 latencyMs = -1;
-};
-
-// Runs run, asking for a stop once the progress shows a step containing stopAt (or after
-// 300 ms when stopAt is empty), 300 ms into that step.
-Outcome runAndStop(const std::function<void(Progress &)> &run, const QString &stopAt = {})
-{
-    RunControl::clearStop();
-    StopClock clock;
-    RecordingProgress progress;
-    progress.onStep = [&](const QString &shown) {
-        if (!stopAt.isEmpty() && shown.contains(stopAt) && !clock.requested())
-            clock.requestAfter(300);
-    };
-    if (stopAt.isEmpty())
-        clock.requestAfter(300);
-    Outcome outcome;
-    try {
-        run(progress);
-    } catch (const RunStopped &stop) {
-        outcome.stopped = true;
-        outcome.done = stop.done();
-    }
-    outcome.latencyMs = clock.ended();
-    RunControl::clearStop();
-    return outcome;
-}
 
 TEST(StopFaults, EveryWaitEndsAtOnce)
 {
@@ -123,7 +91,7 @@ TEST(StopFaults, EveryWaitEndsAtOnce)
         SCOPED_TRACE(row.wait);
         QElapsedTimer total;
         total.start();
-        const Outcome outcome = runAndStop([&](Progress &progress) {
+        const StopOutcome outcome = runStopping([&](Progress &progress) {
             Environment env(settings);
             env.progress = &progress;
             row.run(env);

@@ -28,38 +28,6 @@ namespace {
 
 constexpr qint64 kBoundMs = 2000; // the requirement is 500 ms; room for a loaded machine
 
-struct Outcome {
-    bool stopped = false;
-    QStringList done;
-    QStringList steps;
-    qint64 latencyMs = -1;
-};
-
-// Runs run and asks for a stop 300 ms into the first step whose text contains stopAt.
-Outcome runAndStop(const std::function<void(const Environment &)> &run, Settings settings, const QString &stopAt)
-{
-    RunControl::clearStop();
-    StopClock clock;
-    RecordingProgress progress;
-    progress.onStep = [&](const QString &shown) {
-        if (shown.contains(stopAt) && !clock.requested())
-            clock.requestAfter(300);
-    };
-    Environment env(settings);
-    env.progress = &progress;
-    Outcome outcome;
-    try {
-        run(env);
-    } catch (const RunStopped &stop) {
-        outcome.stopped = true;
-        outcome.done = stop.done();
-    }
-    outcome.latencyMs = clock.ended();
-    outcome.steps = progress.steps;
-    RunControl::clearStop();
-    return outcome;
-}
-
 TEST(BrowserStopFaults, EveryWaitEndsAtOnce)
 {
     TempFolder folder;
@@ -109,7 +77,11 @@ TEST(BrowserStopFaults, EveryWaitEndsAtOnce)
         row.adjust(settings);
         QElapsedTimer total;
         total.start();
-        const Outcome outcome = runAndStop(row.run, settings, row.stopAt);
+        const StopOutcome outcome = runStopping([&](Progress &progress) {
+            Environment env(settings);
+            env.progress = &progress;
+            row.run(env);
+        }, row.stopAt);
         EXPECT_TRUE(outcome.stopped) << outcome.steps.join('\n').toStdString();
         EXPECT_EQ(outcome.done, row.done);
         EXPECT_GE(outcome.latencyMs, 0);

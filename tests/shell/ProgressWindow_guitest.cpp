@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <iostream>
 
 using namespace vellumar;
 using namespace vellumar::test;
@@ -166,6 +167,7 @@ TEST_F(ProgressWindowTest, StopEndsTheRunAndTheWindowIsIdleAgain)
         EXPECT_FALSE(reachedEnd);
         EXPECT_GE(pressedAt, 0);
         EXPECT_LT(latency, 2000);
+        std::cout << "stop latency, progress window " << way.how << ": " << latency << " ms" << std::endl;
         EXPECT_EQ(stopLabel, QStringLiteral("Stop")); // 中止 with the Japanese catalogue
         EXPECT_FALSE(buttonEnabledDuring);
         EXPECT_FALSE(guard.isRunning());
