@@ -42,6 +42,11 @@ TEST(BrowserStopFaults, EveryWaitEndsAtOnce)
     }
     PageSite slowSite;
     slowSite.setPage("/login", "<html><body>late</body></html>", 6000);
+    // A login page that answers at once and whose form leads to a page that takes 6 s.
+    slowSite.setPage("/fastlogin",
+                     "<html><body><form name=\"login_form\" action=\"/slowhome\" method=\"post\">"
+                     "<input name=\"account_name\"><input name=\"password\" type=\"password\"></form></body></html>");
+    slowSite.setPage("/slowhome", "<html><body>home</body></html>", 6000);
     Fc2Site fc2(blogCategories());
 
     const struct {
@@ -54,6 +59,12 @@ TEST(BrowserStopFaults, EveryWaitEndsAtOnce)
         {"page wait (JUGEM login page that takes 6 s)",
          [&](const Environment &env) {
              PostRequest r{"user", "secret", "blog", slowSite.url("/login"), "", "title", "body"};
+             PublishJugem(r, env);
+         },
+         [](Settings &) {}, QStringLiteral("JUGEM: logging in"), {}},
+        {"page wait after the login submit (next page takes 6 s)",
+         [&](const Environment &env) {
+             PostRequest r{"user", "secret", "blog", slowSite.url("/fastlogin"), "", "title", "body"};
              PublishJugem(r, env);
          },
          [](Settings &) {}, QStringLiteral("JUGEM: logging in"), {}},
