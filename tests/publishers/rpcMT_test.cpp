@@ -122,7 +122,7 @@ TEST(PublishWordPress, WritesTheNineItemDumpWithThePasswordMasked)
     const QStringList items = QString::fromUtf8(bytes.chopped(2)).split(QStringLiteral("\r\n"));
     ASSERT_EQ(items.size(), 9);
     EXPECT_EQ(items[0], QString::fromUtf8(FakeXmlRpcServer::valueResponse(QStringLiteral("<string>12</string>"))));
-    EXPECT_EQ(kSeparator.size(), 61);
+    EXPECT_EQ(items[1].size(), 61); // the separator line as the dump holds it
     for (int i : {1, 3, 5, 7})
         EXPECT_EQ(items[i], kSeparator);
     EXPECT_EQ(items[2], expectedStep(4, QStringLiteral("********")));
