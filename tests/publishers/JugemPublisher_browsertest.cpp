@@ -27,7 +27,6 @@ class JugemTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        qputenv("VELLUMAR_TEST", "1");
         site = new JugemSite;
     }
     static void TearDownTestSuite() { delete site; }

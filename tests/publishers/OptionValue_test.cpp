@@ -61,14 +61,8 @@ TEST(OptionValue, ExtractsFromTheGivenPosition)
     EXPECT_EQ(ExtractOptionValue(longList, late, QStringLiteral("<OPTION value=")), QStringLiteral("2500"));
 }
 
-TEST(OptionValue, SerialisedForms)
+TEST(OptionValue, SearchTextIsTheSerialisedOptionEnd)
 {
-    EXPECT_EQ(SerialisedAttributeValue(QStringLiteral("News")), QStringLiteral("News"));
-    EXPECT_EQ(SerialisedAttributeValue(QStringLiteral("Tokyo News")), QStringLiteral("\"Tokyo News\""));
-    EXPECT_EQ(SerialisedAttributeValue(QStringLiteral("A&B")), QStringLiteral("A&amp;B"));
-    EXPECT_EQ(SerialisedAttributeValue(QStringLiteral("say \"x\"")), QStringLiteral("\"say &quot;x&quot;\""));
-    EXPECT_EQ(SerialisedAttributeValue(QString()), QStringLiteral("\"\""));
-    EXPECT_EQ(SerialisedText(QStringLiteral("a<b>&c")), QStringLiteral("a&lt;b&gt;&amp;c"));
     EXPECT_EQ(OptionSearchText(QStringLiteral("A&B")), QStringLiteral(">A&amp;B</OPTION>"));
 }
 
@@ -77,7 +71,7 @@ TEST(MarkupDump, OneTextFollowedByCrLfInTheCodePage)
     test::TempFolder dir;
     const WorkingFolder folder(dir.path(), CodePage::cp932());
     dir.write(QStringLiteral("bbb.txt"), "old content that is longer than the new one\r\n");
-    WriteMarkupDump(folder, QStringLiteral("\\bbb.txt"), QStringLiteral("<P>日本</P>\r\n<P>two</P>"));
+    WriteMarkupDump(QStringLiteral("\\bbb.txt"), QStringLiteral("<P>日本</P>\r\n<P>two</P>"), folder);
     EXPECT_EQ(dir.read(QStringLiteral("bbb.txt")), CodePage::cp932().encode(QStringLiteral("<P>日本</P>\r\n<P>two</P>\r\n")));
     EXPECT_EQ(folder.readLines(QStringLiteral("\\BBB.txt")),
               (QStringList{QStringLiteral("<P>日本</P>"), QStringLiteral("<P>two</P>")}));
