@@ -57,8 +57,9 @@ public:
     FakeSite(const FakeSite &) = delete;
     FakeSite &operator=(const FakeSite &) = delete;
 
-    // "http://127.0.0.1:<port>" of the given server.
+    // "http://127.0.0.1:<port>" of the given server, and that port.
     QString address(int server = 0) const;
+    int port(int server = 0) const { return m_ports.at(server); }
     // The first server's address followed by path.
     QString url(const std::string &path = "/") const { return address() + QString::fromStdString(path); }
 
