@@ -57,8 +57,9 @@ public:
     FakeSite(const FakeSite &) = delete;
     FakeSite &operator=(const FakeSite &) = delete;
 
-    // "http://127.0.0.1:<port>" of the given server, and that port.
+    // "http://127.0.0.1:<port>" of the given server.
     QString address(int server = 0) const;
+    // The port of the given server (its relay's with relayQueryMarks).
     int port(int server = 0) const { return m_ports.at(server); }
     // The first server's address followed by path.
     QString url(const std::string &path = "/") const { return address() + QString::fromStdString(path); }
