@@ -4,6 +4,7 @@
 #include "platform/Errors.h"
 #include "platform/MarkupEscape.h"
 #include "platform/XmlDocument.h"
+#include "sources/BlockMarkup.h"
 #include "sources/ResponseDump.h"
 
 #include <QCoreApplication>
@@ -21,11 +22,8 @@ bool SearchYahooBlogs(const QString &keyword, qint16 count, const Environment &e
     env.reportStep(QCoreApplication::translate("Progress", "Yahoo! blog search"));
     const QString url = yahooBlogSearchUrl(env.settings.yahooBlogSearch, keyword, count);
 
-    const QString response = fetchResponseText(QStringLiteral("POST"), url, env.settings);
-    writeDump(QStringLiteral("\\yxxx.txt"), {url, response}, env.folder);
-
     XmlDocument feed;
-    if (!feed.load(url, env.settings))
+    if (!fetchDumpedAnswer(url, QStringLiteral("\\yxxx.txt"), {url}, feed, env))
         return false; // the block files of an earlier search stay
 
     // A block file that cannot be written fails the fetch; what was written stays.
@@ -41,11 +39,8 @@ bool SearchYahooBlogs(const QString &keyword, qint16 count, const Environment &e
             // An entry without its excerpt, title or link is left out.
             if (!excerpt || !title || !link)
                 continue;
-            const QString href = link.text().toHtmlEscaped();
-            const QString linkedTitle = QStringLiteral("<font size=-1><a href=\"") + href + QStringLiteral("\">")
-                + escapeText(title.text()) + QStringLiteral("</a></font>");
-            const QString doublyLinkedTitle = QStringLiteral("<font size=-1><a href=\"") + href
-                + QStringLiteral("\">") + linkedTitle + QStringLiteral("</a></font></p>");
+            const QString linkedTitle = smallLink(link.text(), escapeText(title.text()));
+            const QString doublyLinkedTitle = smallLink(link.text(), linkedTitle) + QStringLiteral("</p>");
             const QString excerptText = excerpt.text();
 
             block.writeLine(QStringLiteral("<p>"));

@@ -5,6 +5,7 @@
 #include "platform/HttpRequest.h"
 #include "platform/MarkupEscape.h"
 #include "platform/XmlDocument.h"
+#include "sources/BlockMarkup.h"
 
 #include <QCoreApplication>
 
@@ -45,9 +46,7 @@ bool FetchFeedDigest(const QString &feedAddress, const Environment &env)
             if (excerpt) {
                 digest.writeLine(QStringLiteral("<p>"));
                 digest.writeLine(excerpt.text() + QStringLiteral("<br>"));
-                digest.writeLine(QStringLiteral("<font size=-1><a href=\"") + link.text().toHtmlEscaped()
-                                 + QStringLiteral("\">") + escapeText(title.text())
-                                 + QStringLiteral("</a></font></p>"));
+                digest.writeLine(smallLink(link.text(), escapeText(title.text())) + QStringLiteral("</p>"));
             }
             // Every entry must carry a date, although it is written nowhere.
             if (!entry.selectSingleNode(QStringLiteral("dc:date")))
