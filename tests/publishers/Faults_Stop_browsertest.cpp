@@ -9,6 +9,7 @@
 #include "fakes/StopClock.h"
 #include "fakes/TempFolder.h"
 #include "fakes/TestSettings.h"
+#include "platform/Browser.h"
 #include "platform/Environment.h"
 #include "platform/Errors.h"
 #include "platform/RunControl.h"
@@ -104,6 +105,34 @@ TEST(BrowserStopFaults, EveryWaitEndsAtOnce)
         EXPECT_LT(total.elapsed(), 25000); // the wait did not run its course
         std::cout << "stop latency, " << row.wait << ": " << outcome.latencyMs << " ms" << std::endl;
     }
+}
+
+TEST(BrowserStopFaults, TheWaitEndsAtOnceAndTheBrowserSoonAfter)
+{
+    TempFolder folder;
+    PageSite site;
+    site.setPage("/slow", "<html><body>late</body></html>", kSlowPageMs);
+    RunControl::clearStop();
+    StopClock clock;
+    qint64 waitEnded = -1;
+    {
+        Browser browser(testSettings(folder.path()), Browser::Visibility::Hidden);
+        clock.requestAfter(300);
+        try {
+            browser.navigate(site.url("/slow"));
+            WaitForPage(browser);
+            ADD_FAILURE() << "no stop";
+        } catch (const RunStopped &) {
+            waitEnded = clock.ended();
+        }
+    } // the browser ends here
+    const qint64 browserEnded = clock.ended();
+    RunControl::clearStop();
+    EXPECT_GE(waitEnded, 0);
+    EXPECT_LT(waitEnded, 2000);
+    EXPECT_LT(browserEnded, kBoundMs);
+    std::cout << "stop latency, page wait alone: " << waitEnded << " ms; with ending Chromium: " << browserEnded
+              << " ms" << std::endl;
 }
 
 TEST(BrowserStopFaults, StopDuringTheSaveSaysTheArticleMayBePosted)
