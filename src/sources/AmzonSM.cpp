@@ -7,6 +7,8 @@
 #include "sources/BlockMarkup.h"
 #include "sources/ResponseDump.h"
 
+#include <QCoreApplication>
+
 namespace vellumar {
 QString amazonItemSearchUrl(const QString &associateTag, const QString &keyword, const Environment &env)
 {
@@ -23,6 +25,7 @@ bool FetchAmazonItems(bool wanted, const QString &typed, const QString &keyword,
 {
     if (!wanted)
         return false;
+    env.reportStep(QCoreApplication::translate("Progress", "Searching Amazon items"));
 
     // An ordinary tag (letters, digits, "-") passes the encoding unchanged.
     const QString url = amazonItemSearchUrl(typedOr(typed, env.settings.amazonAssociateTag), keyword, env);

@@ -7,6 +7,8 @@
 #include "sources/BlockMarkup.h"
 #include "sources/ResponseDump.h"
 
+#include <QCoreApplication>
+
 namespace vellumar {
 
 QString yahooBlogSearchUrl(const QString &endpoint, const QString &keyword, qint16 count)
@@ -17,6 +19,7 @@ QString yahooBlogSearchUrl(const QString &endpoint, const QString &keyword, qint
 
 bool SearchYahooBlogs(const QString &keyword, qint16 count, const Environment &env)
 {
+    env.reportStep(QCoreApplication::translate("Progress", "Yahoo! blog search"));
     const QString url = yahooBlogSearchUrl(env.settings.yahooBlogSearch, keyword, count);
 
     XmlDocument feed;

@@ -7,6 +7,8 @@
 #include "sources/BlockMarkup.h"
 #include "sources/ResponseDump.h"
 
+#include <QCoreApplication>
+
 namespace vellumar {
 QString rakutenItemSearchUrl(const QString &affiliateId, const QString &keyword, qint16 count, const Environment &env)
 {
@@ -21,6 +23,7 @@ bool FetchRakutenItems(bool wanted, const QString &typed, const QString &keyword
 {
     if (!wanted)
         return false;
+    env.reportStep(QCoreApplication::translate("Progress", "Searching Rakuten items"));
 
     // An ordinary id (hexadecimal digits and points) passes the encoding unchanged.
     const QString url = rakutenItemSearchUrl(typedOr(typed, env.settings.rakutenAffiliateId), keyword, count, env);

@@ -7,10 +7,13 @@
 #include "platform/XmlDocument.h"
 #include "sources/BlockMarkup.h"
 
+#include <QCoreApplication>
+
 namespace vellumar {
 
 bool FetchFeedDigest(const QString &feedAddress, const Environment &env)
 {
+    env.reportStep(QCoreApplication::translate("Progress", "Checking the feed"));
     try {
         // The fixed RDF feed: only whether it can be reached counts.
         if (!env.settings.feedPingUrl.isEmpty()) {
