@@ -4,6 +4,7 @@
 #include "model/PostRequest.h"
 #include "platform/Environment.h"
 #include "platform/Errors.h"
+#include "platform/PasswordProtection.h"
 #include "publishers/getcategosub.h"
 
 namespace vellumar {
@@ -14,6 +15,7 @@ void RefreshCategoryList(EditorFields &fields, const Environment &env)
     auto refill = [&] {
         fields.setCategoryItems(env.folder.exists(categoryFile) ? env.folder.readLines(categoryFile) : QStringList());
     };
+    RefuseSealedPassword(fields.text(Field::Pass));
     PostRequest request{fields.text(Field::Id),     fields.text(Field::Pass),   fields.text(Field::Bname),
                         fields.text(Field::Url),    fields.text(Field::Catego), fields.text(Field::Title),
                         fields.text(Field::Note)};

@@ -5,6 +5,7 @@
 #include "compose/ItemCount.h"
 #include "platform/Environment.h"
 #include "platform/Errors.h"
+#include "platform/PasswordProtection.h"
 #include "platform/ReplaceAll.h"
 #include "platform/TrimBlanks.h"
 #include "sources/modUrlEncode.h"
@@ -52,8 +53,9 @@ QString readBlockFile(const Environment &env, const QString &name)
 
 void ComposeAndPublish(EditorFields &fields, const Environment &env, const ComposerServices &services)
 {
-    // The count is checked first so that a bad count stops the run before any fetch.
+    // The count and the password are checked first, so that the run stops before any fetch.
     const qint16 count = ReadItemCount(fields.text(Field::Text9));
+    RefuseSealedPassword(fields.text(Field::Pass));
 
     const QString youTubeKeyword = fields.text(Field::Text2);
     const QString youTubeBlock = youTubeKeyword.isEmpty()

@@ -33,7 +33,8 @@ struct ComposerServices {
 };
 
 // Throws the publisher's or a source's error; the completion message is shown only when
-// the publisher returned normally.
+// the publisher returned normally. A sealed password in the box stops the run before any
+// fetch (InputError).
 void ComposeAndPublish(EditorFields &fields, const Environment &env, const ComposerServices &services);
 
 // The body of the article: "<![CDATA[" + note with CR LF as "<br>" + YouTube block +

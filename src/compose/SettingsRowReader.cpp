@@ -62,6 +62,20 @@ QStringList ReadSettingsItems(const QString &text)
     return items;
 }
 
+std::optional<QString> SettingsItemAsWritten(const QString &field)
+{
+    const QChar quote = QLatin1Char('"');
+    if (field.startsWith(quote))
+        return std::nullopt;
+    const bool needsQuotes = field.contains(QLatin1Char(',')) || field.contains(QLatin1Char('\r'))
+        || field.contains(QLatin1Char('\n')) || (!field.isEmpty() && isBlank(field.at(0)));
+    if (!needsQuotes)
+        return field;
+    if (field.contains(quote))
+        return std::nullopt;
+    return quote + field + quote;
+}
+
 SettingsRows ReadSettingsRows(const QString &text)
 {
     const QStringList items = ReadSettingsItems(text);

@@ -3,6 +3,7 @@
 #include "platform/Errors.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -154,20 +155,20 @@ QString PasswordProtection::protect(const QString &password) const
     return prefix() + QString::fromLatin1(sealed.toBase64());
 }
 
-QString PasswordProtection::unprotect(const QString &field) const
+std::optional<QString> PasswordProtection::tryUnprotect(const QString &field) const
 {
-    if (!field.startsWith(prefix()))
+    if (!isSealed(field))
         return field;
     const auto decoded = QByteArray::fromBase64Encoding(field.mid(prefix().size()).toLatin1(),
                                                         QByteArray::AbortOnBase64DecodingErrors);
     const QByteArray &sealed = decoded.decoded;
     if (!decoded || sealed.size() < crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES)
-        return field;
+        return std::nullopt;
     try {
         initSodium();
         std::optional<QByteArray> stored = readKey(m_keyFilePath);
         if (!stored)
-            return field;
+            return std::nullopt;
         const Key key{std::move(*stored)};
         const auto *in = reinterpret_cast<const unsigned char *>(sealed.constData());
         QByteArray plain(sealed.size() - crypto_secretbox_NONCEBYTES - crypto_secretbox_MACBYTES, '\0');
@@ -175,13 +176,23 @@ QString PasswordProtection::unprotect(const QString &field) const
                                        sealed.size() - crypto_secretbox_NONCEBYTES, in,
                                        reinterpret_cast<const unsigned char *>(key.bytes.constData()))
             != 0)
-            return field;
+            return std::nullopt;
         const QString password = QString::fromUtf8(plain);
         sodium_memzero(plain.data(), plain.size());
         return password;
     } catch (const Error &) {
-        return field; // no usable key: the field is taken as it stands
+        return std::nullopt; // no usable key
     }
+}
+
+void RefuseSealedPassword(const QString &password)
+{
+    if (PasswordProtection::isSealed(password))
+        throw InputError(QCoreApplication::translate(
+            "PasswordProtection",
+            "Nothing was sent: the box \"PassWord\" holds a saved password in its sealed form, not the "
+            "password itself.\n"
+            "Type the password into \"PassWord\" and try again."));
 }
 
 } // namespace vellumar
