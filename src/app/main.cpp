@@ -4,16 +4,41 @@
 #include "shell/Form1.h"
 #include "shell/ShellFonts.h"
 
+#include "platform/Environment.h"
+
 #include <QApplication>
+#include <QCoreApplication>
+#include <cstdio>
+
+namespace {
+
+// Without a display Qt would abort the program in QApplication's constructor; a graphical
+// display is any of these (QT_QPA_PLATFORM chooses one itself, offscreen for example).
+bool hasDisplay()
+{
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+        || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
+    if (!hasDisplay()) {
+        const QString line = QCoreApplication::translate(
+            "main", "Vellumar needs a graphical display (neither DISPLAY nor WAYLAND_DISPLAY is set); "
+                    "\"vellumar autopost\" runs without one.");
+        std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
+        return 1;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vellumar"));
     QApplication::setApplicationVersion(QStringLiteral("%1.%2.%3")
                                             .arg(VELLUMAR_VERSION_MAJOR)
                                             .arg(VELLUMAR_VERSION_MINOR)
                                             .arg(VELLUMAR_VERSION_PATCH));
+    // Working files made before they were private become their owner's only.
+    vellumar::Environment(vellumar::Settings::load()).folder.narrowToOwner();
     vellumar::installFontSubstitutions();
     QApplication::setWindowIcon(vellumar::appIcon());
 

@@ -1,6 +1,7 @@
 #include "platform/PasswordProtection.h"
 
 #include "platform/Errors.h"
+#include "platform/PrivateFiles.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -37,23 +38,6 @@ struct Key {
             sodium_memzero(bytes.data(), bytes.size());
     }
 };
-
-// Creates every missing folder on the way to path with mode 0700, so that nobody else
-// may look into a folder the program made.
-void makeFolders(const QString &path)
-{
-    const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-    const QStringList parts = absolute.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    QString current;
-    for (const QString &part : parts) {
-        current += QLatin1Char('/') + part;
-        const QByteArray native = QFile::encodeName(current);
-        if (::mkdir(native.constData(), 0700) == 0 || errno == EEXIST)
-            continue;
-        throw FileError(QStringLiteral("The folder \"%1\" for the password key could not be created: %2")
-                            .arg(current, systemError()));
-    }
-}
 
 // The key in the file, or nothing when there is no key file. A key file that others may
 // read is narrowed to its owner first. Throws FileError for a file that is not a key.
@@ -95,7 +79,7 @@ std::optional<QByteArray> readKey(const QString &path)
 void createKey(const QString &path)
 {
     const QString folder = QFileInfo(path).absolutePath();
-    makeFolders(folder);
+    MakePrivateFolders(folder);
     QByteArray temporary = QFile::encodeName(folder + QStringLiteral("/.password.key.XXXXXX"));
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0)
