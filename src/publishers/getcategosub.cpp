@@ -3,6 +3,7 @@
 #include "platform/Environment.h"
 #include "platform/Errors.h"
 #include "platform/HttpRequest.h"
+#include "platform/PasswordProtection.h"
 #include "platform/ReplaceAll.h"
 #include "platform/XmlDocument.h"
 #include "publishers/rpcMT.h"
@@ -18,6 +19,7 @@ const QString kCategoryFile = QStringLiteral("\\catelist.txt");
 
 void FetchCategoryList(const PostRequest &request, const Environment &env)
 {
+    RefuseSealedPassword(request.password);
     HttpRequest http(env.settings);
     using namespace xmlrpc;
     sendXmlRpc(env, http, request.endpointUrl,

@@ -3,6 +3,7 @@
 #include "platform/Environment.h"
 #include "platform/Errors.h"
 #include "platform/HttpRequest.h"
+#include "platform/PasswordProtection.h"
 #include "platform/ReplaceAll.h"
 #include "platform/XmlDocument.h"
 
@@ -108,6 +109,7 @@ std::optional<QString> faultOf(const QByteArray &body, const QString &contentTyp
 void sendXmlRpc(const Environment &env, HttpRequest &http, const QString &url, const QString &requestText)
 {
     http.open(QStringLiteral("POST"), url, false);
+    http.setCarriesCredentials(); // every call holds the login
     http.setRequestHeader(QStringLiteral("User-Agent"), QString());
     http.send(env.folder.codePage().roundTrip(requestText));
 }
@@ -335,6 +337,7 @@ QString Publish::run()
 
 QString PublishWordPress(PostRequest &request, QString &methodName, const Environment &env)
 {
+    RefuseSealedPassword(request.password);
     Publish publish(request, methodName, env);
     return publish.run();
 }
