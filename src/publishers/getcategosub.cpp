@@ -26,16 +26,16 @@ void FetchCategoryList(const PostRequest &request, const Environment &env)
                requestText(QStringLiteral("mt.getCategoryList"),
                            {stringValue(QString()), stringValue(request.userId), stringValue(request.password)}));
 
-    const std::optional<QString> fault = faultOf(http.responseBody(), http.contentType());
+    // The answer is parsed once: for a fault and for the list. An answer that does not
+    // parse leaves the document empty, and so the list.
+    XmlDocument doc;
+    doc.loadXml(http.responseBody(), http.contentType());
+    const std::optional<QString> fault = faultOf(doc);
     if (http.status() < 200 || http.status() > 299)
         throw NetworkError(QStringLiteral("The category list could not be read: %1 answered with HTTP status %2%3")
                                .arg(request.endpointUrl)
                                .arg(http.status())
                                .arg(fault ? QStringLiteral(" and: ") + *fault : QString()));
-
-    // An answer that does not parse leaves the document empty, and so the list.
-    XmlDocument doc;
-    doc.loadXml(http.responseBody(), http.contentType());
 
     TextFileWriter file = env.folder.openForOutput(kCategoryFile);
     const XmlNodeList structs = doc.selectNodes(QStringLiteral("//value/struct"));

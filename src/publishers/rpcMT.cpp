@@ -7,6 +7,7 @@
 #include "platform/ReplaceAll.h"
 #include "platform/XmlDocument.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 namespace vellumar {
@@ -86,6 +87,11 @@ std::optional<QString> faultOf(const QByteArray &body, const QString &contentTyp
     XmlDocument doc;
     if (!doc.loadXml(body, contentType))
         return std::nullopt;
+    return faultOf(doc);
+}
+
+std::optional<QString> faultOf(const XmlDocument &doc)
+{
     const XmlNodeList members = doc.selectNodes(QStringLiteral("/methodResponse/fault/value/struct/member"));
     if (!doc.selectSingleNode(QStringLiteral("/methodResponse/fault")))
         return std::nullopt;
@@ -116,10 +122,11 @@ void sendXmlRpc(const Environment &env, HttpRequest &http, const QString &url, c
 
 namespace {
 
-// "<value>" then the value typed as one of types, or untyped; capture 2 or 3 holds it.
+// "<value>" then the value typed as one of types, or untyped; capture 2 or 3 holds it
+// whole, exactly as sent (blanks inside the value are part of it).
 QString typedValuePattern(const QString &types)
 {
-    return QStringLiteral("<value>\\s*(?:<(%1)>\\s*([^<]*?)\\s*</\\1>|([^<]*))\\s*</value>").arg(types);
+    return QStringLiteral("<value>(?:\\s*<(%1)>([^<]*)</\\1>\\s*|([^<]*))</value>").arg(types);
 }
 
 QString capturedValue(const QRegularExpressionMatch &m)
@@ -140,6 +147,7 @@ std::optional<QString> cutCategoryId(const QString &categoryList, const QString 
     static const QRegularExpression idMember(
         QStringLiteral("<name>\\s*categoryId\\s*</name>\\s*") + typedValuePattern(QStringLiteral("int|i4|string")));
 
+    bool listedWithoutId = false;
     auto matches = nameMember.globalMatch(categoryList);
     while (matches.hasNext()) {
         const QRegularExpressionMatch m = matches.next();
@@ -157,8 +165,9 @@ std::optional<QString> cutCategoryId(const QString &categoryList, const QString 
         const QRegularExpressionMatch id = idMember.match(categoryList.mid(begin, end - begin));
         if (id.hasMatch() && !capturedValue(id).trimmed().isEmpty())
             return capturedValue(id).trimmed();
+        listedWithoutId = true;
     }
-    return std::nullopt;
+    return listedWithoutId ? std::optional<QString>(QString()) : std::nullopt;
 }
 
 std::optional<QString> cutPostId(const QString &newPostResponse)
@@ -316,6 +325,10 @@ QString Publish::run()
 
     QString notice;
     const std::optional<QString> categoryId = cutCategoryId(categoryList, m_request.category);
+    if (categoryId && categoryId->isEmpty())
+        fail(kCategoryList, QCoreApplication::translate("rpcMT", "the blog listed the category \"%1\" without an id, "
+                                                                 "so the post cannot be filed under it")
+                                .arg(m_request.category));
     if (categoryId) {
         m_categoryId = *categoryId;
         m_setCategoryDump = sentForm(request(kSetCategory, mask));

@@ -40,17 +40,25 @@ QString lookUp(Browser &browser, const QString &keyword, const QString &home)
 
 QString FindYouTubeEmbed(const QString &keyword, const Settings &settings)
 {
-    QString result = QStringLiteral("該当画像はありませんでした。");
+    return FindYouTubeEmbed(keyword, settings, [](Browser &browser) { browser.quit(); });
+}
+
+QString FindYouTubeEmbed(const QString &keyword, const Settings &settings, const std::function<void(Browser &)> &quit)
+{
+    const QString notFound = QStringLiteral("該当画像はありませんでした。");
+    QString result = notFound;
     try {
         Browser browser(settings, Browser::Visibility::Hidden);
         try {
             result = lookUp(browser, keyword, settings.youtubeHome);
         } catch (const Error &) {
-            result = QStringLiteral("該当画像はありませんでした。");
+            result = notFound;
         }
-        browser.quit();
+        quit(browser);
     } catch (const Error &) {
-        // The browser could not be started or closed: the lookup found nothing.
+        // The browser could not be started or quit (a failure of steps 1 to 9, whatever
+        // was read before): the lookup found nothing.
+        result = notFound;
     }
     PauseMs(settings.endPauseMs);
     return result;
