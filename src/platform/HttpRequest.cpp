@@ -253,9 +253,10 @@ void HttpRequest::perform(const QByteArray *body)
     if (!refusedTarget.isEmpty())
         throw NetworkError(QCoreApplication::translate(
                                "HttpRequest",
-                               "The request to %1 was not sent on: the server redirected it to %2, another "
-                               "address, and the request carries the login.\n"
-                               "If the blog has really moved there, type its new address as the endpoint URL.")
+                               "The request to %1 was stopped.\n"
+                               "The server redirected it to %2, another address, and the request carries the "
+                               "login.\n"
+                               "If the blog has really moved there, type its new address into \"RPCｴﾝﾄﾘｰﾎﾟｲﾝﾄ\".")
                                .arg(host, QUrl(refusedTarget).adjusted(QUrl::RemoveUserInfo).toString()));
     if (tooManyRedirects)
         throw NetworkError(QCoreApplication::translate(
