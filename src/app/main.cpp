@@ -1,10 +1,13 @@
-// Vellumar: starts with the launcher window; the program ends with its last window.
+// Vellumar: starts with the launcher window; the program ends with its last window. Any
+// argument makes it a command-line run (app/CommandLine.h), with no window.
+#include "app/CommandLine.h"
 #include "app/ServiceWiring.h"
+#include "app/Translations.h"
+#include "platform/Environment.h"
+#include "platform/Settings.h"
 #include "shell/AppIcon.h"
 #include "shell/Form1.h"
 #include "shell/ShellFonts.h"
-
-#include "platform/Environment.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -24,7 +27,13 @@ bool hasDisplay()
 
 int main(int argc, char **argv)
 {
+    // Working files made before they were private become their owner's only.
+    vellumar::Environment(vellumar::Settings::load()).folder.narrowToOwner();
+    if (vellumar::hasCommandLine(argc, argv))
+        return vellumar::runCommandLine(argc, argv);
     if (!hasDisplay()) {
+        QCoreApplication core(argc, argv);
+        vellumar::installTranslations(vellumar::Settings::load().uiLanguage);
         const QString line = QCoreApplication::translate(
             "main", "Vellumar needs a graphical display (neither DISPLAY nor WAYLAND_DISPLAY is set); "
                     "\"vellumar autopost\" runs without one.");
@@ -37,8 +46,7 @@ int main(int argc, char **argv)
                                             .arg(VELLUMAR_VERSION_MAJOR)
                                             .arg(VELLUMAR_VERSION_MINOR)
                                             .arg(VELLUMAR_VERSION_PATCH));
-    // Working files made before they were private become their owner's only.
-    vellumar::Environment(vellumar::Settings::load()).folder.narrowToOwner();
+    vellumar::installTranslations(vellumar::Settings::load().uiLanguage);
     vellumar::installFontSubstitutions();
     QApplication::setWindowIcon(vellumar::appIcon());
 

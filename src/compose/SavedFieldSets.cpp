@@ -52,6 +52,16 @@ QString boxName(Field field)
 
 } // namespace
 
+SettingsRows ReadFieldSetFile(const QString &path, const Environment &env)
+{
+    return ReadSettingsRows(readSettingsText(path, env));
+}
+
+QString storedBodyToNote(const QString &stored)
+{
+    return ReplaceAll(stored, lineBreakToken, lineBreak);
+}
+
 void SaveFieldSet(EditorFields &fields, const Environment &env, const PasswordProtection &protection)
 {
     const QString note = ReplaceAll(fields.text(Field::Note), lineBreak, lineBreakToken);
@@ -89,7 +99,7 @@ void SaveFieldSet(EditorFields &fields, const Environment &env, const PasswordPr
 void LoadFieldSets(const QString &path, EditorFields &fields, const Environment &env,
                    const PasswordProtection &protection)
 {
-    const SettingsRows read = ReadSettingsRows(readSettingsText(path, env));
+    const SettingsRows read = ReadFieldSetFile(path, env);
     if (read.rows.isEmpty() && read.leftOver.isEmpty())
         throw FileError(QStringLiteral("The file \"%1\" holds no saved field set.").arg(path));
     // Rows whose sealed password did not open: their password box is left empty.
@@ -105,7 +115,7 @@ void LoadFieldSets(const QString &path, EditorFields &fields, const Environment 
         fields.setText(Field::Bname, row[3]);
         fields.setText(Field::Title, row[4]);
         fields.setText(Field::Catego, row[5]);
-        fields.setText(Field::Note, ReplaceAll(row[6], lineBreakToken, lineBreak));
+        fields.setText(Field::Note, storedBodyToNote(row[6]));
         fields.setText(Field::Text8, row[7]);
         fields.setText(Field::Text9, row[8]);
     }

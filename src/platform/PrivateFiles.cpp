@@ -19,11 +19,13 @@ void MakePrivateFolders(const QString &path)
     QString current;
     for (const QString &part : parts) {
         current += QLatin1Char('/') + part;
-        const QByteArray native = QFile::encodeName(current);
-        if (::mkdir(native.constData(), 0700) == 0 || errno == EEXIST)
+        if (QFileInfo(current).isDir()
+            || QDir().mkdir(current, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
             continue;
-        throw FileError(QStringLiteral("The folder \"%1\" could not be created: %2")
-                            .arg(current, QString::fromLocal8Bit(std::strerror(errno))));
+        const QString why = QString::fromLocal8Bit(std::strerror(errno));
+        if (QFileInfo(current).isDir()) // made by another process meanwhile
+            continue;
+        throw FileError(QStringLiteral("The folder \"%1\" could not be created: %2").arg(current, why));
     }
 }
 

@@ -22,9 +22,10 @@ void FetchCategoryList(const PostRequest &request, const Environment &env)
     RefuseSealedPassword(request.password);
     HttpRequest http(env.settings);
     using namespace xmlrpc;
-    sendXmlRpc(env, http, request.endpointUrl,
+    sendXmlRpc(http, request.endpointUrl,
                requestText(QStringLiteral("mt.getCategoryList"),
-                           {stringValue(QString()), stringValue(request.userId), stringValue(request.password)}));
+                           {stringValue(QString()), stringValue(request.userId), stringValue(request.password)}),
+               env);
 
     // The answer is parsed once: for a fault and for the list. An answer that does not
     // parse leaves the document empty, and so the list.

@@ -80,8 +80,7 @@ TEST(WordPressFaults, EveryRowEndsInAClearError)
         expectFault(row, [&] {
             PostRequest request{QStringLiteral("admin"), QStringLiteral("secret"), QStringLiteral("blog"), url,
                                 QStringLiteral("News"), QStringLiteral("Title"), QStringLiteral("<![CDATA[body]]>")};
-            QString methodName;
-            PublishWordPress(request, methodName, env);
+            PublishWordPress(request, env);
         }, "publish");
         auto list = [&] {
             const PostRequest request{QStringLiteral("admin"), QStringLiteral("secret"), QStringLiteral("blog"), url,
@@ -195,9 +194,7 @@ TEST(WordPressFaults, TheLoginNeverLeavesTheBlog)
             }
         };
         expectOutcome([&] {
-            PostRequest request = requestFor(QStringLiteral("<![CDATA[body]]>"));
-            QString methodName;
-            PublishWordPress(request, methodName, env);
+            PublishWordPress(requestFor(QStringLiteral("<![CDATA[body]]>")), env);
         }, "publish");
         expectOutcome([&] { FetchCategoryList(requestFor(QStringLiteral("body")), env); }, "category list");
 
