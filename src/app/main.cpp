@@ -1,6 +1,7 @@
 // Vellumar: starts with the launcher window; the program ends with its last window. Any
 // argument makes it a command-line run (app/CommandLine.h), with no window.
 #include "app/CommandLine.h"
+#include "app/ProgramStart.h"
 #include "app/ServiceWiring.h"
 #include "app/Translations.h"
 #include "platform/Environment.h"
@@ -41,12 +42,7 @@ int main(int argc, char **argv)
         return 1;
     }
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Vellumar"));
-    QApplication::setApplicationVersion(QStringLiteral("%1.%2.%3")
-                                            .arg(VELLUMAR_VERSION_MAJOR)
-                                            .arg(VELLUMAR_VERSION_MINOR)
-                                            .arg(VELLUMAR_VERSION_PATCH));
-    vellumar::installTranslations(vellumar::Settings::load().uiLanguage);
+    vellumar::startProgram(QStringLiteral("Vellumar"));
     vellumar::installFontSubstitutions();
     QApplication::setWindowIcon(vellumar::appIcon());
 

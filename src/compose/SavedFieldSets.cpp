@@ -62,6 +62,19 @@ QString storedBodyToNote(const QString &stored)
     return ReplaceAll(stored, lineBreakToken, lineBreak);
 }
 
+void putRowIntoFields(const SettingsRow &row, const QString &password, EditorFields &fields)
+{
+    fields.setText(Field::Id, row[0]);
+    fields.setText(Field::Pass, password);
+    fields.setText(Field::Url, row[2]);
+    fields.setText(Field::Bname, row[3]);
+    fields.setText(Field::Title, row[4]);
+    fields.setText(Field::Catego, row[5]);
+    fields.setText(Field::Note, storedBodyToNote(row[6]));
+    fields.setText(Field::Text8, row[7]);
+    fields.setText(Field::Text9, row[8]);
+}
+
 void SaveFieldSet(EditorFields &fields, const Environment &env, const PasswordProtection &protection)
 {
     const QString note = ReplaceAll(fields.text(Field::Note), lineBreak, lineBreakToken);
@@ -109,15 +122,7 @@ void LoadFieldSets(const QString &path, EditorFields &fields, const Environment 
         const std::optional<QString> password = protection.tryUnprotect(row[1]);
         if (!password)
             unopened.append(QString::number(r + 1));
-        fields.setText(Field::Id, row[0]);
-        fields.setText(Field::Pass, password.value_or(QString()));
-        fields.setText(Field::Url, row[2]);
-        fields.setText(Field::Bname, row[3]);
-        fields.setText(Field::Title, row[4]);
-        fields.setText(Field::Catego, row[5]);
-        fields.setText(Field::Note, storedBodyToNote(row[6]));
-        fields.setText(Field::Text8, row[7]);
-        fields.setText(Field::Text9, row[8]);
+        putRowIntoFields(row, password.value_or(QString()), fields);
     }
     QStringList problems;
     if (!unopened.isEmpty())

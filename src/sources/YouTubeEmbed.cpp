@@ -1,10 +1,13 @@
 #include "sources/YouTubeEmbed.h"
 
 #include "platform/Browser.h"
+#include "platform/Environment.h"
 #include "platform/Errors.h"
 #include "platform/Settings.h"
 
 #include <memory>
+
+#include <QCoreApplication>
 
 namespace vellumar {
 namespace {
@@ -40,11 +43,18 @@ QString lookUp(Browser &browser, const QString &keyword, const QString &home)
 
 QString FindYouTubeEmbed(const QString &keyword, const Settings &settings)
 {
-    return FindYouTubeEmbed(keyword, settings, [](Browser &browser) { browser.quit(); });
+    return FindYouTubeEmbed(keyword, Environment(settings));
 }
 
-QString FindYouTubeEmbed(const QString &keyword, const Settings &settings, const std::function<void(Browser &)> &quit)
+QString FindYouTubeEmbed(const QString &keyword, const Environment &env)
 {
+    return FindYouTubeEmbed(keyword, env, [](Browser &browser) { browser.quit(); });
+}
+
+QString FindYouTubeEmbed(const QString &keyword, const Environment &env, const std::function<void(Browser &)> &quit)
+{
+    const Settings &settings = env.settings;
+    env.reportStep(QCoreApplication::translate("Progress", "Searching YouTube"));
     const QString notFound = QStringLiteral("該当画像はありませんでした。");
     QString result = notFound;
     try {

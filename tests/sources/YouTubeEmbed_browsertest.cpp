@@ -3,6 +3,7 @@
 #include "fakes/TestSettings.h"
 #include "fakes/YouTubeSite.h"
 #include "platform/Browser.h"
+#include "platform/Environment.h"
 #include "platform/Errors.h"
 #include "platform/Settings.h"
 #include "sources/YouTubeEmbed.h"
@@ -88,7 +89,7 @@ TEST_F(YouTubeTest, AQuitThatFailsAfterTheEmbedWasFoundGivesTheNotFoundText)
 {
     site->setResults("<a href=\"/watch?v=first\">first</a>");
     bool quitTried = false;
-    const QString code = FindYouTubeEmbed(QStringLiteral("cats"), settings, [&](Browser &browser) {
+    const QString code = FindYouTubeEmbed(QStringLiteral("cats"), Environment(settings), [&](Browser &browser) {
         quitTried = true;
         browser.quit();
         throw BrowserError(QStringLiteral("The browser could not be closed."));
