@@ -8,6 +8,7 @@
 #include "publishers/rpcMT.h"
 #include "model/PostRequest.h"
 
+#include <QCoreApplication>
 
 namespace vellumar {
 namespace {
@@ -18,6 +19,7 @@ const QString kCategoryFile = QStringLiteral("\\catelist.txt");
 
 void FetchCategoryList(const PostRequest &request, const Environment &env)
 {
+    env.reportStep(QCoreApplication::translate("Progress", "WordPress: reading the category list"));
     HttpRequest http(env.settings);
     using namespace xmlrpc;
     sendXmlRpc(http, request.endpointUrl,

@@ -263,10 +263,15 @@ TEST(PauseMs, RunsQueuedEventsAndLastsItsTime)
     PauseMs(250);
     EXPECT_GE(timer.elapsed(), 250);
     EXPECT_TRUE(ran);
-    timer.restart();
+    // A count of 0 or less returns at once: it does not even turn the event loop, so an
+    // event already due stays queued.
+    bool due = false;
+    QTimer::singleShot(0, [&] { due = true; });
     PauseMs(0);
     PauseMs(-5);
-    EXPECT_LT(timer.elapsed(), 20);
+    EXPECT_FALSE(due);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(due);
 }
 
 // --- Start and end ---

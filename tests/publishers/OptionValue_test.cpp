@@ -51,13 +51,14 @@ TEST(OptionValue, ExtractsFromTheGivenPosition)
     EXPECT_EQ(ExtractOptionValue(markup, close, QStringLiteral("<OPTION value=")), std::nullopt);
     EXPECT_EQ(ExtractOptionValue(markup, 0, QStringLiteral("<OPTION label=News value=")), std::nullopt);
     EXPECT_EQ(ExtractOptionValue(markup, -1, QStringLiteral("<OPTION")), std::nullopt);
-    // A long list: positions are not limited to 16 bits.
+    // A long list (about 120,000 characters): positions are not limited to 16 bits.
     QString longList;
     for (int i = 0; i < 3000; ++i)
         longList += QStringLiteral("<OPTION value=%1>Category %1</OPTION> ").arg(i);
-    EXPECT_GT(longList.size(), 100000);
     EXPECT_EQ(FindOptionValue(longList, QStringLiteral("Category 2999"), QStringLiteral("<OPTION value=")),
               QStringLiteral("2999"));
+    const qsizetype late = longList.indexOf(QStringLiteral(">Category 2500</OPTION>"));
+    EXPECT_EQ(ExtractOptionValue(longList, late, QStringLiteral("<OPTION value=")), QStringLiteral("2500"));
 }
 
 TEST(OptionValue, SearchTextIsTheSerialisedOptionEnd)

@@ -3,6 +3,7 @@
 
 #include "fakes/FakeXmlRpcServer.h"
 #include "fakes/RawHttpCapture.h"
+#include "fakes/RecordingProgress.h"
 #include "fakes/TempFolder.h"
 #include "fakes/TestSettings.h"
 #include "platform/Environment.h"
@@ -110,6 +111,29 @@ TEST(PublishWordPress, SendsTheUserAgentHeaderWithAnEmptyValue)
     EXPECT_EQ(QString::fromUtf8(requests[0].second), expectedStep(1, QStringLiteral("s3cret")));
 }
 
+TEST(PublishWordPress, ReportsItsStepsInOrder)
+{
+    const struct {
+        QString category;
+        QStringList steps;
+    } cases[] = {
+        {QStringLiteral("News"),
+         {"WordPress: creating the draft (1/4)", "WordPress: reading the category list (2/4)",
+          "WordPress: setting the category (3/4)", "WordPress: publishing the post (4/4)"}},
+        // Without a category step 3 is left out; the count stays that of four steps.
+        {QString(),
+         {"WordPress: creating the draft (1/4)", "WordPress: reading the category list (2/4)",
+          "WordPress: publishing the post (4/4)"}},
+    };
+    for (const auto &c : cases) {
+        Blog blog;
+        RecordingProgress progress;
+        blog.env.progress = &progress;
+        blog.publish(blog.article(c.category));
+        EXPECT_EQ(progress.steps, c.steps) << c.category.toStdString();
+    }
+}
+
 TEST(PublishWordPress, WritesTheNineItemDumpWithThePasswordMasked)
 {
     Blog blog;
@@ -122,7 +146,7 @@ TEST(PublishWordPress, WritesTheNineItemDumpWithThePasswordMasked)
     const QStringList items = QString::fromUtf8(bytes.chopped(2)).split(QStringLiteral("\r\n"));
     ASSERT_EQ(items.size(), 9);
     EXPECT_EQ(items[0], QString::fromUtf8(FakeXmlRpcServer::valueResponse(QStringLiteral("<string>12</string>"))));
-    EXPECT_EQ(kSeparator.size(), 61);
+    EXPECT_EQ(items[1].size(), 61); // the separator line as the dump holds it
     for (int i : {1, 3, 5, 7})
         EXPECT_EQ(items[i], kSeparator);
     EXPECT_EQ(items[2], expectedStep(4, QStringLiteral("********")));
