@@ -91,6 +91,8 @@ protected:
     void record(const QString &line);
     void recordPost(const httplib::Request &request);
     bool omitted(const QString &name) const;
+    // html, or nothing once the element name is to be left out.
+    QString unlessOmitted(const QString &name, const QString &html) const { return omitted(name) ? QString() : html; }
     // An HTML answer that the browser does not keep in its cache.
     static void sendHtml(httplib::Response &response, const std::string &html);
 
