@@ -1,9 +1,11 @@
 #include "compose/CategoryListCommand.h"
 
+#include "compose/RequiredBoxes.h"
 #include "model/EditorFields.h"
 #include "model/PostRequest.h"
 #include "platform/Environment.h"
 #include "platform/Errors.h"
+#include "platform/PasswordProtection.h"
 #include "publishers/getcategosub.h"
 
 namespace vellumar {
@@ -14,8 +16,13 @@ void RefreshCategoryList(EditorFields &fields, const Environment &env)
     auto refill = [&] {
         fields.setCategoryItems(env.folder.exists(categoryFile) ? env.folder.readLines(categoryFile) : QStringList());
     };
+    // Nothing is asked of the blog without its address and a user id, nor with a sealed
+    // password.
+    const QString endpointUrl = RequireEndpointUrl(fields);
+    RequireUserId(fields);
+    RefuseSealedPassword(fields.text(Field::Pass));
     PostRequest request{fields.text(Field::Id),     fields.text(Field::Pass),   fields.text(Field::Bname),
-                        fields.text(Field::Url),    fields.text(Field::Catego), fields.text(Field::Title),
+                        endpointUrl,                fields.text(Field::Catego), fields.text(Field::Title),
                         fields.text(Field::Note)};
     try {
         FetchCategoryList(request, env);

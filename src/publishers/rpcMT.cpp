@@ -4,9 +4,12 @@
 #include "platform/Errors.h"
 #include "platform/HttpRequest.h"
 #include "platform/MarkupEscape.h"
+#include "platform/PasswordProtection.h"
 #include "platform/ReplaceAll.h"
+#include "platform/RunControl.h"
 #include "platform/XmlDocument.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 namespace vellumar {
@@ -78,6 +81,11 @@ std::optional<QString> faultOf(const QByteArray &body, const QString &contentTyp
     XmlDocument doc;
     if (!doc.loadXml(body, contentType))
         return std::nullopt;
+    return faultOf(doc);
+}
+
+std::optional<QString> faultOf(const XmlDocument &doc)
+{
     const XmlNodeList members = doc.selectNodes(QStringLiteral("/methodResponse/fault/value/struct/member"));
     if (!doc.selectSingleNode(QStringLiteral("/methodResponse/fault")))
         return std::nullopt;
@@ -101,16 +109,18 @@ std::optional<QString> faultOf(const QByteArray &body, const QString &contentTyp
 void sendXmlRpc(HttpRequest &http, const QString &url, const QString &requestText, const Environment &env)
 {
     http.open(QStringLiteral("POST"), url, false);
+    http.setCarriesCredentials(); // every call holds the login
     http.setRequestHeader(QStringLiteral("User-Agent"), QString());
     http.send(env.folder.codePage().roundTrip(requestText));
 }
 
 namespace {
 
-// "<value>" then the value typed as one of types, or untyped; capture 2 or 3 holds it.
+// "<value>" then the value typed as one of types, or untyped; capture 2 or 3 holds it
+// whole, exactly as sent (blanks inside the value are part of it).
 QString typedValuePattern(const QString &types)
 {
-    return QStringLiteral("<value>\\s*(?:<(%1)>\\s*([^<]*?)\\s*</\\1>|([^<]*))\\s*</value>").arg(types);
+    return QStringLiteral("<value>(?:\\s*<(%1)>([^<]*)</\\1>\\s*|([^<]*))</value>").arg(types);
 }
 
 QString capturedValue(const QRegularExpressionMatch &m)
@@ -131,6 +141,7 @@ std::optional<QString> cutCategoryId(const QString &categoryList, const QString 
     static const QRegularExpression idMember(
         QStringLiteral("<name>\\s*categoryId\\s*</name>\\s*") + typedValuePattern(QStringLiteral("int|i4|string")));
 
+    bool listedWithoutId = false;
     auto matches = nameMember.globalMatch(categoryList);
     while (matches.hasNext()) {
         const QRegularExpressionMatch m = matches.next();
@@ -148,8 +159,9 @@ std::optional<QString> cutCategoryId(const QString &categoryList, const QString 
         const QRegularExpressionMatch id = idMember.match(categoryList.mid(begin, end - begin));
         if (id.hasMatch() && !capturedValue(id).trimmed().isEmpty())
             return capturedValue(id).trimmed();
+        listedWithoutId = true;
     }
-    return std::nullopt;
+    return listedWithoutId ? std::optional<QString>(QString()) : std::nullopt;
 }
 
 std::optional<QString> cutPostId(const QString &newPostResponse)
@@ -171,12 +183,17 @@ struct Step {
     int number;
     const char *method;
     const char *what;
+    const char *progress; // the step as the progress window shows it
 };
 
-constexpr Step kNewPost{1, "metaWeblog.newPost", "creating the draft post"};
-constexpr Step kCategoryList{2, "mt.getCategoryList", "reading the category list"};
-constexpr Step kSetCategory{3, "mt.setPostCategories", "filing the post under its category"};
-constexpr Step kPublish{4, "mt.publishPost", "publishing the post"};
+constexpr Step kNewPost{1, "metaWeblog.newPost", "creating the draft post",
+                        QT_TRANSLATE_NOOP("Progress", "WordPress: creating the draft")};
+constexpr Step kCategoryList{2, "mt.getCategoryList", "reading the category list",
+                             QT_TRANSLATE_NOOP("Progress", "WordPress: reading the category list")};
+constexpr Step kSetCategory{3, "mt.setPostCategories", "filing the post under its category",
+                            QT_TRANSLATE_NOOP("Progress", "WordPress: setting the category")};
+constexpr Step kPublish{4, "mt.publishPost", "publishing the post",
+                        QT_TRANSLATE_NOOP("Progress", "WordPress: publishing the post")};
 
 const QString kSeparator = QStringLiteral(
     "★★★★★★★★★★Format(\"YYYY/MM/DD HH:MM:SS)\", CStr(DateTime.Now)) ");
@@ -206,6 +223,7 @@ private:
     QString m_categoryId;
     QString m_setCategoryDump;
     QString m_publishDump;
+    StopNote m_draftNote; // what a stop must say once the draft exists
 };
 
 QString Publish::request(const Step &step, const QString &password) const
@@ -253,6 +271,7 @@ void Publish::fail(const Step &step, const QString &reason)
 // Makes one call and returns its answer once it has been read as a good XML-RPC answer.
 QString Publish::call(const Step &step)
 {
+    m_env.reportStep(QCoreApplication::translate("Progress", step.progress), step.number, 4);
     const QString text = request(step, m_request.password);
     try {
         sendXmlRpc(m_http, m_request.endpointUrl, text, m_env);
@@ -301,11 +320,16 @@ QString Publish::run()
         fail(kNewPost, QStringLiteral("no post id could be read from the blog's answer"));
     m_postId = *postId;
     m_draftMade = true;
+    m_draftNote.set(QCoreApplication::translate("Progress", "A draft (post id %1) was left on WordPress.").arg(m_postId));
 
     const QString categoryList = call(kCategoryList);
 
     QString notice;
     const std::optional<QString> categoryId = cutCategoryId(categoryList, m_request.category);
+    if (categoryId && categoryId->isEmpty())
+        fail(kCategoryList, QCoreApplication::translate("rpcMT", "the blog listed the category \"%1\" without an id, "
+                                                                 "so the post cannot be filed under it")
+                                .arg(m_request.category));
     if (categoryId) {
         m_categoryId = *categoryId;
         m_setCategoryDump = sentForm(request(kSetCategory, mask));
@@ -317,7 +341,11 @@ QString Publish::run()
     }
 
     m_publishDump = sentForm(request(kPublish, mask));
+    m_draftNote.set(QCoreApplication::translate("Progress", "The WordPress post (id %1) may already have been "
+                                                            "published: look at the blog.")
+                        .arg(m_postId));
     call(kPublish);
+    m_draftNote.clear();
 
     writeDump();
     return notice;
@@ -327,6 +355,7 @@ QString Publish::run()
 
 QString PublishWordPress(const PostRequest &request, const Environment &env, QString *postId)
 {
+    RefuseSealedPassword(request.password);
     Publish publish(request, env);
     const QString notice = publish.run();
     if (postId)

@@ -4,6 +4,7 @@
 #include "fakes/TestSettings.h"
 #include "platform/Environment.h"
 #include "platform/Errors.h"
+#include "platform/PasswordProtection.h"
 
 #include <gtest/gtest.h>
 
@@ -55,6 +56,7 @@ protected:
         folder.write("rakuten.txt", "<R>\r\n");
         folder.write("amazon.txt", "<A>\r\n");
         fields.setText(Field::Url, QStringLiteral("http://example.test/xmlrpc.php"));
+        fields.setText(Field::Id, QStringLiteral("writer"));
         fields.setText(Field::Note, QStringLiteral("a\r\nb"));
     }
     void run() { ComposeAndPublish(fields, Environment(settings), recorder.services()); }
@@ -166,6 +168,73 @@ TEST_F(Composer, CountOutOfRangeStopsBeforeAnything)
     }
     EXPECT_TRUE(recorder.calls.isEmpty());
     EXPECT_TRUE(recorder.messages.isEmpty());
+}
+
+// A sealed password in the box (a saved one that was never opened) is never sent.
+TEST_F(Composer, ASealedPasswordStopsBeforeAnything)
+{
+    fields.setText(Field::Id, QStringLiteral("writer"));
+    fields.setText(Field::Pass, PasswordProtection::prefix() + QStringLiteral("c2VhbGVkIHZhbHVlIGZvciB0ZXN0cw=="));
+    try {
+        run();
+        FAIL() << "no error";
+    } catch (const InputError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("PassWord"))) << e.message().toStdString();
+        EXPECT_FALSE(e.message().contains(PasswordProtection::prefix())) << e.message().toStdString();
+    }
+    EXPECT_TRUE(recorder.calls.isEmpty());
+    EXPECT_FALSE(recorder.published);
+}
+
+TEST_F(Composer, EmptyUrlOrIdBoxStopsBeforeAnything)
+{
+    const struct {
+        const char *name;
+        QString url, id;
+        const char *box; // the caption the message names
+    } cases[] = {
+        {"empty url", QString(), QStringLiteral("writer"), "「RPCｴﾝﾄﾘｰﾎﾟｲﾝﾄ」"},
+        {"url of blanks", QStringLiteral(" \t\u3000 "), QStringLiteral("writer"), "「RPCｴﾝﾄﾘｰﾎﾟｲﾝﾄ」"},
+        {"empty id", QStringLiteral("http://example.test/xmlrpc.php"), QString(), "「ID」"},
+        {"both empty", QString(), QString(), "「RPCｴﾝﾄﾘｰﾎﾟｲﾝﾄ」"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        recorder = Recorder();
+        fields.setText(Field::Url, c.url);
+        fields.setText(Field::Id, c.id);
+        fields.setText(Field::Text2, QStringLiteral("猫")); // a YouTube lookup would come first
+        try {
+            run();
+            ADD_FAILURE() << "no error";
+        } catch (const InputError &e) {
+            // Untranslated here: the English source text names the box in quotes.
+            const QString box = QString::fromUtf8(c.box).mid(1).chopped(1);
+            EXPECT_TRUE(e.message().contains(QLatin1Char('"') + box + QLatin1Char('"'))) << e.message().toStdString();
+        }
+        EXPECT_TRUE(recorder.calls.isEmpty()) << recorder.calls.join(' ').toStdString();
+        EXPECT_TRUE(recorder.messages.isEmpty());
+    }
+}
+
+TEST_F(Composer, UrlIsTrimmedBeforeUse)
+{
+    const struct {
+        QString typed, used, publisher;
+    } cases[] = {
+        {QStringLiteral("  http://example.test/xmlrpc.php \t"), QStringLiteral("http://example.test/xmlrpc.php"),
+         QStringLiteral("wordpress")},
+        {QStringLiteral("\u3000http://jugem.test/login\u3000"), QStringLiteral("http://jugem.test/login"),
+         QStringLiteral("jugem")},
+    };
+    for (const auto &c : cases) {
+        recorder = Recorder();
+        fields.setText(Field::Url, c.typed);
+        run();
+        ASSERT_TRUE(recorder.published.has_value());
+        EXPECT_EQ(recorder.published->endpointUrl, c.used);
+        EXPECT_EQ(recorder.publishedBy, c.publisher);
+    }
 }
 
 TEST_F(Composer, PublisherFailureShowsNoCompletion)
