@@ -6,6 +6,7 @@
 #include "publishers/Fc2Publisher.h"
 #include "publishers/JugemPublisher.h"
 #include "publishers/SeesaaPublisher.h"
+#include "publishers/WordPressRest.h"
 #include "publishers/rpcMT.h"
 #include "sources/AmzonSM.h"
 #include "sources/YahooSM.h"
@@ -46,6 +47,10 @@ ComposerServices makeComposerServices(const Environment &env, EditorFields &fiel
         wordPressNotice->clear();
         QString methodName;
         *wordPressNotice = PublishWordPress(request, methodName, env);
+    };
+    services.publishWordPressRest = [&env, wordPressNotice](PostRequest &request) {
+        wordPressNotice->clear();
+        *wordPressNotice = PublishWordPressRest(request, env);
     };
     services.notify = [notify = std::move(notify), wordPressNotice](const QString &message) {
         const QString notice = std::exchange(*wordPressNotice, QString());

@@ -5,6 +5,7 @@
 #include "platform/HttpRequest.h"
 #include "platform/ReplaceAll.h"
 #include "platform/XmlDocument.h"
+#include "publishers/WordPressRest.h"
 #include "publishers/rpcMT.h"
 #include "model/PostRequest.h"
 
@@ -25,11 +26,16 @@ void FetchCategoryList(const PostRequest &request, const Environment &env)
                            {stringValue(QString()), stringValue(request.userId), stringValue(request.password)}));
 
     const std::optional<QString> fault = faultOf(http.responseBody(), http.contentType());
+    // A blog with XML-RPC switched off can still list its categories over its REST API.
+    const QString hint = isXmlRpcSwitchedOff(http.status(), fault.value_or(QString()))
+        ? QStringLiteral("\n") + restApiSuggestion(request.endpointUrl)
+        : QString();
     if (http.status() < 200 || http.status() > 299)
         throw NetworkError(QStringLiteral("The category list could not be read: %1 answered with HTTP status %2%3")
                                .arg(request.endpointUrl)
                                .arg(http.status())
-                               .arg(fault ? QStringLiteral(" and: ") + *fault : QString()));
+                               .arg(fault ? QStringLiteral(" and: ") + *fault : QString())
+                           + hint);
 
     // An answer that does not parse leaves the document empty, and so the list.
     XmlDocument doc;
@@ -49,7 +55,7 @@ void FetchCategoryList(const PostRequest &request, const Environment &env)
     file.close();
 
     if (fault)
-        throw PublishError(QStringLiteral("The blog refused the category list: %1").arg(*fault));
+        throw PublishError(QStringLiteral("The blog refused the category list: %1").arg(*fault) + hint);
 }
 
 } // namespace vellumar

@@ -68,6 +68,8 @@ struct FakeHttpServer::Impl {
             answer.body = "no route for " + r.path;
         }
         res.status = answer.status;
+        for (const auto &[name, value] : answer.headers)
+            res.set_header(name, value);
         res.set_content(answer.body, answer.contentType.c_str());
     }
 };

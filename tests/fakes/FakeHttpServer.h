@@ -30,6 +30,7 @@ struct FakeResponse {
     int status = 200;
     std::string contentType = "text/xml; charset=UTF-8";
     std::string body;
+    std::vector<std::pair<std::string, std::string>> headers; // more headers (Location, Link, ...)
 };
 
 class FakeHttpServer {
