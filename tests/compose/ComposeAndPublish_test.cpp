@@ -35,6 +35,7 @@ struct Recorder {
             return [this, name](PostRequest &r) { calls << QString::fromLatin1(name); published = r; publishedBy = QString::fromLatin1(name); };
         };
         s.publishWordPress = publisher("wordpress");
+        s.publishWordPressRest = publisher("wordpress-rest");
         s.publishJugem = publisher("jugem");
         s.publishFc2 = publisher("fc2");
         s.publishDtiBlog = publisher("dti");
@@ -192,6 +193,18 @@ TEST_F(Composer, MissingPublisherRaisesClearError)
     }
 }
 
+TEST_F(Composer, RestAddressGoesToTheRestPublisher)
+{
+    fields.setText(Field::Url, QStringLiteral("https://example.test/wp-json/"));
+    fields.setText(Field::Note, QStringLiteral("note"));
+    run();
+    EXPECT_EQ(recorder.publishedBy, QStringLiteral("wordpress-rest"));
+    ASSERT_TRUE(recorder.published);
+    EXPECT_EQ(recorder.published->endpointUrl, QStringLiteral("https://example.test/wp-json/"));
+    EXPECT_TRUE(recorder.published->body.startsWith(QStringLiteral("<![CDATA[note")));
+    EXPECT_EQ(recorder.messages, QStringList{QStringLiteral("投稿が完了しました！")});
+}
+
 TEST(BlockFile, LinesTrimmedOfBlanksAndJoined)
 {
     test::TempFolder folder;
@@ -234,6 +247,13 @@ TEST(DetectService, KeysInOrderCaseSensitive)
         {"http://x.dtiblog.com/admin", "dtiblog.com", BlogService::DtiBlog},
         {"http://blog.seesaa.jp", "seesaa", BlogService::Seesaa},
         {"http://seesaa.jugem.jp", "seesaa", BlogService::Seesaa},
+        {"https://example.com/wp-json/", "/wp-json", BlogService::WordPressRest},
+        {"https://example.com/wp-json/wp/v2", "/wp-json", BlogService::WordPressRest},
+        {"https://example.com/blog/wp-json", "/wp-json", BlogService::WordPressRest},
+        // The REST API's address is tested first: it may hold another key.
+        {"https://jugem.seesaa.example.com/wp-json/", "/wp-json", BlogService::WordPressRest},
+        {"https://example.com/WP-JSON/", "wordpress", BlogService::WordPress},
+        {"https://example.com/wp-jsonp/xmlrpc.php", "/wp-json", BlogService::WordPressRest},
     };
     for (const Case &c : cases) {
         const QString key = DetectBlogService(QString::fromLatin1(c.url), s);
