@@ -45,8 +45,7 @@ ComposerServices makeComposerServices(const Environment &env, EditorFields &fiel
     auto wordPressNotice = std::make_shared<QString>();
     services.publishWordPress = [&env, wordPressNotice](PostRequest &request) {
         wordPressNotice->clear();
-        QString methodName;
-        *wordPressNotice = PublishWordPress(request, methodName, env);
+        *wordPressNotice = PublishWordPress(request, env);
     };
     services.publishWordPressRest = [&env, wordPressNotice](PostRequest &request) {
         wordPressNotice->clear();

@@ -1,5 +1,7 @@
 // Vellumar: starts with the launcher window; the program ends with its last window.
 #include "app/ServiceWiring.h"
+#include "app/Translations.h"
+#include "platform/Settings.h"
 #include "shell/AppIcon.h"
 #include "shell/Form1.h"
 #include "shell/ShellFonts.h"
@@ -14,6 +16,7 @@ int main(int argc, char **argv)
                                             .arg(VELLUMAR_VERSION_MAJOR)
                                             .arg(VELLUMAR_VERSION_MINOR)
                                             .arg(VELLUMAR_VERSION_PATCH));
+    vellumar::installTranslations(vellumar::Settings::load().uiLanguage);
     vellumar::installFontSubstitutions();
     QApplication::setWindowIcon(vellumar::appIcon());
 

@@ -43,6 +43,6 @@ QString composeBody(const QString &note, const QString &youTubeBlock, const QStr
 
 // The lines of a block file, each trimmed of U+0020 at both ends, joined with nothing
 // between them. A missing file is an empty block.
-QString readBlockFile(const Environment &env, const QString &name);
+QString readBlockFile(const QString &name, const Environment &env);
 
 } // namespace vellumar

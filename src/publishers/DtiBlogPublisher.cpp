@@ -25,7 +25,7 @@ void PublishDtiBlog(PostRequest &request, const Environment &env)
 
     Element categories = browser.document().all(QStringLiteral("entry[category]"));
     const QString markup = categories.innerHtml();
-    WriteMarkupDump(env.folder, QStringLiteral("\\Site.txt"), markup);
+    WriteMarkupDump(QStringLiteral("\\Site.txt"), markup, env.folder);
 
     // An empty category means none is chosen: no unnamed category is added.
     if (!request.category.isEmpty()) {

@@ -2,6 +2,7 @@
 
 #include "platform/Browser.h"
 #include "platform/Environment.h"
+#include "platform/MarkupEscape.h"
 #include "platform/TrimBlanks.h"
 #include "publishers/MarkupDump.h"
 #include "publishers/OptionValue.h"
@@ -18,7 +19,7 @@ const QString kDump = QStringLiteral("\\bbb.txt");
 std::optional<QString> FindJugemCategoryValue(const QStringList &dumpLines, const QString &category)
 {
     const QString search = OptionSearchText(category);
-    const QString prefix = QStringLiteral("<OPTION label=") + SerialisedAttributeValue(TrimBlanks(category))
+    const QString prefix = QStringLiteral("<OPTION label=") + serialisedAttributeValue(TrimBlanks(category))
                            + QStringLiteral(" value=");
     std::optional<QString> value;
     for (const QString &line : dumpLines) {
@@ -49,7 +50,7 @@ void PublishJugem(PostRequest &request, const Environment &env)
     WaitForPage(browser);
 
     Document doc = browser.document();
-    WriteMarkupDump(env.folder, kDump, doc.body().innerHtml());
+    WriteMarkupDump(kDump, doc.body().innerHtml(), env.folder);
     const std::optional<QString> value = FindJugemCategoryValue(env.folder.readLines(kDump), request.category);
     Element categoryList = doc.all(QStringLiteral("category_id"));
     if (value) {

@@ -2,9 +2,9 @@
 
 #include "model/PostRequest.h"
 #include "platform/Environment.h"
+#include "platform/MarkupEscape.h"
 #include "platform/ReplaceAll.h"
 #include "publishers/WordPressRestSession.h"
-#include "publishers/rpcMT.h"
 
 #include <QCoreApplication>
 #include <QUrl>
@@ -16,11 +16,10 @@ namespace {
 const QString kCategoryFile = QStringLiteral("\\catelist.txt");
 const QString kDumpFile = QStringLiteral("\\xxx.txt");
 
-QString tr(const char *text) { return QCoreApplication::translate("WordPressRest", text); }
 
 // WordPress keeps a category name with "&", "<" and ">" as entities and lists it so, and
 // its search compares with that form: "A&B" is found as "A&amp;B".
-QString storedName(const QString &typed) { return xmlrpc::escapeText(typed); }
+QString storedName(const QString &typed) { return escapeText(typed); }
 
 QString shownName(const QString &stored)
 {
@@ -63,24 +62,24 @@ QString restArticleContent(const QString &body)
     return body;
 }
 
-QString PublishWordPressRest(PostRequest &request, const Environment &env)
+QString PublishWordPressRest(const PostRequest &request, const Environment &env)
 {
-    WordPressRestSession session(request, tr("Publishing to WordPress over the REST API failed."), kDumpFile, env);
-    const WordPressRestSession::Step lookup{1, 2, tr("looking up the category")};
-    const WordPressRestSession::Step create{2, 2, tr("creating the post")};
+    WordPressRestSession session(request, QCoreApplication::translate("WordPressRest", "Publishing to WordPress over the REST API failed."), kDumpFile, env);
+    const WordPressRestSession::Step lookup{1, 2, QCoreApplication::translate("WordPressRest", "looking up the category")};
+    const WordPressRestSession::Step create{2, 2, QCoreApplication::translate("WordPressRest", "creating the post")};
 
     std::optional<qint64> categoryId;
     QString notice;
     if (request.category.isEmpty()) {
-        notice = tr("No category was set: no category was chosen.");
+        notice = QCoreApplication::translate("WordPressRest", "No category was set: no category was chosen.");
     } else {
-        env.reportStep(tr("Looking up the category"), 1, 2);
+        env.reportStep(QCoreApplication::translate("WordPressRest", "Looking up the category"), 1, 2);
         categoryId = findCategory(session, request.category, lookup);
         if (!categoryId)
-            notice = tr("No category was set: the blog has no category named \"%1\".").arg(request.category);
+            notice = QCoreApplication::translate("WordPressRest", "No category was set: the blog has no category named \"%1\".").arg(request.category);
     }
 
-    env.reportStep(tr("Creating the post"), 2, 2);
+    env.reportStep(QCoreApplication::translate("WordPressRest", "Creating the post"), 2, 2);
     QJsonObject post{{QStringLiteral("title"), request.title},
                      {QStringLiteral("content"), restArticleContent(request.body)},
                      {QStringLiteral("status"), QStringLiteral("publish")}};
@@ -90,23 +89,23 @@ QString PublishWordPressRest(PostRequest &request, const Environment &env)
 
     const QJsonValue id = answer.value(QStringLiteral("id"));
     if (!id.isDouble())
-        session.fail(create, {tr("WordPress answered without the id of a new post."),
-                              tr("Look in the blog's admin pages whether the post was made.")});
+        session.fail(create, {QCoreApplication::translate("WordPressRest", "WordPress answered without the id of a new post."),
+                              QCoreApplication::translate("WordPressRest", "Look in the blog's admin pages whether the post was made.")});
     const QString status = answer.value(QStringLiteral("status")).toString();
     if (status != QLatin1String("publish"))
-        session.fail(create, {tr("WordPress saved the post (post id %1) with the status \"%2\" instead of publishing it.")
+        session.fail(create, {QCoreApplication::translate("WordPressRest", "WordPress saved the post (post id %1) with the status \"%2\" instead of publishing it.")
                                   .arg(QString::number(id.toInteger()), status),
-                              tr("Publish it in the blog's admin pages, or ask the administrator why posts are held.")});
+                              QCoreApplication::translate("WordPressRest", "Publish it in the blog's admin pages, or ask the administrator why posts are held.")});
     session.writeTranscript();
     return notice;
 }
 
 void FetchRestCategoryList(const PostRequest &request, const Environment &env)
 {
-    WordPressRestSession session(request, tr("The category list could not be read from WordPress over the REST API."),
+    WordPressRestSession session(request, QCoreApplication::translate("WordPressRest", "The category list could not be read from WordPress over the REST API."),
                                  QString(), env);
     QStringList names;
-    session.forEachPage(QStringLiteral("wp/v2/categories?per_page=100"), {1, 1, tr("reading the category list")},
+    session.forEachPage(QStringLiteral("wp/v2/categories?per_page=100"), {1, 1, QCoreApplication::translate("WordPressRest", "reading the category list")},
                         [&](const QJsonArray &page) {
                             for (const QJsonValue &item : page)
                                 names << shownName(item.toObject().value(QStringLiteral("name")).toString());
@@ -138,7 +137,7 @@ QString restApiSuggestion(const QString &xmlRpcUrl)
     // The application password goes over https only, except to this computer.
     if (!isLoopbackHost(url.host()))
         url.setScheme(QStringLiteral("https"));
-    return tr("The blog may have XML-RPC switched off. WordPress can take the post over its REST API instead: put %1 "
+    return QCoreApplication::translate("WordPressRest", "The blog may have XML-RPC switched off. WordPress can take the post over its REST API instead: put %1 "
               "into 「RPCｴﾝﾄﾘｰﾎﾟｲﾝﾄ」 and an application password (WordPress: Users, Profile, Application Passwords) "
               "into 「PassWord」.")
         .arg(url.toString());

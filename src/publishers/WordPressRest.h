@@ -17,7 +17,7 @@ struct PostRequest;
 // that name), else an empty text. Throws InputError before any request (address,
 // unencrypted password, empty boxes), PublishError naming the step and the blog's error
 // code and message, NetworkError when a request cannot be made.
-QString PublishWordPressRest(PostRequest &request, const Environment &env);
+QString PublishWordPressRest(const PostRequest &request, const Environment &env);
 
 // Writes the blog's category names, in the blog's order and with "&" as typed, one a
 // line to "\catelist.txt". On any error the file is left as it was. Throws as above.

@@ -17,7 +17,6 @@ const QString kRestMark = QStringLiteral("/wp-json");
 // A broken server that always names a next page must not keep a command running.
 constexpr int kMaxPages = 10000;
 
-QString tr(const char *text) { return QCoreApplication::translate("WordPressRest", text); }
 
 // WordPress's messages may hold markup ("<strong>Error:</strong> ...").
 QString plainText(const QString &message)
@@ -37,30 +36,30 @@ struct Refusal {
 Refusal explain(int status, const QString &code, bool isJson)
 {
     if (code == QLatin1String("incorrect_password"))
-        return {tr("WordPress did not accept the application password."),
-                tr("Create an application password in WordPress (Users, Profile, Application Passwords) and put it "
+        return {QCoreApplication::translate("WordPressRest", "WordPress did not accept the application password."),
+                QCoreApplication::translate("WordPressRest", "Create an application password in WordPress (Users, Profile, Application Passwords) and put it "
                    "into the 「PassWord」 box as WordPress shows it; the login password does not work here.")};
     if (code == QLatin1String("invalid_username") || code == QLatin1String("invalid_email"))
-        return {tr("WordPress does not know the user id."), tr("Check the 「ID」 box.")};
+        return {QCoreApplication::translate("WordPressRest", "WordPress does not know the user id."), QCoreApplication::translate("WordPressRest", "Check the 「ID」 box.")};
     if (code == QLatin1String("application_passwords_disabled")
         || code == QLatin1String("application_passwords_disabled_for_user"))
-        return {tr("Application passwords are switched off on this blog or for this account."),
-                tr("Ask the blog's administrator to allow application passwords.")};
+        return {QCoreApplication::translate("WordPressRest", "Application passwords are switched off on this blog or for this account."),
+                QCoreApplication::translate("WordPressRest", "Ask the blog's administrator to allow application passwords.")};
     if (status == 401 || code == QLatin1String("rest_not_logged_in"))
-        return {tr("WordPress did not accept the login: the application password is wrong, or the user id."),
-                tr("Put an application password (WordPress: Users, Profile, Application Passwords) into the "
+        return {QCoreApplication::translate("WordPressRest", "WordPress did not accept the login: the application password is wrong, or the user id."),
+                QCoreApplication::translate("WordPressRest", "Put an application password (WordPress: Users, Profile, Application Passwords) into the "
                    "「PassWord」 box, not the login password, and check the 「ID」 box. If both are right, the web "
                    "server may not pass the Authorization header on to WordPress.")};
     if (code == QLatin1String("rest_cannot_create") || code == QLatin1String("rest_cannot_publish")
         || code == QLatin1String("rest_cannot_assign_term"))
-        return {tr("The account may not publish posts on this blog."),
-                tr("Log in with an account that has the role of author, editor or administrator.")};
+        return {QCoreApplication::translate("WordPressRest", "The account may not publish posts on this blog."),
+                QCoreApplication::translate("WordPressRest", "Log in with an account that has the role of author, editor or administrator.")};
     if (status == 404 && (!isJson || code == QLatin1String("rest_no_route")))
-        return {tr("The site has no WordPress REST API at this address: its REST API is switched off, or the address "
+        return {QCoreApplication::translate("WordPressRest", "The site has no WordPress REST API at this address: its REST API is switched off, or the address "
                    "is wrong."),
-                tr("Check the address in 「RPCｴﾝﾄﾘｰﾎﾟｲﾝﾄ」; it ends in /wp-json/ (for example "
+                QCoreApplication::translate("WordPressRest", "Check the address in 「RPCｴﾝﾄﾘｰﾎﾟｲﾝﾄ」; it ends in /wp-json/ (for example "
                    "https://example.com/wp-json/).")};
-    return {tr("WordPress answered with HTTP status %1.").arg(status), QString()};
+    return {QCoreApplication::translate("WordPressRest", "WordPress answered with HTTP status %1.").arg(status), QString()};
 }
 
 bool namesNextPage(const QList<QPair<QByteArray, QByteArray>> &headers)
@@ -77,7 +76,7 @@ bool namesNextPage(const QList<QPair<QByteArray, QByteArray>> &headers)
 
 QString WordPressRestSession::stepLine(const Step &step, const QString &reason)
 {
-    return tr("Step %1 of %2 (%3): %4").arg(QString::number(step.number), QString::number(step.total), step.what, reason);
+    return QCoreApplication::translate("WordPressRest", "Step %1 of %2 (%3): %4").arg(QString::number(step.number), QString::number(step.total), step.what, reason);
 }
 
 bool isWordPressRestUrl(const QString &url) { return url.contains(kRestMark); }
@@ -106,20 +105,20 @@ WordPressRestSession::WordPressRestSession(const PostRequest &request, QString f
     const QString scheme = url.scheme().toLower();
     if (m_root.isEmpty() || !url.isValid() || url.host().isEmpty()
         || (scheme != QLatin1String("https") && scheme != QLatin1String("http")))
-        throw InputError(m_failureHeadline + QLatin1Char('\n') + tr("The address in 「RPCｴﾝﾄﾘｰﾎﾟｲﾝﾄ」 is not in the right form.")
+        throw InputError(m_failureHeadline + QLatin1Char('\n') + QCoreApplication::translate("WordPressRest", "The address in 「RPCｴﾝﾄﾘｰﾎﾟｲﾝﾄ」 is not in the right form.")
                          + QLatin1Char('\n')
-                         + tr("A WordPress REST address looks like https://example.com/wp-json/."));
+                         + QCoreApplication::translate("WordPressRest", "A WordPress REST address looks like https://example.com/wp-json/."));
     if (scheme == QLatin1String("http") && !isLoopbackHost(url.host()))
         throw InputError(m_failureHeadline + QLatin1Char('\n')
-                         + tr("The application password would travel unencrypted over plain http to %1.").arg(url.host())
+                         + QCoreApplication::translate("WordPressRest", "The application password would travel unencrypted over plain http to %1.").arg(url.host())
                          + QLatin1Char('\n')
-                         + tr("Use the blog's https address (https://%1/wp-json/); plain http is allowed only to this "
+                         + QCoreApplication::translate("WordPressRest", "Use the blog's https address (https://%1/wp-json/); plain http is allowed only to this "
                               "computer.")
                                .arg(url.host()));
     if (request.userId.isEmpty() || request.password.isEmpty())
         throw InputError(m_failureHeadline + QLatin1Char('\n')
-                         + tr("The 「ID」 or 「PassWord」 box is empty.") + QLatin1Char('\n')
-                         + tr("Put the user id into 「ID」 and an application password (WordPress: Users, Profile, "
+                         + QCoreApplication::translate("WordPressRest", "The 「ID」 or 「PassWord」 box is empty.") + QLatin1Char('\n')
+                         + QCoreApplication::translate("WordPressRest", "Put the user id into 「ID」 and an application password (WordPress: Users, Profile, "
                               "Application Passwords) into 「PassWord」."));
     // The password as typed: the blanks WordPress shows in it are part of it.
     m_authorization = QStringLiteral("Basic ")
@@ -146,8 +145,8 @@ void WordPressRestSession::forEachPage(const QString &route, const Step &step,
     for (int page = 1; page <= kMaxPages; ++page) {
         const QJsonDocument answer = get(route + joint + QStringLiteral("page=%1").arg(page), step);
         if (!answer.isArray())
-            fail(step, {tr("The answer is not the list that WordPress sends."),
-                        tr("Check the address in 「RPCｴﾝﾄﾘｰﾎﾟｲﾝﾄ」.")});
+            fail(step, {QCoreApplication::translate("WordPressRest", "The answer is not the list that WordPress sends."),
+                        QCoreApplication::translate("WordPressRest", "Check the address in 「RPCｴﾝﾄﾘｰﾎﾟｲﾝﾄ」.")});
         if (!onPage(answer.array()))
             return;
         bool counted = false;
@@ -196,8 +195,8 @@ QJsonDocument WordPressRestSession::exchange(const QString &method, const QStrin
     const bool isJson = parse.error == QJsonParseError::NoError;
     if (isSuccess(status)) {
         if (!isJson)
-            fail(step, {tr("The answer from %1 is not a WordPress REST answer (not JSON).").arg(url),
-                        tr("Check the address in 「RPCｴﾝﾄﾘｰﾎﾟｲﾝﾄ」; it ends in /wp-json/.")});
+            fail(step, {QCoreApplication::translate("WordPressRest", "The answer from %1 is not a WordPress REST answer (not JSON).").arg(url),
+                        QCoreApplication::translate("WordPressRest", "Check the address in 「RPCｴﾝﾄﾘｰﾎﾟｲﾝﾄ」; it ends in /wp-json/.")});
         return answer;
     }
     const QString code = answer.object().value(QStringLiteral("code")).toString();
@@ -206,8 +205,8 @@ QJsonDocument WordPressRestSession::exchange(const QString &method, const QStrin
     QStringList lines{refusal.reason};
     if (!refusal.advice.isEmpty())
         lines << refusal.advice;
-    lines << (code.isEmpty() ? tr("Details: HTTP status %1").arg(status)
-                             : tr("Details: %1: %2 (HTTP status %3)").arg(code, message, QString::number(status)));
+    lines << (code.isEmpty() ? QCoreApplication::translate("WordPressRest", "Details: HTTP status %1").arg(status)
+                             : QCoreApplication::translate("WordPressRest", "Details: %1: %2 (HTTP status %3)").arg(code, message, QString::number(status)));
     fail(step, lines);
 }
 

@@ -3,6 +3,7 @@
 #include "platform/Environment.h"
 #include "platform/Errors.h"
 #include "platform/HttpRequest.h"
+#include "platform/MarkupEscape.h"
 #include "platform/ReplaceAll.h"
 #include "platform/XmlDocument.h"
 #include "publishers/WordPressRest.h"
@@ -12,14 +13,6 @@
 namespace vellumar {
 
 namespace xmlrpc {
-
-QString escapeText(const QString &text)
-{
-    // & first, so that the entities put in for < and > are not escaped again.
-    return ReplaceAll(ReplaceAll(ReplaceAll(text, QStringLiteral("&"), QStringLiteral("&amp;")),
-                                 QStringLiteral("<"), QStringLiteral("&lt;")),
-                      QStringLiteral(">"), QStringLiteral("&gt;"));
-}
 
 namespace {
 
@@ -106,7 +99,7 @@ std::optional<QString> faultOf(const QByteArray &body, const QString &contentTyp
 
 } // namespace xmlrpc
 
-void sendXmlRpc(const Environment &env, HttpRequest &http, const QString &url, const QString &requestText)
+void sendXmlRpc(HttpRequest &http, const QString &url, const QString &requestText, const Environment &env)
 {
     http.open(QStringLiteral("POST"), url, false);
     http.setRequestHeader(QStringLiteral("User-Agent"), QString());
@@ -191,8 +184,8 @@ const QString kSeparator = QStringLiteral(
 
 class Publish {
 public:
-    Publish(PostRequest &request, QString &methodName, const Environment &env)
-        : m_request(request), m_methodName(methodName), m_env(env), m_http(env.settings) {}
+    Publish(const PostRequest &request, const Environment &env)
+        : m_request(request), m_env(env), m_http(env.settings) {}
 
     QString run();
 
@@ -203,8 +196,7 @@ private:
     QString draftNote() const;
     void writeDump();
 
-    PostRequest &m_request;
-    QString &m_methodName;
+    const PostRequest &m_request;
     const Environment &m_env;
     HttpRequest m_http;
 
@@ -265,10 +257,9 @@ void Publish::fail(const Step &step, const QString &reason)
 // Makes one call and returns its answer once it has been read as a good XML-RPC answer.
 QString Publish::call(const Step &step)
 {
-    m_methodName = QLatin1String(step.method);
     const QString text = request(step, m_request.password);
     try {
-        sendXmlRpc(m_env, m_http, m_request.endpointUrl, text);
+        sendXmlRpc(m_http, m_request.endpointUrl, text, m_env);
     } catch (const NetworkError &e) {
         if (step.number > 1)
             writeDump();
@@ -339,9 +330,9 @@ QString Publish::run()
 
 } // namespace
 
-QString PublishWordPress(PostRequest &request, QString &methodName, const Environment &env)
+QString PublishWordPress(const PostRequest &request, const Environment &env)
 {
-    Publish publish(request, methodName, env);
+    Publish publish(request, env);
     return publish.run();
 }
 

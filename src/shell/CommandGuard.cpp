@@ -4,6 +4,7 @@
 #include "platform/RunControl.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QWidget>
 #include <exception>
 
@@ -36,7 +37,8 @@ void CommandGuard::setCommandsEnabled(bool enabled)
 void CommandGuard::reportFailure(const QString &what, const QString &message)
 {
     if (m_showMessage)
-        m_showMessage(m_window, QStringLiteral("%1 failed.\n\n%2").arg(what, message), QMessageBox::Warning);
+        m_showMessage(m_window, QCoreApplication::translate("CommandGuard", "%1 failed.").arg(what) + QStringLiteral("\n\n") + message,
+                      QMessageBox::Warning);
 }
 
 bool CommandGuard::run(const QString &what, const std::function<void()> &work)

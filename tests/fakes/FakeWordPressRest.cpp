@@ -11,7 +11,7 @@ FakeResponse restError(int status, const std::string &code, const std::string &m
     QJsonObject error{{QStringLiteral("code"), QString::fromStdString(code)},
                       {QStringLiteral("message"), QString::fromStdString(message)},
                       {QStringLiteral("data"), QJsonObject{{QStringLiteral("status"), status}}}};
-    return {status, "application/json; charset=UTF-8", QJsonDocument(error).toJson(QJsonDocument::Compact).toStdString(), {}};
+    return {status, "application/json; charset=UTF-8", QJsonDocument(error).toJson(QJsonDocument::Compact).toStdString()};
 }
 
 FakeWordPressRest::FakeWordPressRest(QString user, QString applicationPassword)
@@ -19,7 +19,7 @@ FakeWordPressRest::FakeWordPressRest(QString user, QString applicationPassword)
 {
     m_server.route("/wp-json/wp/v2/categories", [this](const RecordedRequest &r) { return categories(r); });
     m_server.route("/wp-json/wp/v2/posts", [this](const RecordedRequest &r) { return createPost(r); });
-    m_server.route("/wp-json/", FakeResponse{200, "application/json; charset=UTF-8", R"({"name":"fake blog","namespaces":["wp/v2"]})", {}});
+    m_server.route("/wp-json/", FakeResponse{200, "application/json; charset=UTF-8", R"({"name":"fake blog","namespaces":["wp/v2"]})"});
 }
 
 int FakeWordPressRest::addCategory(const QString &storedName)
@@ -83,10 +83,10 @@ FakeResponse FakeWordPressRest::categories(const RecordedRequest &request) const
     for (int i = (page - 1) * perPage; i < std::min(total, page * perPage); ++i)
         answer.append(matching.at(i));
 
-    FakeResponse response{200, "application/json; charset=UTF-8", QJsonDocument(answer).toJson(QJsonDocument::Compact).toStdString(), {}};
+    FakeResponse response{200, "application/json; charset=UTF-8", QJsonDocument(answer).toJson(QJsonDocument::Compact).toStdString()};
     if (!m_linkOnly) {
-        response.headers.emplace_back("X-WP-Total", std::to_string(total));
-        response.headers.emplace_back("X-WP-TotalPages", std::to_string(pages));
+        response.headers.emplace("X-WP-Total", std::to_string(total));
+        response.headers.emplace("X-WP-TotalPages", std::to_string(pages));
     }
     auto pageLink = [&](int n, const char *rel) {
         QUrlQuery q(query);
@@ -101,7 +101,7 @@ FakeResponse FakeWordPressRest::categories(const RecordedRequest &request) const
     if (page < pages)
         links += (links.empty() ? "" : ", ") + pageLink(page + 1, "next");
     if (!links.empty())
-        response.headers.emplace_back("Link", links);
+        response.headers.emplace("Link", links);
     return response;
 }
 
@@ -141,7 +141,7 @@ FakeResponse FakeWordPressRest::createPost(const RecordedRequest &request)
     QJsonObject post{{QStringLiteral("id"), static_cast<int>(100 + m_posts.size())},
                      {QStringLiteral("status"), body.object().value(QStringLiteral("status")).toString(QStringLiteral("draft"))},
                      {QStringLiteral("title"), QJsonObject{{QStringLiteral("raw"), body.object().value(QStringLiteral("title"))}}}};
-    return {201, "application/json; charset=UTF-8", QJsonDocument(post).toJson(QJsonDocument::Compact).toStdString(), {}};
+    return {201, "application/json; charset=UTF-8", QJsonDocument(post).toJson(QJsonDocument::Compact).toStdString()};
 }
 
 } // namespace vellumar::test

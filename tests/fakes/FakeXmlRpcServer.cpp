@@ -2,14 +2,12 @@
 
 #include <QRegularExpression>
 #include <httplib.h>
-#include <chrono>
-#include <stdexcept>
 
 namespace vellumar::test {
 
-FakeXmlRpcServer::FakeXmlRpcServer() : m_server(std::make_unique<httplib::Server>())
+FakeXmlRpcServer::FakeXmlRpcServer()
 {
-    m_server->Post("/xmlrpc.php", [this](const httplib::Request &req, httplib::Response &res) {
+    m_server.http().Post("/xmlrpc.php", [this](const httplib::Request &req, httplib::Response &res) {
         RecordedXmlRpcCall call;
         call.body = QByteArray::fromStdString(req.body);
         static const QRegularExpression methodName(QStringLiteral("<methodName>([^<]*)</methodName>"));
@@ -26,24 +24,12 @@ FakeXmlRpcServer::FakeXmlRpcServer() : m_server(std::make_unique<httplib::Server
         res.status = reply.status;
         res.set_content(reply.body.toStdString(), "text/xml; charset=UTF-8");
     });
-    m_port = m_server->bind_to_any_port("127.0.0.1");
-    if (m_port <= 0)
-        throw std::runtime_error("the fake XML-RPC server could not bind a loopback port");
-    m_thread = std::thread([this] { m_server->listen_after_bind(); });
-    while (!m_server->is_running())
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-}
-
-FakeXmlRpcServer::~FakeXmlRpcServer()
-{
-    m_server->stop();
-    if (m_thread.joinable())
-        m_thread.join();
+    m_server.start();
 }
 
 QString FakeXmlRpcServer::url() const
 {
-    return QStringLiteral("http://127.0.0.1:%1/xmlrpc.php").arg(m_port);
+    return m_server.url(QStringLiteral("/xmlrpc.php"));
 }
 
 void FakeXmlRpcServer::setReply(const QString &method, const Reply &reply)

@@ -31,8 +31,8 @@ void redirectEverything(FakeHttpServer &from, const FakeHttpServer &to)
     for (const char *path : {"/wp-json/wp/v2/categories", "/wp-json/wp/v2/posts"}) {
         const std::string target = to.url(QString::fromLatin1(path)).toStdString();
         from.route(path, [target](const RecordedRequest &r) {
-            FakeResponse answer{302, "text/html", "<a href=\"moved\">moved</a>", {}};
-            answer.headers.emplace_back("Location", target + (r.query.empty() ? "" : "?" + r.query));
+            FakeResponse answer{302, "text/html", "<a href=\"moved\">moved</a>"};
+            answer.headers.emplace("Location", target + (r.query.empty() ? "" : "?" + r.query));
             return answer;
         });
     }

@@ -309,7 +309,7 @@ TEST(PublishWordPressRest, APostThatIsNotPublishedIsNoSuccess)
 {
     Blog blog;
     blog.rest.server().route("/wp-json/wp/v2/posts",
-                             FakeResponse{201, "application/json", R"({"id":7,"status":"pending"})", {}});
+                             FakeResponse{201, "application/json", R"({"id":7,"status":"pending"})"});
     try {
         blog.publish(blog.article(QStringLiteral("News")));
         ADD_FAILURE() << "no error";
@@ -317,7 +317,7 @@ TEST(PublishWordPressRest, APostThatIsNotPublishedIsNoSuccess)
         EXPECT_TRUE(e.message().contains(QStringLiteral("post id 7"))) << e.message().toStdString();
         EXPECT_TRUE(e.message().contains(QStringLiteral("\"pending\""))) << e.message().toStdString();
     }
-    blog.rest.server().route("/wp-json/wp/v2/posts", FakeResponse{201, "application/json", R"({"status":"publish"})", {}});
+    blog.rest.server().route("/wp-json/wp/v2/posts", FakeResponse{201, "application/json", R"({"status":"publish"})"});
     EXPECT_THROW(blog.publish(blog.article(QStringLiteral("News"))), PublishError);
 }
 
