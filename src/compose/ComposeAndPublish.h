@@ -31,6 +31,9 @@ struct ComposerServices {
 
     // Shows a message to the user and returns when it is closed.
     std::function<void(const QString &message)> notify;
+    // The id of the post that the last publish made, where the service gives one (may be
+    // unset). The composer does not call it; the auto-poster journals it.
+    std::function<QString()> lastPostId;
 };
 
 // Throws the publisher's or a source's error; the completion message is shown only when

@@ -62,7 +62,7 @@ QString restArticleContent(const QString &body)
     return body;
 }
 
-QString PublishWordPressRest(const PostRequest &request, const Environment &env)
+QString PublishWordPressRest(const PostRequest &request, const Environment &env, QString *postId)
 {
     WordPressRestSession session(request, QCoreApplication::translate("WordPressRest", "Publishing to WordPress over the REST API failed."), kDumpFile, env);
     const WordPressRestSession::Step lookup{1, 2, QCoreApplication::translate("WordPressRest", "looking up the category")};
@@ -97,6 +97,8 @@ QString PublishWordPressRest(const PostRequest &request, const Environment &env)
                                   .arg(QString::number(id.toInteger()), status),
                               QCoreApplication::translate("WordPressRest", "Publish it in the blog's admin pages, or ask the administrator why posts are held.")});
     session.writeTranscript();
+    if (postId)
+        *postId = QString::number(id.toInteger());
     return notice;
 }
 

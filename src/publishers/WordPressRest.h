@@ -16,8 +16,9 @@ struct PostRequest;
 // for the user when the post was published without a category (none chosen, or none of
 // that name), else an empty text. Throws InputError before any request (address,
 // unencrypted password, empty boxes), PublishError naming the step and the blog's error
-// code and message, NetworkError when a request cannot be made.
-QString PublishWordPressRest(const PostRequest &request, const Environment &env);
+// code and message, NetworkError when a request cannot be made. postId, when given,
+// receives the id of the post once it has been published.
+QString PublishWordPressRest(const PostRequest &request, const Environment &env, QString *postId = nullptr);
 
 // Writes the blog's category names, in the blog's order and with "&" as typed, one a
 // line to "\catelist.txt". On any error the file is left as it was. Throws as above.

@@ -188,6 +188,7 @@ public:
         : m_request(request), m_env(env), m_http(env.settings) {}
 
     QString run();
+    const QString &postId() const { return m_postId; }
 
 private:
     QString request(const Step &step, const QString &password) const;
@@ -330,10 +331,13 @@ QString Publish::run()
 
 } // namespace
 
-QString PublishWordPress(const PostRequest &request, const Environment &env)
+QString PublishWordPress(const PostRequest &request, const Environment &env, QString *postId)
 {
     Publish publish(request, env);
-    return publish.run();
+    const QString notice = publish.run();
+    if (postId)
+        *postId = publish.postId();
+    return notice;
 }
 
 } // namespace vellumar

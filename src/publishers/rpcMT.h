@@ -48,7 +48,8 @@ std::optional<QString> cutPostId(const QString &newPostResponse);
 // without a category (empty or unknown category), else an empty text. Throws PublishError
 // naming the step that failed and the blog's fault string (and that a draft was left when
 // step 1 had succeeded), NetworkError when a request cannot be made. Writes "\xxx.txt".
-QString PublishWordPress(const PostRequest &request, const Environment &env);
+// postId, when given, receives the id of the post once it has been published.
+QString PublishWordPress(const PostRequest &request, const Environment &env, QString *postId = nullptr);
 
 // The mask that stands for the password in the dump.
 inline constexpr char16_t kPasswordMask[] = u"********";

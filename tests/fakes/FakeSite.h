@@ -59,6 +59,8 @@ public:
 
     // "http://127.0.0.1:<port>" of the given server.
     QString address(int server = 0) const;
+    // The port of the given server (its relay's with relayQueryMarks).
+    int port(int server = 0) const { return m_ports.at(server); }
     // The first server's address followed by path.
     QString url(const std::string &path = "/") const { return address() + QString::fromStdString(path); }
 

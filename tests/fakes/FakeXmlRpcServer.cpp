@@ -77,4 +77,22 @@ QByteArray FakeXmlRpcServer::categoryList(const QList<QPair<QString, QString>> &
     return valueResponse(QStringLiteral("<array><data>\n%1</data></array>").arg(items));
 }
 
+void FakeXmlRpcServer::answerAsWordPress(const QString &postId)
+{
+    setReply(QStringLiteral("metaWeblog.newPost"), {200, valueResponse(QStringLiteral("<string>%1</string>").arg(postId))});
+    setReply(QStringLiteral("mt.getCategoryList"),
+             {200, categoryList({{QStringLiteral("1"), QStringLiteral("Uncategorized")}, {QStringLiteral("4"), QStringLiteral("News")}})});
+    setReply(QStringLiteral("mt.setPostCategories"), {200, valueResponse(QStringLiteral("<boolean>1</boolean>"))});
+    setReply(QStringLiteral("mt.publishPost"), {200, valueResponse(QStringLiteral("<boolean>1</boolean>"))});
+}
+
+QList<RecordedXmlRpcCall> FakeXmlRpcServer::calls(const QString &method) const
+{
+    QList<RecordedXmlRpcCall> found;
+    for (const RecordedXmlRpcCall &call : calls())
+        if (call.method == method)
+            found << call;
+    return found;
+}
+
 } // namespace vellumar::test

@@ -34,6 +34,11 @@ public:
     // The reply to every later call of method; a method without one gets fault -32601.
     void setReply(const QString &method, const Reply &reply);
     QList<RecordedXmlRpcCall> calls() const;
+    // Answers the four calls of a publish as a WordPress would: newPost with post id
+    // postId, a category list of Uncategorized (1) and News (4), true to the others.
+    void answerAsWordPress(const QString &postId = QStringLiteral("101"));
+    // The calls of one method, in order.
+    QList<RecordedXmlRpcCall> calls(const QString &method) const;
 
     // Answer bodies as WordPress writes them.
     static QByteArray valueResponse(const QString &typedValue); // e.g. "<string>12</string>"

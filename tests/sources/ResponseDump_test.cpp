@@ -52,9 +52,9 @@ TEST(FetchStep, EachFaultGivesItsTextForTheDumpAndNoDocument)
             server.route("/api", *row.answer);
         const QString url = row.answer ? server.url(QStringLiteral("/api?q=1")) : dead.url(QStringLiteral("/api?q=1"));
 
-        EXPECT_EQ(requestText(settings, QStringLiteral("POST"), url), row.text);
+        EXPECT_EQ(fetchResponseText(QStringLiteral("POST"), url, settings), row.text);
         XmlDocument document;
-        EXPECT_EQ(loadAnswer(document, url, settings), row.loads);
+        EXPECT_EQ(document.load(url, settings), row.loads);
         if (row.loads)
             EXPECT_EQ(document.selectSingleNode(QStringLiteral("//Item")).text(), QStringLiteral("x"));
         if (row.answer) {
@@ -75,14 +75,14 @@ TEST(FetchStep, TheDumpIsRewrittenAndAnUnwritableOneIsSkipped)
     TempFolder folder;
     const WorkingFolder working(folder.path(), CodePage::cp932());
     folder.write(QStringLiteral("xxx.txt"), "an earlier dump, longer than the new one\r\n");
-    writeDump(working, QStringLiteral("\\xxx.txt"), {QStringLiteral("日本"), QString()});
+    writeDump(QStringLiteral("\\xxx.txt"), {QStringLiteral("日本"), QString()}, working);
     EXPECT_EQ(folder.read(QStringLiteral("xxx.txt")), CodePage::cp932().encode(QStringLiteral("日本\r\n\r\n")));
 
     // A folder in the dump's place: it cannot be opened for output.
     TempFolder other;
     ASSERT_TRUE(QDir(other.path()).mkdir(QStringLiteral("temp.txt")));
     const WorkingFolder blocked(other.path(), CodePage::cp932());
-    EXPECT_NO_THROW(writeDump(blocked, QStringLiteral("\\temp.txt"), {QStringLiteral("x")}));
+    EXPECT_NO_THROW(writeDump(QStringLiteral("\\temp.txt"), {QStringLiteral("x")}, blocked));
     EXPECT_TRUE(QFileInfo(other.file(QStringLiteral("temp.txt"))).isDir());
 }
 
