@@ -153,7 +153,9 @@ TEST(PublishWordPressRest, WithoutSuchACategoryPublishesAndSaysSo)
 TEST(PublishWordPressRest, SendsTheApplicationPasswordAsTypedOverBasicAuthentication)
 {
     Blog blog;
-    blog.publish(blog.article(QStringLiteral("News")));
+    QString postId;
+    PublishWordPressRest(blog.article(QStringLiteral("News")), blog.env, &postId);
+    EXPECT_EQ(postId, QStringLiteral("101")); // the fake's first post
     const std::vector<RecordedRequest> requests = blog.rest.server().requests();
     ASSERT_EQ(requests.size(), 2u);
     for (const RecordedRequest &r : requests) {
