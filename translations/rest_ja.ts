@@ -84,6 +84,10 @@
         <translation>「ID」にユーザー名を、「PassWord」にアプリケーションパスワード (WordPress の「ユーザー」→「プロフィール」→「アプリケーションパスワード」) を入れてください。</translation>
     </message>
     <message>
+        <source>Reading the category list</source>
+        <translation>カテゴリー一覧を取得中</translation>
+    </message>
+    <message>
         <source>Step %1 of %2 (%3): %4</source>
         <translation>手順 %1/%2 (%3): %4</translation>
     </message>

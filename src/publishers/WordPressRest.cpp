@@ -107,6 +107,7 @@ void FetchRestCategoryList(const PostRequest &request, const Environment &env)
     WordPressRestSession session(request, QCoreApplication::translate("WordPressRest", "The category list could not be read from WordPress over the REST API."),
                                  QString(), env);
     QStringList names;
+    env.reportStep(QCoreApplication::translate("WordPressRest", "Reading the category list"), 1, 1);
     session.forEachPage(QStringLiteral("wp/v2/categories?per_page=100"), {1, 1, QCoreApplication::translate("WordPressRest", "reading the category list")},
                         [&](const QJsonArray &page) {
                             for (const QJsonValue &item : page)

@@ -160,17 +160,21 @@ QJsonDocument WordPressRestSession::exchange(const QString &method, const QStrin
                                              const Step &step)
 {
     const QString url = m_root + route;
-    QStringList sent{method + QLatin1Char(' ') + url,
-                     QStringLiteral("Authorization: Basic ") + QString::fromUtf16(kPasswordMask)};
+    QList<QPair<QString, QString>> headers{{QStringLiteral("Authorization"), m_authorization},
+                                           {QStringLiteral("Accept"), QStringLiteral("application/json")},
+                                           {QStringLiteral("User-Agent"), QStringLiteral("Vellumar")}};
+    if (body)
+        headers.append({QStringLiteral("Content-Type"), QStringLiteral("application/json; charset=UTF-8")});
     m_http->open(method, url, false);
-    m_http->setRequestHeader(QStringLiteral("Authorization"), m_authorization);
-    m_http->setRequestHeader(QStringLiteral("Accept"), QStringLiteral("application/json"));
-    m_http->setRequestHeader(QStringLiteral("User-Agent"), QStringLiteral("Vellumar"));
-    if (body) {
-        m_http->setRequestHeader(QStringLiteral("Content-Type"), QStringLiteral("application/json; charset=UTF-8"));
-        sent << QStringLiteral("Content-Type: application/json; charset=UTF-8") << QString()
-             << QString::fromUtf8(*body);
+    QStringList sent{method + QLatin1Char(' ') + url};
+    for (const auto &[name, value] : headers) {
+        m_http->setRequestHeader(name, value);
+        // The transcript never holds the password.
+        const bool secret = name == QLatin1String("Authorization");
+        sent << name + QStringLiteral(": ") + (secret ? QStringLiteral("Basic ") + QString::fromUtf16(kPasswordMask) : value);
     }
+    if (body)
+        sent << QString() << QString::fromUtf8(*body);
     m_transcript << sent;
     try {
         if (body)
