@@ -1,6 +1,10 @@
 #include "compose/CategoryListCommand.h"
 
+<<<<<<< HEAD
 #include "compose/DetectBlogService.h"
+=======
+#include "compose/RequiredBoxes.h"
+>>>>>>> main
 #include "model/EditorFields.h"
 #include "model/PostRequest.h"
 #include "platform/Environment.h"
@@ -16,8 +20,11 @@ void RefreshCategoryList(EditorFields &fields, const Environment &env)
     auto refill = [&] {
         fields.setCategoryItems(env.folder.exists(categoryFile) ? env.folder.readLines(categoryFile) : QStringList());
     };
+    // Nothing is asked of the blog without its address and a user id.
+    const QString endpointUrl = RequireEndpointUrl(fields);
+    RequireUserId(fields);
     PostRequest request{fields.text(Field::Id),     fields.text(Field::Pass),   fields.text(Field::Bname),
-                        fields.text(Field::Url),    fields.text(Field::Catego), fields.text(Field::Title),
+                        endpointUrl,                fields.text(Field::Catego), fields.text(Field::Title),
                         fields.text(Field::Note)};
     if (blogServiceForKey(DetectBlogService(request.endpointUrl, env.settings), env.settings)
         == BlogService::WordPressRest) {

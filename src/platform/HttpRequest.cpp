@@ -1,5 +1,6 @@
 #include "platform/HttpRequest.h"
 
+#include "platform/CurlTransfer.h"
 #include "platform/Errors.h"
 #include "platform/RunControl.h"
 #include "platform/Settings.h"
@@ -37,11 +38,6 @@ size_t collectBody(char *data, size_t size, size_t count, void *user)
     }
     transfer->body.append(data, static_cast<qsizetype>(bytes));
     return bytes;
-}
-
-int checkStop(void *, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
-{
-    return RunControl::stopRequested() ? 1 : 0;
 }
 
 QString hostOf(const QString &url)
@@ -145,8 +141,6 @@ void HttpRequest::perform(const QByteArray *body)
         curl_easy_setopt(c, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
         curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, collectBody);
         curl_easy_setopt(c, CURLOPT_WRITEDATA, &transfer);
-        curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, checkStop);
-        curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
 
         if (m_method == QLatin1String("GET")) {
             curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
@@ -172,11 +166,12 @@ void HttpRequest::perform(const QByteArray *body)
         std::unique_ptr<curl_slist, SlistDeleter> headers(list);
         curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
 
-        rc = curl_easy_perform(c);
+        rc = performTransfer(c, OnStop::Abort); // a stop request aborts it at once
         curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
         char *type = nullptr;
         if (curl_easy_getinfo(c, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type)
             contentType = QString::fromLatin1(type);
+<<<<<<< HEAD
         // The headers of the last response only (request -1), not of the redirects before it.
         curl_header *previous = nullptr;
         while (curl_header *h = curl_easy_nextheader(c, CURLH_HEADER, -1, previous)) {
@@ -184,6 +179,9 @@ void HttpRequest::perform(const QByteArray *body)
             previous = h;
         }
     }, UserInput::Excluded);
+=======
+    });
+>>>>>>> main
 
     RunControl::throwIfStopRequested();
     if (transfer.tooLarge)

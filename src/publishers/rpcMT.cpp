@@ -5,9 +5,11 @@
 #include "platform/HttpRequest.h"
 #include "platform/MarkupEscape.h"
 #include "platform/ReplaceAll.h"
+#include "platform/RunControl.h"
 #include "platform/XmlDocument.h"
 #include "publishers/WordPressRest.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 namespace vellumar {
@@ -172,12 +174,17 @@ struct Step {
     int number;
     const char *method;
     const char *what;
+    const char *progress; // the step as the progress window shows it
 };
 
-constexpr Step kNewPost{1, "metaWeblog.newPost", "creating the draft post"};
-constexpr Step kCategoryList{2, "mt.getCategoryList", "reading the category list"};
-constexpr Step kSetCategory{3, "mt.setPostCategories", "filing the post under its category"};
-constexpr Step kPublish{4, "mt.publishPost", "publishing the post"};
+constexpr Step kNewPost{1, "metaWeblog.newPost", "creating the draft post",
+                        QT_TRANSLATE_NOOP("Progress", "WordPress: creating the draft")};
+constexpr Step kCategoryList{2, "mt.getCategoryList", "reading the category list",
+                             QT_TRANSLATE_NOOP("Progress", "WordPress: reading the category list")};
+constexpr Step kSetCategory{3, "mt.setPostCategories", "filing the post under its category",
+                            QT_TRANSLATE_NOOP("Progress", "WordPress: setting the category")};
+constexpr Step kPublish{4, "mt.publishPost", "publishing the post",
+                        QT_TRANSLATE_NOOP("Progress", "WordPress: publishing the post")};
 
 const QString kSeparator = QStringLiteral(
     "★★★★★★★★★★Format(\"YYYY/MM/DD HH:MM:SS)\", CStr(DateTime.Now)) ");
@@ -208,6 +215,7 @@ private:
     QString m_setCategoryDump;
     QString m_publishDump;
     bool m_xmlRpcSwitchedOff = false;
+    StopNote m_draftNote; // what a stop must say once the draft exists
 };
 
 QString Publish::request(const Step &step, const QString &password) const
@@ -258,6 +266,7 @@ void Publish::fail(const Step &step, const QString &reason)
 // Makes one call and returns its answer once it has been read as a good XML-RPC answer.
 QString Publish::call(const Step &step)
 {
+    m_env.reportStep(QCoreApplication::translate("Progress", step.progress), step.number, 4);
     const QString text = request(step, m_request.password);
     try {
         sendXmlRpc(m_http, m_request.endpointUrl, text, m_env);
@@ -307,6 +316,7 @@ QString Publish::run()
         fail(kNewPost, QStringLiteral("no post id could be read from the blog's answer"));
     m_postId = *postId;
     m_draftMade = true;
+    m_draftNote.set(QCoreApplication::translate("Progress", "A draft (post id %1) was left on WordPress.").arg(m_postId));
 
     const QString categoryList = call(kCategoryList);
 
@@ -323,7 +333,11 @@ QString Publish::run()
     }
 
     m_publishDump = sentForm(request(kPublish, mask));
+    m_draftNote.set(QCoreApplication::translate("Progress", "The WordPress post (id %1) may already have been "
+                                                            "published: look at the blog.")
+                        .arg(m_postId));
     call(kPublish);
+    m_draftNote.clear();
 
     writeDump();
     return notice;
