@@ -1,10 +1,7 @@
 #include "compose/CategoryListCommand.h"
 
-<<<<<<< HEAD
 #include "compose/DetectBlogService.h"
-=======
 #include "compose/RequiredBoxes.h"
->>>>>>> main
 #include "model/EditorFields.h"
 #include "model/PostRequest.h"
 #include "platform/Environment.h"

@@ -171,17 +171,13 @@ void HttpRequest::perform(const QByteArray *body)
         char *type = nullptr;
         if (curl_easy_getinfo(c, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type)
             contentType = QString::fromLatin1(type);
-<<<<<<< HEAD
         // The headers of the last response only (request -1), not of the redirects before it.
         curl_header *previous = nullptr;
         while (curl_header *h = curl_easy_nextheader(c, CURLH_HEADER, -1, previous)) {
             responseHeaders.append({QByteArray(h->name), QByteArray(h->value)});
             previous = h;
         }
-    }, UserInput::Excluded);
-=======
     });
->>>>>>> main
 
     RunControl::throwIfStopRequested();
     if (transfer.tooLarge)
