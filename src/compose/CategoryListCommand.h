@@ -11,7 +11,8 @@ struct Environment;
 // throws InputError before anything is fetched. Fetches the list and refills
 // Combo1 from "\catelist.txt". When the request cannot be made Combo1 keeps its items;
 // after an XML-RPC fault answer it has none, and the PublishError is passed on; after
-// any REST error it keeps its items.
+// any REST error it keeps its items. A sealed password in the box is never sent
+// (InputError, nothing changed).
 void RefreshCategoryList(EditorFields &fields, const Environment &env);
 
 } // namespace vellumar

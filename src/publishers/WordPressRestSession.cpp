@@ -4,6 +4,7 @@
 #include "platform/Environment.h"
 #include "platform/Errors.h"
 #include "platform/HttpRequest.h"
+#include "platform/PasswordProtection.h"
 #include "publishers/rpcMT.h"
 
 #include <QCoreApplication>
@@ -120,6 +121,7 @@ WordPressRestSession::WordPressRestSession(const PostRequest &request, QString f
                          + QCoreApplication::translate("WordPressRest", "The 「ID」 or 「PassWord」 box is empty.") + QLatin1Char('\n')
                          + QCoreApplication::translate("WordPressRest", "Put the user id into 「ID」 and an application password (WordPress: Users, Profile, "
                               "Application Passwords) into 「PassWord」."));
+    RefuseSealedPassword(request.password); // a saved password that was never opened
     // The password as typed: the blanks WordPress shows in it are part of it.
     m_authorization = QStringLiteral("Basic ")
         + QString::fromLatin1((request.userId + QLatin1Char(':') + request.password).toUtf8().toBase64());

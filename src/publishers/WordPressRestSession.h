@@ -39,8 +39,9 @@ public:
     // failureHeadline is the first line of every error message ("Publishing to WordPress
     // over the REST API failed."); a failure writes the transcript to the working file
     // dumpName unless it is empty. Throws InputError when the url is no usable REST
-    // address, when the user id or password box is empty, or when the password would
-    // travel unencrypted (plain http to a host that is not this computer).
+    // address, when the user id or password box is empty or the password is still sealed,
+    // or when the password would travel unencrypted (plain http to a host that is not this
+    // computer).
     WordPressRestSession(const PostRequest &request, QString failureHeadline, QString dumpName, const Environment &env);
     ~WordPressRestSession();
     WordPressRestSession(const WordPressRestSession &) = delete;

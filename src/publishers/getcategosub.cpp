@@ -3,6 +3,7 @@
 #include "platform/Environment.h"
 #include "platform/Errors.h"
 #include "platform/HttpRequest.h"
+#include "platform/PasswordProtection.h"
 #include "platform/ReplaceAll.h"
 #include "platform/XmlDocument.h"
 #include "publishers/WordPressRest.h"
@@ -20,6 +21,7 @@ const QString kCategoryFile = QStringLiteral("\\catelist.txt");
 
 void FetchCategoryList(const PostRequest &request, const Environment &env)
 {
+    RefuseSealedPassword(request.password);
     env.reportStep(QCoreApplication::translate("Progress", "WordPress: reading the category list"));
     HttpRequest http(env.settings);
     using namespace xmlrpc;
@@ -28,7 +30,11 @@ void FetchCategoryList(const PostRequest &request, const Environment &env)
                            {stringValue(QString()), stringValue(request.userId), stringValue(request.password)}),
                env);
 
-    const std::optional<QString> fault = faultOf(http.responseBody(), http.contentType());
+    // The answer is parsed once: for a fault and for the list. An answer that does not
+    // parse leaves the document empty, and so the list.
+    XmlDocument doc;
+    doc.loadXml(http.responseBody(), http.contentType());
+    const std::optional<QString> fault = faultOf(doc);
     // A blog with XML-RPC switched off can still list its categories over its REST API.
     const QString hint = isXmlRpcSwitchedOff(http.status(), fault.value_or(QString()))
         ? QStringLiteral("\n") + restApiSuggestion(request.endpointUrl)
@@ -39,10 +45,6 @@ void FetchCategoryList(const PostRequest &request, const Environment &env)
                                .arg(http.status())
                                .arg(fault ? QStringLiteral(" and: ") + *fault : QString())
                            + hint);
-
-    // An answer that does not parse leaves the document empty, and so the list.
-    XmlDocument doc;
-    doc.loadXml(http.responseBody(), http.contentType());
 
     TextFileWriter file = env.folder.openForOutput(kCategoryFile);
     const XmlNodeList structs = doc.selectNodes(QStringLiteral("//value/struct"));

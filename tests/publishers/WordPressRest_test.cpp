@@ -8,6 +8,7 @@
 #include "model/PostRequest.h"
 #include "platform/Environment.h"
 #include "platform/Errors.h"
+#include "platform/PasswordProtection.h"
 #include "publishers/WordPressRestSession.h"
 
 #include <QJsonArray>
@@ -273,6 +274,7 @@ TEST(PublishWordPressRest, RefusesToSendThePasswordUnencryptedOrWithoutAUsableAd
         {QStringLiteral("/wp-json/"), QStringLiteral("alice"), kAppPassword, QStringLiteral("is not in the right form")},
         {blog.rest.url(), QStringLiteral("alice"), QString(), QStringLiteral("box is empty")},
         {blog.rest.url(), QString(), kAppPassword, QStringLiteral("box is empty")},
+        {blog.rest.url(), QStringLiteral("alice"), PasswordProtection::prefix() + QStringLiteral("c2VhbGVk"), QString()},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.url.toStdString());
