@@ -1,8 +1,8 @@
 // The fault table of the WordPress REST publisher and its category list: a blog that is
 // down, answers HTTP 500, answers with something that is not JSON, or redirects to
 // another host (a second loopback port). Each ends in an error with a readable message
-// naming the step, no hang, no file descriptor left open, and the Authorization header
-// never reaches the other host.
+// naming the step, no hang, no file descriptor left open; the redirect is not followed, so
+// neither the Authorization header nor anything else reaches the other host.
 #include "fakes/FakeHttpServer.h"
 #include "fakes/FaultServer.h"
 #include "fakes/TempFolder.h"
@@ -22,7 +22,7 @@ namespace {
 
 struct Row {
     const char *fault;
-    const char *message; // part of the message
+    QString message; // part of the message
 };
 
 // Answers every REST path with a redirect to the same path on another port.
@@ -55,10 +55,11 @@ TEST(WordPressRestFaults, EveryRowEndsInAClearError)
         Row row;
         QString url;
     } rows[] = {
-        {{"server down", "127.0.0.1"}, dead.url(QStringLiteral("/wp-json/"))},
-        {{"HTTP 500", "HTTP status 500"}, faults.url(QStringLiteral("/500/wp-json/"))},
-        {{"not JSON", "not JSON"}, faults.url(QStringLiteral("/notxml/wp-json/"))},
-        {{"redirect to another host", ""}, redirecting.url(QStringLiteral("/wp-json/"))},
+        {{"server down", QStringLiteral("127.0.0.1")}, dead.url(QStringLiteral("/wp-json/"))},
+        {{"HTTP 500", QStringLiteral("HTTP status 500")}, faults.url(QStringLiteral("/500/wp-json/"))},
+        {{"not JSON", QStringLiteral("not JSON")}, faults.url(QStringLiteral("/notxml/wp-json/"))},
+        // The message names the address it was sent to.
+        {{"redirect to another host", otherHost.url(QStringLiteral("/wp-json/wp/v2/"))}, redirecting.url(QStringLiteral("/wp-json/"))},
     };
     int baseline = -1;
     for (const auto &[row, url] : rows) {
@@ -78,7 +79,7 @@ TEST(WordPressRestFaults, EveryRowEndsInAClearError)
                 ADD_FAILURE() << "no error";
             } catch (const Error &e) {
                 const QString text = e.message();
-                EXPECT_TRUE(text.contains(QLatin1String(row.message))) << text.toStdString();
+                EXPECT_TRUE(text.contains(row.message)) << text.toStdString();
                 EXPECT_TRUE(text.contains(QStringLiteral("Step 1 of "))) << text.toStdString();
                 EXPECT_TRUE(text.startsWith(publish ? QStringLiteral("Publishing to WordPress over the REST API failed.")
                                                     : QStringLiteral("The category list could not be read")))
@@ -93,8 +94,10 @@ TEST(WordPressRestFaults, EveryRowEndsInAClearError)
             baseline = settledOpenFileCount(openFileCount()); // after the first row's one-time set-up
         EXPECT_LE(settledOpenFileCount(baseline), baseline) << "a file descriptor was left open";
     }
-    // The credentials stay with the host they were typed for.
+    // The credentials stay with the host they were typed for: a request carrying them
+    // follows no redirect to another site at all.
     for (const RecordedRequest &r : otherHost.requests())
         EXPECT_FALSE(r.hasHeader("Authorization")) << r.method << " " << r.target;
+    EXPECT_TRUE(otherHost.requests().empty());
     EXPECT_FALSE(redirecting.requests().empty());
 }
