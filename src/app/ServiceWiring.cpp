@@ -6,6 +6,7 @@
 #include "publishers/Fc2Publisher.h"
 #include "publishers/JugemPublisher.h"
 #include "publishers/SeesaaPublisher.h"
+#include "publishers/WordPressRest.h"
 #include "publishers/rpcMT.h"
 #include "sources/AmzonSM.h"
 #include "sources/YahooSM.h"
@@ -23,7 +24,7 @@ ComposerServices makeComposerServices(const Environment &env, EditorFields &fiel
 {
     ComposerServices services;
     // Content sources.
-    services.findYouTubeEmbed = [&env](const QString &keyword) { return FindYouTubeEmbed(keyword, env.settings); };
+    services.findYouTubeEmbed = [&env](const QString &keyword) { return FindYouTubeEmbed(keyword, env); };
     services.fetchFeedDigest = [&env](const QString &feed) { return FetchFeedDigest(feed, env); };
     services.searchYahooBlogs = [&env](const QString &k, qint16 n) { return SearchYahooBlogs(k, n, env); };
     // Each product block reads its box first and the typed id only when the box is ticked.
@@ -47,6 +48,11 @@ ComposerServices makeComposerServices(const Environment &env, EditorFields &fiel
         wordPressNotice->clear();
         postId->clear();
         *wordPressNotice = PublishWordPress(request, env, postId.get());
+    };
+    services.publishWordPressRest = [&env, wordPressNotice, postId](PostRequest &request) {
+        wordPressNotice->clear();
+        postId->clear();
+        *wordPressNotice = PublishWordPressRest(request, env, postId.get());
     };
     services.lastPostId = [postId] { return *postId; };
     services.notify = [notify = std::move(notify), wordPressNotice](const QString &message) {

@@ -3,8 +3,10 @@
 #include "compose/DetectBlogService.h"
 #include "model/EditorFields.h"
 #include "compose/ItemCount.h"
+#include "compose/RequiredBoxes.h"
 #include "platform/Environment.h"
 #include "platform/Errors.h"
+#include "platform/PasswordProtection.h"
 #include "platform/ReplaceAll.h"
 #include "platform/TrimBlanks.h"
 #include "sources/modUrlEncode.h"
@@ -27,6 +29,7 @@ const std::function<void(PostRequest &)> &publisherFor(BlogService service, cons
     case BlogService::DtiBlog: return required(s.publishDtiBlog, "The DTI blog publisher");
     case BlogService::Seesaa: return required(s.publishSeesaa, "The Seesaa publisher");
     case BlogService::Jugem: return required(s.publishJugem, "The JUGEM publisher");
+    case BlogService::WordPressRest: return required(s.publishWordPressRest, "The WordPress REST publisher");
     case BlogService::WordPress: break;
     }
     return required(s.publishWordPress, "The WordPress publisher");
@@ -52,8 +55,12 @@ QString readBlockFile(const QString &name, const Environment &env)
 
 void ComposeAndPublish(EditorFields &fields, const Environment &env, const ComposerServices &services)
 {
-    // The count is checked first so that a bad count stops the run before any fetch.
+    // The count and the boxes every publish needs are checked first, so that a bad count,
+    // an empty box or a sealed password stops the run before any fetch.
     const qint16 count = ReadItemCount(fields.text(Field::Text9));
+    const QString endpointUrl = RequireEndpointUrl(fields);
+    RequireUserId(fields);
+    RefuseSealedPassword(fields.text(Field::Pass));
 
     const QString youTubeKeyword = fields.text(Field::Text2);
     const QString youTubeBlock = youTubeKeyword.isEmpty()
@@ -75,7 +82,7 @@ void ComposeAndPublish(EditorFields &fields, const Environment &env, const Compo
     request.userId = fields.text(Field::Id);
     request.password = fields.text(Field::Pass);
     request.blogName = fields.text(Field::Bname);
-    request.endpointUrl = fields.text(Field::Url);
+    request.endpointUrl = endpointUrl;
     request.category = fields.text(Field::Combo1);
     request.title = fields.text(Field::Title);
     const QString note = fields.text(Field::Note);

@@ -1,10 +1,11 @@
 #pragma once
 // The HTTP facility: one request object, used synchronously by its caller, on libcurl.
-// While a transfer runs the window keeps repainting but takes no user input. Redirects
-// are followed, TLS is verified, and the settings' time-out applies. A request that
-// cannot be made at all (no connection, unknown host, time-out) raises NetworkError
-// naming the host and the cause; an error status is an ordinary response. One request
-// object keeps its connection across sends where the server keeps it alive.
+// While a transfer runs the window's events go on, and a stop request aborts it at once
+// (RunStopped). Redirects are followed (those of a request that carries credentials only
+// as far as the same site), TLS is verified, and the settings' time-out applies. A
+// request that cannot be made at all (no connection, unknown host, time-out) raises
+// NetworkError naming the host and the cause; an error status is an ordinary response.
+// One request object keeps its connection across sends where the server keeps it alive.
 #include <QByteArray>
 #include <QList>
 #include <QPair>
@@ -23,6 +24,12 @@ public:
     void open(const QString &method, const QString &url, bool async = false);
     // Adds a header for the next send; an empty value sends the header with no value.
     void setRequestHeader(const QString &name, const QString &value);
+    // Marks the opened request as one that carries credentials (a password in its body);
+    // an Authorization header marks it too. Such a request follows a redirect only to the
+    // same scheme, host and port, or from http to https on the same host, and a 301 or
+    // 302 answer to its POST keeps the POST; any other redirect raises NetworkError
+    // naming the target, and nothing is sent there. open() clears the mark.
+    void setCarriesCredentials(bool carries = true) { m_carriesCredentials = carries; }
     // Sends the request and returns once the whole response is in.
     void send();
     // Sends body as UTF-8.
@@ -37,6 +44,10 @@ public:
     const QByteArray &responseBody() const { return m_responseBody; }
     // The Content-Type header of the response.
     const QString &contentType() const { return m_contentType; }
+    // The headers of the response (the last one, after redirects), in the order sent.
+    const QList<QPair<QByteArray, QByteArray>> &responseHeaders() const { return m_responseHeaders; }
+    // The value of the first response header of that name (any case); empty when absent.
+    QString responseHeader(const QString &name) const;
 
 private:
     void perform(const QByteArray *body);
@@ -45,10 +56,15 @@ private:
     QString m_method;
     QString m_url;
     QList<QPair<QByteArray, QByteArray>> m_headers;
+    bool m_carriesCredentials = false;
     int m_status = 0;
     QByteArray m_responseBody;
     QString m_contentType;
-    std::shared_ptr<void> m_curl; // the libcurl handle, kept so that its connection is reused
+    QList<QPair<QByteArray, QByteArray>> m_responseHeaders;
+    // The libcurl handle and the connection cache its transfers share, kept so that the
+    // next send reuses the connection (the share outlives each transfer's multi handle).
+    std::shared_ptr<void> m_share;
+    std::shared_ptr<void> m_curl;
 };
 
 } // namespace vellumar

@@ -4,12 +4,16 @@
 #include "platform/Environment.h"
 #include "publishers/MarkupDump.h"
 #include "publishers/OptionValue.h"
+#include "publishers/PageSteps.h"
 
 namespace vellumar {
 
 void PublishDtiBlog(PostRequest &request, const Environment &env)
 {
+    PageSteps steps(env, QT_TRANSLATE_NOOP("Progress", "DTI blog"));
+    steps.begin(PageStep::StartBrowser);
     Browser browser(env.settings, Browser::Visibility::Visible);
+    steps.begin(PageStep::Login);
     browser.navigate(request.endpointUrl);
     browser.setVisible(true);
     WaitForPage(browser);
@@ -20,6 +24,7 @@ void PublishDtiBlog(PostRequest &request, const Environment &env)
     login.element(QStringLiteral("submit")).click();
     WaitForPage(browser);
 
+    steps.begin(PageStep::Category);
     browser.navigate(browser.locationUrl() + QStringLiteral("?mode=editor&process=new"));
     WaitForPage(browser);
 
@@ -41,16 +46,22 @@ void PublishDtiBlog(PostRequest &request, const Environment &env)
         }
     }
 
+    steps.begin(PageStep::Title);
     Form entry = browser.document().form(QStringLiteral("entry"));
     entry.element(QStringLiteral("entry[title]")).setValue(request.title);
+    steps.begin(PageStep::Body);
     entry.element(QStringLiteral("entry[body]")).setValue(request.body);
+    steps.begin(PageStep::Save);
     browser.navigate2(QStringLiteral("JavaScript:Editor.commands.submit('save').execute()"));
     WaitForPage(browser);
+    steps.saved();
 
+    steps.begin(PageStep::LogOut);
     browser.navigate2(QStringLiteral("javascript:document.logout.submit().execute()"));
     WaitForPage(browser);
 
     browser.quit();
+    steps.begin(PageStep::EndPause);
     PauseMs(env.settings.endPauseMs);
 }
 

@@ -4,6 +4,7 @@
 #include "platform/Environment.h"
 #include "platform/MarkupEscape.h"
 #include "publishers/OptionValue.h"
+#include "publishers/PageSteps.h"
 
 namespace vellumar {
 
@@ -22,7 +23,10 @@ qsizetype findCategory(Browser &browser, const QString &category, QString &marku
 
 void PublishFc2(PostRequest &request, const Environment &env)
 {
+    PageSteps steps(env, QT_TRANSLATE_NOOP("Progress", "FC2"));
+    steps.begin(PageStep::StartBrowser);
     Browser browser(env.settings, Browser::Visibility::Visible);
+    steps.begin(PageStep::Login);
     browser.navigate(request.endpointUrl);
     browser.setVisible(true);
     WaitForPage(browser);
@@ -35,6 +39,7 @@ void PublishFc2(PostRequest &request, const Environment &env)
 
     // The page shown after the login is the new-article editor. An empty category means
     // none is chosen: nothing is looked for and no unnamed category is added.
+    steps.begin(PageStep::Category);
     if (!request.category.isEmpty()) {
         QString markup;
         qsizetype at = findCategory(browser, request.category, markup);
@@ -50,16 +55,22 @@ void PublishFc2(PostRequest &request, const Environment &env)
         }
     }
 
+    steps.begin(PageStep::Title);
     Form entry = browser.document().form(QStringLiteral("entry"));
     entry.element(QStringLiteral("entry[title]")).setValue(request.title);
+    steps.begin(PageStep::Body);
     entry.element(QStringLiteral("entry[body]")).setValue(request.body);
+    steps.begin(PageStep::Save);
     browser.navigate2(QStringLiteral("JavaScript:Editor.commands.submit('save').execute()"));
     WaitForPage(browser);
+    steps.saved();
 
+    steps.begin(PageStep::LogOut);
     browser.navigate(browser.locationUrl() + QStringLiteral("?mode=logging&process=out"));
     WaitForPage(browser);
 
     browser.quit();
+    steps.begin(PageStep::EndPause);
     PauseMs(env.settings.endPauseMs);
 }
 

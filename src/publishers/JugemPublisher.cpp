@@ -6,7 +6,7 @@
 #include "platform/TrimBlanks.h"
 #include "publishers/MarkupDump.h"
 #include "publishers/OptionValue.h"
-
+#include "publishers/PageSteps.h"
 #include <QStringList>
 
 namespace vellumar {
@@ -34,7 +34,10 @@ std::optional<QString> FindJugemCategoryValue(const QStringList &dumpLines, cons
 
 void PublishJugem(PostRequest &request, const Environment &env)
 {
+    PageSteps steps(env, QT_TRANSLATE_NOOP("Progress", "JUGEM"));
+    steps.begin(PageStep::StartBrowser);
     Browser browser(env.settings, Browser::Visibility::Visible);
+    steps.begin(PageStep::Login);
     browser.navigate(request.endpointUrl);
     browser.setVisible(true);
     WaitForPage(browser);
@@ -45,6 +48,7 @@ void PublishJugem(PostRequest &request, const Environment &env)
     login.submit();
     WaitForPage(browser);
 
+    steps.begin(PageStep::Category);
     const QString location = browser.locationUrl();
     browser.navigate(location + QStringLiteral("?mode=entry"));
     WaitForPage(browser);
@@ -61,16 +65,22 @@ void PublishJugem(PostRequest &request, const Environment &env)
         categoryList.selectOptionByLabel(request.category);
     }
 
+    steps.begin(PageStep::Title);
     Form entry = doc.form(QStringLiteral("form1"));
     entry.element(QStringLiteral("title")).setValue(request.title);
+    steps.begin(PageStep::Body);
     entry.element(QStringLiteral("description")).setValue(request.body);
+    steps.begin(PageStep::Save);
     entry.submit();
     WaitForPage(browser);
+    steps.saved();
 
+    steps.begin(PageStep::LogOut);
     browser.navigate(location + QStringLiteral("?mode=logout"));
     WaitForPage(browser);
 
     browser.quit();
+    steps.begin(PageStep::EndPause);
     PauseMs(env.settings.endPauseMs);
 }
 

@@ -7,6 +7,7 @@
 #include "platform/TrimBlanks.h"
 #include "publishers/MarkupDump.h"
 #include "publishers/OptionValue.h"
+#include "publishers/PageSteps.h"
 
 namespace vellumar {
 
@@ -69,7 +70,10 @@ void PublishSeesaa(PostRequest &request, const Environment &env)
     const QString articlePage = blog + QStringLiteral("/pages/my/blog/article/regist/input");
     const QString logoutPage = account + QStringLiteral("/www/pages/my/home/logout?next_path=") + blog;
 
+    PageSteps steps(env, QT_TRANSLATE_NOOP("Progress", "Seesaa"));
+    steps.begin(PageStep::StartBrowser);
     Browser browser(env.settings, Browser::Visibility::Visible);
+    steps.begin(PageStep::Login);
     browser.navigate(request.endpointUrl);
     browser.setVisible(true);
     WaitForPage(browser);
@@ -82,6 +86,7 @@ void PublishSeesaa(PostRequest &request, const Environment &env)
     login.submit();
     WaitForPage(browser);
 
+    steps.begin(PageStep::Category);
     browser.navigate(categoryListPage);
     WaitForPage(browser);
     const QString blogList = TrimBlanks(browser.document().all(QStringLiteral("blog_id")).innerHtml());
@@ -134,18 +139,23 @@ void PublishSeesaa(PostRequest &request, const Environment &env)
         }
     }
 
+    steps.begin(PageStep::Title);
     Form article = browser.document().form(QStringLiteral("myform"));
     article.element(QStringLiteral("article__subject")).setValue(request.title);
+    steps.begin(PageStep::Body);
     article.element(QStringLiteral("article__body")).setValue(request.body);
+    steps.begin(PageStep::Save);
     article.submit();
     WaitForPage(browser);
-
     PauseMs(env.settings.seesaaSubmitPauseMs);
+    steps.saved();
 
+    steps.begin(PageStep::LogOut);
     browser.navigate(logoutPage);
     WaitForPage(browser);
 
     browser.quit();
+    steps.begin(PageStep::EndPause);
     PauseMs(env.settings.endPauseMs);
 }
 

@@ -3,17 +3,19 @@
 #include "platform/Environment.h"
 #include "platform/Errors.h"
 #include "platform/HttpRequest.h"
+#include "platform/PasswordProtection.h"
 #include "platform/ReplaceAll.h"
 #include "platform/TextCharset.h"
 #include "platform/XmlDocument.h"
+#include "publishers/WordPressRest.h"
 #include "publishers/rpcMT.h"
 #include "model/PostRequest.h"
 
 #include <QByteArrayView>
+#include <QCoreApplication>
 #include <QXmlStreamReader>
 #include <optional>
 #include <vector>
-
 
 namespace vellumar {
 namespace {
@@ -123,6 +125,8 @@ QStringList parsedCategories(const QByteArray &body, const QString &contentType)
 
 void FetchCategoryList(const PostRequest &request, const Environment &env)
 {
+    RefuseSealedPassword(request.password);
+    env.reportStep(QCoreApplication::translate("Progress", "WordPress: reading the category list"));
     HttpRequest http(env.settings);
     using namespace xmlrpc;
     sendXmlRpc(http, request.endpointUrl,
@@ -130,12 +134,20 @@ void FetchCategoryList(const PostRequest &request, const Environment &env)
                            {stringValue(QString()), stringValue(request.userId), stringValue(request.password)}),
                env);
 
+    // A fault is parsed only when the answer names one; the list is read as a stream
+    // (a document tree only where the stream could read it otherwise), so that a long
+    // list is not held as a tree.
     const std::optional<QString> fault = faultOf(http.responseBody(), http.contentType());
+    // A blog with XML-RPC switched off can still list its categories over its REST API.
+    const QString hint = isXmlRpcSwitchedOff(http.status(), fault.value_or(QString()))
+        ? QStringLiteral("\n") + restApiSuggestion(request.endpointUrl)
+        : QString();
     if (http.status() < 200 || http.status() > 299)
         throw NetworkError(QStringLiteral("The category list could not be read: %1 answered with HTTP status %2%3")
                                .arg(request.endpointUrl)
                                .arg(http.status())
-                               .arg(fault ? QStringLiteral(" and: ") + *fault : QString()));
+                               .arg(fault ? QStringLiteral(" and: ") + *fault : QString())
+                           + hint);
 
     // An answer that does not parse leaves the list empty.
     std::optional<QStringList> names = streamedCategories(http.responseBody(), http.contentType());
@@ -148,7 +160,7 @@ void FetchCategoryList(const PostRequest &request, const Environment &env)
     file.close();
 
     if (fault)
-        throw PublishError(QStringLiteral("The blog refused the category list: %1").arg(*fault));
+        throw PublishError(QStringLiteral("The blog refused the category list: %1").arg(*fault) + hint);
 }
 
 } // namespace vellumar

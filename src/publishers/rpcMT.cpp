@@ -5,10 +5,14 @@
 #include "platform/Errors.h"
 #include "platform/HttpRequest.h"
 #include "platform/MarkupEscape.h"
+#include "platform/PasswordProtection.h"
 #include "platform/ReplaceAll.h"
+#include "platform/RunControl.h"
 #include "platform/TextCharset.h"
 #include "platform/XmlDocument.h"
+#include "publishers/WordPressRest.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 namespace vellumar {
@@ -89,11 +93,21 @@ std::optional<QString> faultOf(const QByteArray &body, const QString &contentTyp
 {
     // No fault element without its name in the bytes (in any narrow charset): a long
     // answer is then not parsed for nothing.
-    if (!chooseCharset(body, contentType).isWide() && !body.contains("<fault"))
+    const QString charset = chooseCharset(body, contentType).name;
+    const bool wide = charset.startsWith(QLatin1String("UTF-16"), Qt::CaseInsensitive)
+        || charset.startsWith(QLatin1String("UTF-32"), Qt::CaseInsensitive)
+        || charset.startsWith(QLatin1String("UCS"), Qt::CaseInsensitive);
+    if (!wide && !body.contains("<fault"))
         return std::nullopt;
     XmlDocument doc;
     if (!doc.loadXml(body, contentType))
         return std::nullopt;
+    return faultOf(doc);
+}
+
+
+std::optional<QString> faultOf(const XmlDocument &doc)
+{
     const XmlNodeList members = doc.selectNodes(QStringLiteral("/methodResponse/fault/value/struct/member"));
     if (!doc.selectSingleNode(QStringLiteral("/methodResponse/fault")))
         return std::nullopt;
@@ -117,6 +131,7 @@ std::optional<QString> faultOf(const QByteArray &body, const QString &contentTyp
 void sendXmlRpc(HttpRequest &http, const QString &url, QString requestText, const Environment &env)
 {
     http.open(QStringLiteral("POST"), url, false);
+    http.setCarriesCredentials(); // every call holds the login
     http.setRequestHeader(QStringLiteral("User-Agent"), QString());
     // A UTF-8 code page holds every character: its round trip changes nothing, so the
     // text is encoded once. The text is let go before the transfer.
@@ -128,10 +143,11 @@ void sendXmlRpc(HttpRequest &http, const QString &url, QString requestText, cons
 
 namespace {
 
-// "<value>" then the value typed as one of types, or untyped; capture 2 or 3 holds it.
+// "<value>" then the value typed as one of types, or untyped; capture 2 or 3 holds it
+// whole, exactly as sent (blanks inside the value are part of it).
 QString typedValuePattern(const QString &types)
 {
-    return QStringLiteral("<value>\\s*(?:<(%1)>\\s*([^<]*?)\\s*</\\1>|([^<]*))\\s*</value>").arg(types);
+    return QStringLiteral("<value>(?:\\s*<(%1)>([^<]*)</\\1>\\s*|([^<]*))</value>").arg(types);
 }
 
 QString capturedValue(const QRegularExpressionMatch &m)
@@ -152,6 +168,7 @@ std::optional<QString> cutCategoryId(const QString &categoryList, const QString 
     static const QRegularExpression idMember(
         QStringLiteral("<name>\\s*categoryId\\s*</name>\\s*") + typedValuePattern(QStringLiteral("int|i4|string")));
 
+    bool listedWithoutId = false;
     auto matches = nameMember.globalMatch(categoryList);
     while (matches.hasNext()) {
         const QRegularExpressionMatch m = matches.next();
@@ -169,8 +186,9 @@ std::optional<QString> cutCategoryId(const QString &categoryList, const QString 
         const QRegularExpressionMatch id = idMember.match(categoryList.mid(begin, end - begin));
         if (id.hasMatch() && !capturedValue(id).trimmed().isEmpty())
             return capturedValue(id).trimmed();
+        listedWithoutId = true;
     }
-    return std::nullopt;
+    return listedWithoutId ? std::optional<QString>(QString()) : std::nullopt;
 }
 
 std::optional<QString> cutPostId(const QString &newPostResponse)
@@ -192,12 +210,17 @@ struct Step {
     int number;
     const char *method;
     const char *what;
+    const char *progress; // the step as the progress window shows it
 };
 
-constexpr Step kNewPost{1, "metaWeblog.newPost", "creating the draft post"};
-constexpr Step kCategoryList{2, "mt.getCategoryList", "reading the category list"};
-constexpr Step kSetCategory{3, "mt.setPostCategories", "filing the post under its category"};
-constexpr Step kPublish{4, "mt.publishPost", "publishing the post"};
+constexpr Step kNewPost{1, "metaWeblog.newPost", "creating the draft post",
+                        QT_TRANSLATE_NOOP("Progress", "WordPress: creating the draft")};
+constexpr Step kCategoryList{2, "mt.getCategoryList", "reading the category list",
+                             QT_TRANSLATE_NOOP("Progress", "WordPress: reading the category list")};
+constexpr Step kSetCategory{3, "mt.setPostCategories", "filing the post under its category",
+                            QT_TRANSLATE_NOOP("Progress", "WordPress: setting the category")};
+constexpr Step kPublish{4, "mt.publishPost", "publishing the post",
+                        QT_TRANSLATE_NOOP("Progress", "WordPress: publishing the post")};
 
 const QString kSeparator = QStringLiteral(
     "★★★★★★★★★★Format(\"YYYY/MM/DD HH:MM:SS)\", CStr(DateTime.Now)) ");
@@ -227,6 +250,8 @@ private:
     QString m_categoryId;
     QString m_setCategoryDump;
     QString m_publishDump;
+    bool m_xmlRpcSwitchedOff = false;
+    StopNote m_draftNote; // what a stop must say once the draft exists
 };
 
 QString Publish::request(const Step &step, const QString &password) const
@@ -276,14 +301,18 @@ void Publish::fail(const Step &step, const QString &reason)
 {
     if (step.number > 1 || !m_newPostResponse.isEmpty())
         writeDump();
+    // A blog with XML-RPC switched off can still take the post over its REST API.
+    const QString hint = m_xmlRpcSwitchedOff ? QStringLiteral("\n") + restApiSuggestion(m_request.endpointUrl) : QString();
     throw PublishError(QStringLiteral("Publishing to WordPress stopped at step %1 of 4 (%2, %3): %4.%5")
                            .arg(step.number)
-                           .arg(QLatin1String(step.method), QLatin1String(step.what), reason, draftNote()));
+                           .arg(QLatin1String(step.method), QLatin1String(step.what), reason, draftNote())
+                       + hint);
 }
 
 // Makes one call and returns its answer once it has been read as a good XML-RPC answer.
 QString Publish::call(const Step &step)
 {
+    m_env.reportStep(QCoreApplication::translate("Progress", step.progress), step.number, 4);
     try {
         sendXmlRpc(m_http, m_request.endpointUrl, request(step, m_request.password), m_env);
     } catch (const NetworkError &e) {
@@ -299,6 +328,7 @@ QString Publish::call(const Step &step)
 
     const std::optional<QString> fault = xmlrpc::faultOf(m_http.responseBody(), m_http.contentType());
     const int status = m_http.status();
+    m_xmlRpcSwitchedOff = isXmlRpcSwitchedOff(status, fault.value_or(QString()));
     if (status < 200 || status > 299)
         fail(step, fault ? QStringLiteral("the blog answered with HTTP status %1 and: %2").arg(status).arg(*fault)
                          : QStringLiteral("the blog answered with HTTP status %1").arg(status));
@@ -331,11 +361,16 @@ QString Publish::run()
         fail(kNewPost, QStringLiteral("no post id could be read from the blog's answer"));
     m_postId = *postId;
     m_draftMade = true;
+    m_draftNote.set(QCoreApplication::translate("Progress", "A draft (post id %1) was left on WordPress.").arg(m_postId));
 
     const QString categoryList = call(kCategoryList);
 
     QString notice;
     const std::optional<QString> categoryId = cutCategoryId(categoryList, m_request.category);
+    if (categoryId && categoryId->isEmpty())
+        fail(kCategoryList, QCoreApplication::translate("rpcMT", "the blog listed the category \"%1\" without an id, "
+                                                                 "so the post cannot be filed under it")
+                                .arg(m_request.category));
     if (categoryId) {
         m_categoryId = *categoryId;
         m_setCategoryDump = sentForm(request(kSetCategory, mask));
@@ -347,7 +382,11 @@ QString Publish::run()
     }
 
     m_publishDump = sentForm(request(kPublish, mask));
+    m_draftNote.set(QCoreApplication::translate("Progress", "The WordPress post (id %1) may already have been "
+                                                            "published: look at the blog.")
+                        .arg(m_postId));
     call(kPublish);
+    m_draftNote.clear();
 
     writeDump();
     return notice;
@@ -357,6 +396,7 @@ QString Publish::run()
 
 QString PublishWordPress(const PostRequest &request, const Environment &env, QString *postId)
 {
+    RefuseSealedPassword(request.password);
     Publish publish(request, env);
     const QString notice = publish.run();
     if (postId)

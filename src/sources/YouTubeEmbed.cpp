@@ -1,10 +1,13 @@
 #include "sources/YouTubeEmbed.h"
 
 #include "platform/Browser.h"
+#include "platform/Environment.h"
 #include "platform/Errors.h"
 #include "platform/Settings.h"
 
 #include <memory>
+
+#include <QCoreApplication>
 
 namespace vellumar {
 namespace {
@@ -40,17 +43,32 @@ QString lookUp(Browser &browser, const QString &keyword, const QString &home)
 
 QString FindYouTubeEmbed(const QString &keyword, const Settings &settings)
 {
-    QString result = QStringLiteral("該当画像はありませんでした。");
+    return FindYouTubeEmbed(keyword, Environment(settings));
+}
+
+QString FindYouTubeEmbed(const QString &keyword, const Environment &env)
+{
+    return FindYouTubeEmbed(keyword, env, [](Browser &browser) { browser.quit(); });
+}
+
+QString FindYouTubeEmbed(const QString &keyword, const Environment &env, const std::function<void(Browser &)> &quit)
+{
+    const Settings &settings = env.settings;
+    env.reportStep(QCoreApplication::translate("Progress", "Searching YouTube"));
+    const QString notFound = QStringLiteral("該当画像はありませんでした。");
+    QString result = notFound;
     try {
         Browser browser(settings, Browser::Visibility::Hidden);
         try {
             result = lookUp(browser, keyword, settings.youtubeHome);
         } catch (const Error &) {
-            result = QStringLiteral("該当画像はありませんでした。");
+            result = notFound;
         }
-        browser.quit();
+        quit(browser);
     } catch (const Error &) {
-        // The browser could not be started or closed: the lookup found nothing.
+        // The browser could not be started or quit (a failure of steps 1 to 9, whatever
+        // was read before): the lookup found nothing.
+        result = notFound;
     }
     PauseMs(settings.endPauseMs);
     return result;

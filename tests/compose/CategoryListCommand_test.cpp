@@ -1,14 +1,16 @@
 // The category button's work and the category list it fetches, against a local XML-RPC
-// endpoint.
+// endpoint, and against a local REST API for a "/wp-json" address.
 #include "compose/CategoryListCommand.h"
 
 #include "model/EditorFields.h"
+#include "fakes/FakeWordPressRest.h"
 #include "fakes/FakeXmlRpcServer.h"
 #include "fakes/RawHttpCapture.h"
 #include "fakes/TempFolder.h"
 #include "fakes/TestSettings.h"
 #include "platform/Environment.h"
 #include "platform/Errors.h"
+#include "platform/PasswordProtection.h"
 
 #include <gtest/gtest.h>
 
@@ -113,6 +115,16 @@ TEST(FetchCategoryList, ARequestThatFailsLeavesCombo1AsItWas)
     }
 }
 
+TEST(FetchCategoryList, ASealedPasswordIsNeverSent)
+{
+    RawHttpCapture blog(FakeXmlRpcServer::categoryList({{"1", "Uncategorized"}}));
+    Editor editor(blog.url());
+    editor.fields.setText(Field::Pass, PasswordProtection::prefix() + QStringLiteral("AAAAAAAA"));
+    EXPECT_THROW(RefreshCategoryList(editor.fields, editor.env), InputError);
+    EXPECT_TRUE(blog.requests().isEmpty());
+    EXPECT_EQ(editor.fields.categoryItems(), QStringList{QStringLiteral("old item")});
+}
+
 TEST(FetchCategoryList, AnAnswerThatIsNotXmlGivesAnEmptyList)
 {
     FakeXmlRpcServer blog;
@@ -168,4 +180,21 @@ TEST(FetchCategoryList, ReadsEachFormOfAnswerAlike)
         RefreshCategoryList(editor.fields, editor.env);
         EXPECT_EQ(editor.fields.categoryItems(), c.expected);
     }
+}
+
+TEST(FetchCategoryList, ARestAddressIsListedOverTheRestApi)
+{
+    FakeWordPressRest rest(QStringLiteral("alice"), QStringLiteral("s3cret"));
+    rest.addCategory(QStringLiteral("Uncategorized"));
+    rest.addCategory(QStringLiteral("A&amp;B"));
+    Editor editor(rest.url(QStringLiteral("/wp-json/wp/v2")));
+    RefreshCategoryList(editor.fields, editor.env);
+    EXPECT_EQ(editor.fields.categoryItems(), (QStringList{"Uncategorized", "A&B"}));
+    ASSERT_EQ(rest.server().requests().size(), 1u);
+    EXPECT_EQ(rest.server().requests()[0].path, "/wp-json/wp/v2/categories");
+
+    // A refusal keeps the list the user had.
+    rest.server().route("/wp-json/wp/v2/categories", restError(401, "incorrect_password", "The provided password is an invalid application password."));
+    EXPECT_THROW(RefreshCategoryList(editor.fields, editor.env), PublishError);
+    EXPECT_EQ(editor.fields.categoryItems(), (QStringList{"Uncategorized", "A&B"}));
 }

@@ -1,8 +1,10 @@
 // The WordPress publisher against a local XML-RPC endpoint that records what it gets.
 #include "publishers/rpcMT.h"
+#include "publishers/getcategosub.h"
 
 #include "fakes/FakeXmlRpcServer.h"
 #include "fakes/RawHttpCapture.h"
+#include "fakes/RecordingProgress.h"
 #include "fakes/TempFolder.h"
 #include "fakes/TestSettings.h"
 #include "platform/Environment.h"
@@ -120,6 +122,29 @@ TEST(PublishWordPress, SendsTheUserAgentHeaderWithAnEmptyValue)
     EXPECT_EQ(QString::fromUtf8(requests[0].second), expectedStep(1, QStringLiteral("s3cret")));
 }
 
+TEST(PublishWordPress, ReportsItsStepsInOrder)
+{
+    const struct {
+        QString category;
+        QStringList steps;
+    } cases[] = {
+        {QStringLiteral("News"),
+         {"WordPress: creating the draft (1/4)", "WordPress: reading the category list (2/4)",
+          "WordPress: setting the category (3/4)", "WordPress: publishing the post (4/4)"}},
+        // Without a category step 3 is left out; the count stays that of four steps.
+        {QString(),
+         {"WordPress: creating the draft (1/4)", "WordPress: reading the category list (2/4)",
+          "WordPress: publishing the post (4/4)"}},
+    };
+    for (const auto &c : cases) {
+        Blog blog;
+        RecordingProgress progress;
+        blog.env.progress = &progress;
+        blog.publish(blog.article(c.category));
+        EXPECT_EQ(progress.steps, c.steps) << c.category.toStdString();
+    }
+}
+
 TEST(PublishWordPress, WritesTheNineItemDumpWithThePasswordMasked)
 {
     Blog blog;
@@ -165,6 +190,9 @@ TEST(PublishWordPress, FindsTheCategoryByItsWholeName)
         {"case matters", {{"2", "News"}}, "int", "news", ""},
         {"only a part of a name", {{"3", "Tokyo News"}}, "int", "News", ""},
         {"empty category", {{"1", "Uncategorized"}}, "int", "", ""},
+        {"blanks inside the listed value are part of the name", {{"2", " News "}}, "string", "News", ""},
+        {"a name typed with the blanks the blog sent", {{"2", " News "}, {"3", "News"}}, "int", " News ", "2"},
+        {"no trimming the other way either", {{"2", "News"}}, "int", "News ", ""},
     };
     for (const CategoryCase &c : cases) {
         SCOPED_TRACE(c.what);
@@ -187,6 +215,35 @@ TEST(PublishWordPress, FindsTheCategoryByItsWholeName)
             EXPECT_EQ(notice, QString());
         }
     }
+}
+
+// A category the blog lists without an id cannot be filed under: the publish stops at
+// step 2 and says why, instead of claiming that the blog has no such category.
+TEST(PublishWordPress, ACategoryListedWithoutAnIdStopsAtStepTwo)
+{
+    for (const char *idType : {"int", "string"}) {
+        SCOPED_TRACE(idType);
+        Blog blog;
+        blog.server.setReply(QStringLiteral("mt.getCategoryList"),
+                             {200, FakeXmlRpcServer::categoryList({{"", "News"}}, QString::fromLatin1(idType))});
+        try {
+            blog.publish(blog.article(QStringLiteral("News")));
+            ADD_FAILURE() << "no error";
+        } catch (const PublishError &e) {
+            const QString message = e.message();
+            EXPECT_TRUE(message.contains(QStringLiteral("step 2 of 4"))) << message.toStdString();
+            EXPECT_TRUE(message.contains(QStringLiteral("without an id"))) << message.toStdString();
+            EXPECT_TRUE(message.contains(QStringLiteral("\"News\""))) << message.toStdString();
+            EXPECT_TRUE(message.contains(QStringLiteral("draft (post id 12)"))) << message.toStdString();
+        }
+        EXPECT_EQ(blog.methods(), (QStringList{"metaWeblog.newPost", "mt.getCategoryList"}));
+    }
+    // Listed twice, once with an id: that one is taken.
+    Blog blog;
+    blog.server.setReply(QStringLiteral("mt.getCategoryList"),
+                         {200, FakeXmlRpcServer::categoryList({{"", "News"}, {"7", "News"}})});
+    blog.publish(blog.article(QStringLiteral("News")));
+    EXPECT_EQ(blog.methods(), (QStringList{"metaWeblog.newPost", "mt.getCategoryList", "mt.setPostCategories", "mt.publishPost"}));
 }
 
 TEST(PublishWordPress, StopsAtTheStepThatFailed)
@@ -213,6 +270,40 @@ TEST(PublishWordPress, StopsAtTheStepThatFailed)
             }
             EXPECT_EQ(blog.methods(), methods.mid(0, step));
             EXPECT_FALSE(blog.folder.read(QStringLiteral("xxx.txt")).contains("s3cret"));
+        }
+    }
+}
+
+TEST(PublishWordPress, PointsToTheRestApiWhenXmlRpcIsSwitchedOff)
+{
+    const struct {
+        int status;
+        QByteArray body;
+        bool switchedOff;
+    } cases[] = {
+        {403, "<html><body>Forbidden</body></html>", true},
+        {405, "XML-RPC server accepts POST requests only.", true},
+        {200, FakeXmlRpcServer::faultResponse(405, QStringLiteral("XML-RPC services are disabled on this site.")), true},
+        {500, "Internal Server Error", false},
+        {200, FakeXmlRpcServer::faultResponse(403, QStringLiteral("Incorrect username or password.")), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.body.toStdString());
+        Blog blog;
+        blog.server.setReply(QStringLiteral("metaWeblog.newPost"), {c.status, c.body});
+        blog.server.setReply(QStringLiteral("mt.getCategoryList"), {c.status, c.body});
+        const QString rest = QString(blog.server.url()).replace(QStringLiteral("xmlrpc.php"), QStringLiteral("wp-json/"));
+        try {
+            blog.publish(blog.article());
+            ADD_FAILURE() << "no error";
+        } catch (const PublishError &e) {
+            EXPECT_EQ(e.message().contains(rest + QStringLiteral(" into 「RPCｴﾝﾄﾘｰﾎﾟｲﾝﾄ」")), c.switchedOff) << e.message().toStdString();
+        }
+        try {
+            FetchCategoryList(blog.article(), blog.env);
+            ADD_FAILURE() << "no error";
+        } catch (const Error &e) {
+            EXPECT_EQ(e.message().contains(rest), c.switchedOff) << e.message().toStdString();
         }
     }
 }
