@@ -1,10 +1,12 @@
 #include "platform/Browser.h"
 
 #include "platform/Errors.h"
+#include "platform/NetworkMessages.h"
 #include "platform/RunControl.h"
 #include "platform/Settings.h"
 #include "platform/WebDriverSession.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -110,7 +112,7 @@ QJsonValue run(WebDriverSession &session, const Element &e, const QString &scrip
 
 [[noreturn]] void noMember(const Element &e, const char *member)
 {
-    throw BrowserError(QStringLiteral("The %1 has no member %2.").arg(e.description(), QLatin1String(member)));
+    throw BrowserError(QCoreApplication::translate("Browser", "The %1 has no member %2.").arg(e.description(), QLatin1String(member)));
 }
 
 } // namespace
@@ -169,7 +171,7 @@ void Element::fireEvent(const QString &eventName)
     if (type.startsWith(QLatin1String("on"), Qt::CaseInsensitive))
         type = type.mid(2);
     if (type.isEmpty())
-        throw BrowserError(QStringLiteral("No event was named for %1.").arg(m_description));
+        throw BrowserError(QCoreApplication::translate("Browser", "No event was named for %1.").arg(m_description));
     const QString token = m_session->beginAction();
     run(*m_session, *this,
         QStringLiteral("document.__vellumarToken = arguments[2]; "
@@ -227,8 +229,8 @@ Element Form::element(const QString &name) const
         QJsonArray{WebDriverSession::elementArg(m_form.reference()), name}, m_form.description());
     const QString ref = WebDriverSession::referenceOf(v);
     if (ref.isEmpty())
-        throw BrowserError(QStringLiteral("The %1 has no field %2.").arg(m_form.description(), quoted(name)));
-    return Element(m_form.session(), ref, QStringLiteral("field %1 of the %2").arg(quoted(name), m_form.description()));
+        throw BrowserError(QCoreApplication::translate("Browser", "The %1 has no field %2.").arg(m_form.description(), quoted(name)));
+    return Element(m_form.session(), ref, QCoreApplication::translate("Browser", "field %1 of the %2").arg(quoted(name), m_form.description()));
 }
 
 void Form::submit()
@@ -266,7 +268,7 @@ QString Document::readyState() const
 Element Document::body() const
 {
     return elementOrThrow(m_session, m_session->execute(QStringLiteral("return document.body;")),
-                          QStringLiteral("body of the page"), QStringLiteral("The page has no body."));
+                          QCoreApplication::translate("Browser", "body of the page"), QCoreApplication::translate("Browser", "The page has no body."));
 }
 
 Element Document::all(const QString &nameOrId) const
@@ -277,24 +279,24 @@ Element Document::all(const QString &nameOrId) const
                        "if (a && b && (a.compareDocumentPosition(b) & Node.DOCUMENT_POSITION_PRECEDING)) return b; "
                        "return a || b;"),
         QJsonArray{nameOrId});
-    return elementOrThrow(m_session, v, QStringLiteral("element %1").arg(quoted(nameOrId)),
-                          QStringLiteral("The page has no element %1.").arg(quoted(nameOrId)));
+    return elementOrThrow(m_session, v, QCoreApplication::translate("Browser", "element %1").arg(quoted(nameOrId)),
+                          QCoreApplication::translate("Browser", "The page has no element %1.").arg(quoted(nameOrId)));
 }
 
 Form Document::form(const QString &name) const
 {
     const QJsonValue v = m_session->execute(QStringLiteral("return document.forms.namedItem(arguments[0]);"),
                                             QJsonArray{name});
-    return Form(elementOrThrow(m_session, v, QStringLiteral("form %1").arg(quoted(name)),
-                               QStringLiteral("The page has no form %1.").arg(quoted(name))));
+    return Form(elementOrThrow(m_session, v, QCoreApplication::translate("Browser", "form %1").arg(quoted(name)),
+                               QCoreApplication::translate("Browser", "The page has no form %1.").arg(quoted(name))));
 }
 
 Form Document::form(int position) const
 {
     const QJsonValue v = m_session->execute(QStringLiteral("return document.forms[arguments[0]] || null;"),
                                             QJsonArray{position});
-    return Form(elementOrThrow(m_session, v, QStringLiteral("form at position %1").arg(position),
-                               QStringLiteral("The page has no form at position %1.").arg(position)));
+    return Form(elementOrThrow(m_session, v, QCoreApplication::translate("Browser", "form at position %1").arg(position),
+                               QCoreApplication::translate("Browser", "The page has no form at position %1.").arg(position)));
 }
 
 QList<Element> Document::links() const
@@ -304,7 +306,7 @@ QList<Element> Document::links() const
     QList<Element> result;
     result.reserve(refs.size());
     for (qsizetype i = 0; i < refs.size(); ++i)
-        result.append(Element(m_session, WebDriverSession::referenceOf(refs.at(i)), QStringLiteral("link %1").arg(i)));
+        result.append(Element(m_session, WebDriverSession::referenceOf(refs.at(i)), QCoreApplication::translate("Browser", "link %1").arg(i)));
     return result;
 }
 
@@ -332,7 +334,7 @@ void Browser::navigate(const QString &url)
         const QString token = m_session->beginAction();
         m_session->execute(QStringLiteral("document.__vellumarToken = arguments[1]; "
                                           "try { (0, eval)(arguments[0]); } catch (e) {}"),
-                           QJsonArray{code, token}, QStringLiteral("script %1").arg(quoted(url)), Mode::Action);
+                           QJsonArray{code, token}, QCoreApplication::translate("Browser", "script %1").arg(quoted(url)), Mode::Action);
         m_session->actionEnded();
         return;
     }
@@ -343,7 +345,7 @@ void Browser::navigate(const QString &url)
         // A page still loading when the driver gives up is left loading; WaitForPage
         // goes on waiting for it.
         if (!e.message().contains(QLatin1String("(timeout)")))
-            throw BrowserError(QStringLiteral("The address %1 could not be opened: %2").arg(quoted(url), e.message()));
+            throw BrowserError(describePageLoadFailure(url, e.message()));
     }
     m_session->actionEnded();
 }
@@ -391,7 +393,7 @@ void Browser::quit()
 Document Browser::document() const
 {
     if (!m_session->isOpen())
-        throw BrowserError(QStringLiteral("The browser has been closed."));
+        throw BrowserError(QCoreApplication::translate("Browser", "The browser has been closed."));
     return Document(m_session);
 }
 

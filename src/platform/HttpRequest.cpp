@@ -2,9 +2,11 @@
 
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
+#include "platform/NetworkMessages.h"
 #include "platform/RunControl.h"
 #include "platform/Settings.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QUrl>
 #include <curl/curl.h>
@@ -43,12 +45,6 @@ size_t collectBody(char *data, size_t size, size_t count, void *user)
 int checkStop(void *, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 {
     return RunControl::stopRequested() ? 1 : 0;
-}
-
-QString hostOf(const QString &url)
-{
-    const QString host = QUrl(url).host();
-    return host.isEmpty() ? url : host;
 }
 
 struct CurlDeleter {
@@ -103,13 +99,14 @@ HttpRequest::HttpRequest(const Settings &settings)
 void HttpRequest::open(const QString &method, const QString &url, bool async)
 {
     if (async)
-        throw Error(QStringLiteral("Asynchronous requests are not supported."));
+        throw Error(QCoreApplication::translate("Network", "Asynchronous requests are not supported."));
     m_method = method.toUpper();
     m_url = url;
     m_headers.clear();
     m_status = 0;
     m_responseBody.clear();
     m_contentType.clear();
+    m_effectiveUrl.clear();
 }
 
 void HttpRequest::setRequestHeader(const QString &name, const QString &value)
@@ -130,15 +127,15 @@ QString HttpRequest::responseText() const { return decodeResponse(m_responseBody
 void HttpRequest::perform(const QByteArray *body)
 {
     if (m_method.isEmpty())
-        throw Error(QStringLiteral("An HTTP request was sent before it was opened."));
+        throw Error(QCoreApplication::translate("Network", "An HTTP request was sent before it was opened."));
     RunControl::throwIfStopRequested();
     ensureCurlInitialised();
 
     const QByteArray url = m_url.toUtf8();
-    const QString host = hostOf(m_url);
     Transfer transfer;
     long status = 0;
     QString contentType;
+    QString effectiveUrl;
     CURLcode rc = CURLE_OK;
     char errorBuffer[CURL_ERROR_SIZE] = {0};
 
@@ -191,6 +188,9 @@ void HttpRequest::perform(const QByteArray *body)
 
         rc = curl_easy_perform(c);
         curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+        char *effective = nullptr;
+        if (curl_easy_getinfo(c, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective)
+            effectiveUrl = QString::fromUtf8(effective);
         char *type = nullptr;
         if (curl_easy_getinfo(c, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type)
             contentType = QString::fromLatin1(type);
@@ -198,16 +198,17 @@ void HttpRequest::perform(const QByteArray *body)
 
     RunControl::throwIfStopRequested();
     if (transfer.tooLarge)
-        throw NetworkError(QStringLiteral("The answer from %1 is larger than %2 MB and was refused.")
-                               .arg(host).arg(kMaxResponseBytes / (1024 * 1024)));
+        throw NetworkError(QCoreApplication::translate("Network", "The answer from \"%1\" is larger than %2 MB and was refused.")
+                               .arg(shownAddress(m_url)).arg(kMaxResponseBytes / (1024 * 1024)));
     if (rc != CURLE_OK) {
         const QString cause = errorBuffer[0] ? QString::fromLocal8Bit(errorBuffer)
                                              : QString::fromLatin1(curl_easy_strerror(rc));
-        throw NetworkError(QStringLiteral("The request to %1 could not be made: %2").arg(host, cause));
+        throw NetworkError(describeTransferFailure(rc, m_url, cause, m_timeoutSeconds));
     }
     m_status = static_cast<int>(status);
     m_responseBody = std::move(transfer.body);
     m_contentType = contentType;
+    m_effectiveUrl = effectiveUrl;
 }
 
 } // namespace vellumar

@@ -2,8 +2,8 @@
 // The HTTP facility: one request object, used synchronously by its caller, on libcurl.
 // While a transfer runs the window keeps repainting but takes no user input. Redirects
 // are followed, TLS is verified, and the settings' time-out applies. A request that
-// cannot be made at all (no connection, unknown host, time-out) raises NetworkError
-// naming the host and the cause; an error status is an ordinary response.
+// cannot be made at all (no connection, unknown host, time-out) raises NetworkError with
+// its plain cause (platform/NetworkMessages.h); an error status is an ordinary response.
 #include <QByteArray>
 #include <QList>
 #include <QPair>
@@ -33,6 +33,8 @@ public:
     const QByteArray &responseBody() const { return m_responseBody; }
     // The Content-Type header of the response.
     const QString &contentType() const { return m_contentType; }
+    // The address that gave the response: the request's own, or where redirects led.
+    const QString &effectiveUrl() const { return m_effectiveUrl; }
 
 private:
     void perform(const QByteArray *body);
@@ -44,6 +46,7 @@ private:
     int m_status = 0;
     QByteArray m_responseBody;
     QString m_contentType;
+    QString m_effectiveUrl;
 };
 
 // The character set a response is in: the charset of its Content-Type, else the encoding

@@ -2,6 +2,7 @@
 
 #include "platform/Errors.h"
 
+#include <QCoreApplication>
 #include <QByteArray>
 #include <QDir>
 #include <QFileInfo>
@@ -22,7 +23,7 @@ constexpr qsizetype keySize = crypto_secretbox_KEYBYTES;
 void initSodium()
 {
     if (sodium_init() < 0)
-        throw Error(QStringLiteral("The password protection (libsodium) could not be started."));
+        throw Error(QCoreApplication::translate("Files", "The password protection (libsodium) could not be started."));
 }
 
 QString systemError() { return QString::fromLocal8Bit(std::strerror(errno)); }
@@ -49,7 +50,7 @@ void makeFolders(const QString &path)
         const QByteArray native = QFile::encodeName(current);
         if (::mkdir(native.constData(), 0700) == 0 || errno == EEXIST)
             continue;
-        throw FileError(QStringLiteral("The folder \"%1\" for the password key could not be created: %2")
+        throw FileError(QCoreApplication::translate("Files", "The folder \"%1\" for the password key could not be created: %2")
                             .arg(current, systemError()));
     }
 }
@@ -63,7 +64,7 @@ std::optional<QByteArray> readKey(const QString &path)
     if (fd < 0) {
         if (errno == ENOENT)
             return std::nullopt;
-        throw FileError(QStringLiteral("The password key \"%1\" could not be read: %2").arg(path, systemError()));
+        throw FileError(QCoreApplication::translate("Files", "The password key \"%1\" could not be read: %2").arg(path, systemError()));
     }
     struct stat info {};
     if (::fstat(fd, &info) == 0 && (info.st_mode & 077) != 0)
@@ -81,7 +82,7 @@ std::optional<QByteArray> readKey(const QString &path)
     ::close(fd);
     if (got != keySize) {
         sodium_memzero(key.data(), key.size());
-        throw FileError(QStringLiteral("The password key \"%1\" is damaged (it is not a key of %2 bytes).")
+        throw FileError(QCoreApplication::translate("Files", "The password key \"%1\" is damaged (it is not a key of %2 bytes).")
                             .arg(path).arg(keySize));
     }
     key.truncate(keySize);
@@ -98,7 +99,7 @@ void createKey(const QString &path)
     QByteArray temporary = QFile::encodeName(folder + QStringLiteral("/.password.key.XXXXXX"));
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0)
-        throw FileError(QStringLiteral("The password key \"%1\" could not be created: %2").arg(path, systemError()));
+        throw FileError(QCoreApplication::translate("Files", "The password key \"%1\" could not be created: %2").arg(path, systemError()));
     ::fchmod(fd, 0600);
     unsigned char key[keySize];
     randombytes_buf(key, sizeof key);
@@ -109,7 +110,7 @@ void createKey(const QString &path)
     const QString why = systemError();
     ::unlink(temporary.constData());
     if (!linked)
-        throw FileError(QStringLiteral("The password key \"%1\" could not be written: %2").arg(path, why));
+        throw FileError(QCoreApplication::translate("Files", "The password key \"%1\" could not be written: %2").arg(path, why));
 }
 
 } // namespace
@@ -140,7 +141,7 @@ QString PasswordProtection::protect(const QString &password) const
         createKey(m_keyFilePath);
         stored = readKey(m_keyFilePath);
         if (!stored)
-            throw FileError(QStringLiteral("The password key \"%1\" could not be created.").arg(m_keyFilePath));
+            throw FileError(QCoreApplication::translate("Files", "The password key \"%1\" could not be created.").arg(m_keyFilePath));
     }
     const Key key{std::move(*stored)};
 

@@ -2,9 +2,11 @@
 
 #include "platform/ChromiumSandbox.h"
 #include "platform/Errors.h"
+#include "platform/NetworkMessages.h"
 #include "platform/RunControl.h"
 #include "platform/Settings.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -34,8 +36,8 @@ const char kElementKey[] = "element-6066-11e4-a52e-4f735466cecf";
 
 QString installHint()
 {
-    return QStringLiteral("Install the Debian packages chromium and chromium-driver "
-                          "(apt install chromium chromium-driver).");
+    return QCoreApplication::translate("Browser", "Install the Debian packages chromium and chromium-driver "
+                                                  "(apt install chromium chromium-driver).");
 }
 
 bool isExecutableFile(const QString &path)
@@ -50,7 +52,7 @@ QString findBinary(const QString &configured, const QString &settingKey, const Q
     if (!configured.isEmpty()) {
         if (isExecutableFile(configured))
             return configured;
-        throw BrowserError(QStringLiteral("%1 was not found at \"%2\" (setting %3). %4")
+        throw BrowserError(QCoreApplication::translate("Browser", "%1 was not found at \"%2\" (setting %3). %4")
                                .arg(label, configured, settingKey, installHint()));
     }
     for (const QString &candidate : candidates)
@@ -59,14 +61,14 @@ QString findBinary(const QString &configured, const QString &settingKey, const Q
     const QString found = QStandardPaths::findExecutable(pathName);
     if (!found.isEmpty())
         return found;
-    throw BrowserError(QStringLiteral("%1 was not found on this computer. %2").arg(label, installHint()));
+    throw BrowserError(QCoreApplication::translate("Browser", "%1 was not found on this computer. %2").arg(label, installHint()));
 }
 
 int freeLoopbackPort()
 {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
-        throw BrowserError(QStringLiteral("No loopback port could be found for ChromeDriver."));
+        throw BrowserError(QCoreApplication::translate("Browser", "No loopback port could be found for ChromeDriver."));
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -78,7 +80,7 @@ int freeLoopbackPort()
         port = ntohs(addr.sin_port);
     ::close(fd);
     if (port == 0)
-        throw BrowserError(QStringLiteral("No loopback port could be found for ChromeDriver."));
+        throw BrowserError(QCoreApplication::translate("Browser", "No loopback port could be found for ChromeDriver."));
     return port;
 }
 
@@ -198,11 +200,11 @@ WebDriverSession::WebDriverSession(const Settings &settings, bool hidden)
 
     m_profile = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/vellumar-browser-XXXXXX"));
     if (!m_profile->isValid())
-        throw BrowserError(QStringLiteral("No private profile folder could be made for the browser: %1")
+        throw BrowserError(QCoreApplication::translate("Browser", "No private profile folder could be made for the browser: %1")
                                .arg(m_profile->errorString()));
     m_curl = curl_easy_init();
     if (!m_curl)
-        throw BrowserError(QStringLiteral("The connection to ChromeDriver could not be set up."));
+        throw BrowserError(QCoreApplication::translate("Browser", "The connection to ChromeDriver could not be set up."));
     try {
         m_port = freeLoopbackPort();
         startDriver(launch);
@@ -222,12 +224,11 @@ WebDriverSession::WebDriverSession(const Settings &settings, bool hidden)
         QJsonObject caps{{QStringLiteral("capabilities"), QJsonObject{{QStringLiteral("alwaysMatch"), always}}}};
         const Reply reply = sendOffThread("POST", QStringLiteral("/session"), caps);
         if (!reply.transport.isEmpty() || !reply.error.isEmpty())
-            throw BrowserError(QStringLiteral("Chromium could not be started: %1 %2")
-                                   .arg(firstLine(reply.transport.isEmpty() ? reply.message : reply.transport),
-                                        installHint()));
+            throw BrowserError(QCoreApplication::translate("Browser", "Chromium could not be started. %1").arg(installHint())
+                               + detailLine(firstLine(reply.transport.isEmpty() ? reply.message : reply.transport)));
         m_sessionId = reply.value.toObject().value(QStringLiteral("sessionId")).toString();
         if (m_sessionId.isEmpty())
-            throw BrowserError(QStringLiteral("ChromeDriver did not open a browser session. %1").arg(installHint()));
+            throw BrowserError(QCoreApplication::translate("Browser", "ChromeDriver did not open a browser session. %1").arg(installHint()));
     } catch (...) {
         quit();
         throw;
@@ -255,7 +256,7 @@ void WebDriverSession::startDriver(const LaunchPlan &launch)
     const pid_t parent = ::getpid();
     const pid_t pid = ::fork();
     if (pid < 0)
-        throw BrowserError(QStringLiteral("ChromeDriver could not be started: %1").arg(QString::fromLocal8Bit(strerror(errno))));
+        throw BrowserError(QCoreApplication::translate("Browser", "ChromeDriver could not be started: %1").arg(QString::fromLocal8Bit(strerror(errno))));
     if (pid == 0) {
         // Only async-signal-safe calls here. ChromeDriver and the Chromium it starts
         // form their own process group, ended as one; they also end when this
@@ -286,7 +287,7 @@ void WebDriverSession::waitForDriver()
         int status = 0;
         if (::waitpid(m_driverPid, &status, WNOHANG) == m_driverPid) {
             m_driverPid = -1;
-            throw BrowserError(QStringLiteral("ChromeDriver could not be started (it ended at once). %1").arg(installHint()));
+            throw BrowserError(QCoreApplication::translate("Browser", "ChromeDriver could not be started (it ended at once). %1").arg(installHint()));
         }
         const Reply reply = send("GET", QStringLiteral("/status"), {});
         if (reply.transport.isEmpty() && reply.value.toObject().value(QStringLiteral("ready")).toBool())
@@ -294,7 +295,7 @@ void WebDriverSession::waitForDriver()
         RunControl::throwIfStopRequested();
         QThread::msleep(10);
     }
-    throw BrowserError(QStringLiteral("ChromeDriver did not answer on its port. %1").arg(installHint()));
+    throw BrowserError(QCoreApplication::translate("Browser", "ChromeDriver did not answer on its port. %1").arg(installHint()));
 }
 
 WebDriverSession::Reply WebDriverSession::send(const char *method, const QString &path, const QByteArray &body)
@@ -360,31 +361,32 @@ WebDriverSession::Reply WebDriverSession::sendOffThread(const char *method, cons
 QJsonValue WebDriverSession::command(const char *method, const QString &path, const QJsonValue &body)
 {
     if (!isOpen())
-        throw BrowserError(QStringLiteral("The browser has been closed."));
+        throw BrowserError(QCoreApplication::translate("Browser", "The browser has been closed."));
     const Reply reply = sendOffThread(method, QStringLiteral("/session/") + m_sessionId + QLatin1Char('/') + path, body);
     if (!reply.transport.isEmpty())
-        throw BrowserError(QStringLiteral("The browser stopped answering: %1").arg(reply.transport));
+        throw BrowserError(QCoreApplication::translate("Browser", "The browser stopped answering.") + detailLine(reply.transport));
     if (!reply.error.isEmpty())
-        throw BrowserError(QStringLiteral("The browser failed (%1): %2").arg(reply.error, firstLine(reply.message)));
+        throw BrowserError(QCoreApplication::translate("Browser", "The browser could not carry out a command.")
+                           + detailLine(reply.error + QStringLiteral(": ") + firstLine(reply.message)));
     return reply.value;
 }
 
 QJsonValue WebDriverSession::execute(const QString &script, const QJsonArray &args, const QString &what, ExecMode mode)
 {
     if (!isOpen())
-        throw BrowserError(QStringLiteral("The browser has been closed."));
+        throw BrowserError(QCoreApplication::translate("Browser", "The browser has been closed."));
     const QJsonObject body{{QStringLiteral("script"), script}, {QStringLiteral("args"), args}};
     const QString path = QStringLiteral("/session/") + m_sessionId + QStringLiteral("/execute/sync");
     for (int attempt = 0;; ++attempt) {
         const Reply reply = sendOffThread("POST", path, body);
         if (!reply.transport.isEmpty())
-            throw BrowserError(QStringLiteral("The browser stopped answering: %1").arg(reply.transport));
+            throw BrowserError(QCoreApplication::translate("Browser", "The browser stopped answering.") + detailLine(reply.transport));
         if (reply.error.isEmpty())
             return reply.value;
         if (reply.error == QLatin1String("stale element reference") || reply.error == QLatin1String("no such element")
             || reply.error == QLatin1String("detached shadow root"))
-            throw BrowserError(QStringLiteral("The %1 is no longer on the page.")
-                                   .arg(what.isEmpty() ? QStringLiteral("element") : what));
+            throw BrowserError(QCoreApplication::translate("Browser", "The %1 is no longer on the page.")
+                                   .arg(what.isEmpty() ? QCoreApplication::translate("Browser", "element") : what));
         const bool replaced = isPageReplaced(reply.message);
         // An action whose page went away while it ran has done its work: running it
         // again would repeat it (a second submit).
@@ -395,9 +397,8 @@ QJsonValue WebDriverSession::execute(const QString &script, const QJsonArray &ar
             sleepInEventLoop(50);
             continue;
         }
-        throw BrowserError(QStringLiteral("The browser could not run a command in the page%1: %2")
-                               .arg(what.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(what),
-                                    firstLine(reply.message)));
+        throw BrowserError(QCoreApplication::translate("Browser", "The browser could not run a command in the page.")
+                           + detailLine((what.isEmpty() ? QString() : what + QStringLiteral(": ")) + firstLine(reply.message)));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/Errors.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -58,7 +59,7 @@ QString WorkingFolder::readText(const QString &name) const
 {
     QFile file(filePath(name));
     if (!file.open(QIODevice::ReadOnly))
-        throw FileError(QStringLiteral("The working file \"%1\" could not be read: %2")
+        throw FileError(QCoreApplication::translate("Files", "The working file \"%1\" could not be read: %2")
                             .arg(file.fileName(), file.errorString()));
     return m_codePage.decode(file.readAll());
 }
@@ -91,7 +92,7 @@ TextFileWriter::TextFileWriter(const QString &fullPath, const CodePage &codePage
 {
     const QIODevice::OpenMode mode = append ? QIODevice::Append : (QIODevice::WriteOnly | QIODevice::Truncate);
     if (!m_file->open(mode))
-        throw FileError(QStringLiteral("The working file \"%1\" could not be written: %2")
+        throw FileError(QCoreApplication::translate("Files", "The working file \"%1\" could not be written: %2")
                             .arg(fullPath, m_file->errorString()));
 }
 
@@ -108,7 +109,7 @@ void TextFileWriter::writeLine(const QString &line)
     QByteArray bytes = m_codePage.encode(line);
     bytes.append("\r\n", 2);
     if (!m_file || m_file->write(bytes) != bytes.size())
-        throw FileError(QStringLiteral("The working file \"%1\" could not be written.")
+        throw FileError(QCoreApplication::translate("Files", "The working file \"%1\" could not be written.")
                             .arg(m_file ? m_file->fileName() : QString()));
 }
 
@@ -121,7 +122,7 @@ void TextFileWriter::close()
     const QString name = m_file->fileName();
     m_file.reset();
     if (!flushed)
-        throw FileError(QStringLiteral("The working file \"%1\" could not be written.").arg(name));
+        throw FileError(QCoreApplication::translate("Files", "The working file \"%1\" could not be written.").arg(name));
 }
 
 } // namespace vellumar

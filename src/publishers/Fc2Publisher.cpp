@@ -3,6 +3,9 @@
 #include "platform/Browser.h"
 #include "platform/Environment.h"
 #include "publishers/OptionValue.h"
+#include "publishers/PublishSteps.h"
+
+#include <optional>
 
 namespace vellumar {
 
@@ -21,42 +24,57 @@ qsizetype findCategory(Browser &browser, const QString &category, QString &marku
 
 void PublishFc2(PostRequest &request, const Environment &env)
 {
+    PublishSteps steps(QStringLiteral("FC2"), true);
     Browser browser(env.settings, Browser::Visibility::Visible);
-    browser.navigate(request.endpointUrl);
-    browser.setVisible(true);
-    WaitForPage(browser);
+    steps.run(PageStep::OpenLoginPage, [&] {
+        browser.navigate(request.endpointUrl);
+        browser.setVisible(true);
+        WaitForPage(browser);
+    });
 
-    Form login = browser.document().form(QStringLiteral("login"));
-    login.element(QStringLiteral("id")).setValue(request.userId);
-    login.element(QStringLiteral("pass")).setValue(request.password);
-    login.submit();
-    WaitForPage(browser);
+    steps.run(PageStep::Login, [&] {
+        Form login = browser.document().form(QStringLiteral("login"));
+        login.element(QStringLiteral("id")).setValue(request.userId);
+        login.element(QStringLiteral("pass")).setValue(request.password);
+        login.submit();
+        WaitForPage(browser);
+    });
+    steps.checkLogin(browser, QStringLiteral("pass"));
 
     // The page shown after the login is the new-article editor. An empty category means
     // none is chosen: nothing is looked for and no unnamed category is added.
     if (!request.category.isEmpty()) {
-        QString markup;
-        qsizetype at = findCategory(browser, request.category, markup);
-        if (at < 0) {
-            browser.document().all(QStringLiteral("name")).setValue(request.category);
-            browser.navigate2(QStringLiteral("JavaScript:Editor.commands.submit('category').execute()"));
-            WaitForPage(browser);
-            at = findCategory(browser, request.category, markup);
-        }
-        if (at >= 0) {
-            if (const std::optional<QString> value = ExtractOptionValue(markup, at, QStringLiteral("<OPTION value=")))
-                browser.document().all(QStringLiteral("entry[category]")).setValue(*value);
-        }
+        steps.run(PageStep::Category, [&] {
+            QString markup;
+            qsizetype at = findCategory(browser, request.category, markup);
+            if (at < 0) {
+                browser.document().all(QStringLiteral("name")).setValue(request.category);
+                browser.navigate2(QStringLiteral("JavaScript:Editor.commands.submit('category').execute()"));
+                WaitForPage(browser);
+                at = findCategory(browser, request.category, markup);
+            }
+            if (at >= 0) {
+                if (const std::optional<QString> value = ExtractOptionValue(markup, at, QStringLiteral("<OPTION value=")))
+                    browser.document().all(QStringLiteral("entry[category]")).setValue(*value);
+            }
+        });
     }
 
-    Form entry = browser.document().form(QStringLiteral("entry"));
-    entry.element(QStringLiteral("entry[title]")).setValue(request.title);
-    entry.element(QStringLiteral("entry[body]")).setValue(request.body);
-    browser.navigate2(QStringLiteral("JavaScript:Editor.commands.submit('save').execute()"));
-    WaitForPage(browser);
+    std::optional<Form> entry;
+    steps.run(PageStep::Title, [&] {
+        entry.emplace(browser.document().form(QStringLiteral("entry")));
+        entry->element(QStringLiteral("entry[title]")).setValue(request.title);
+    });
+    steps.run(PageStep::Body, [&] { entry->element(QStringLiteral("entry[body]")).setValue(request.body); });
+    steps.run(PageStep::Save, [&] {
+        browser.navigate2(QStringLiteral("JavaScript:Editor.commands.submit('save').execute()"));
+        WaitForPage(browser);
+    });
 
-    browser.navigate(browser.locationUrl() + QStringLiteral("?mode=logging&process=out"));
-    WaitForPage(browser);
+    steps.run(PageStep::LogOut, [&] {
+        browser.navigate(browser.locationUrl() + QStringLiteral("?mode=logging&process=out"));
+        WaitForPage(browser);
+    });
 
     browser.quit();
     PauseMs(env.settings.endPauseMs);

@@ -5,8 +5,10 @@
 #include "platform/TrimBlanks.h"
 #include "publishers/MarkupDump.h"
 #include "publishers/OptionValue.h"
+#include "publishers/PublishSteps.h"
 
 #include <QStringList>
+#include <optional>
 
 namespace vellumar {
 namespace {
@@ -33,41 +35,60 @@ std::optional<QString> FindJugemCategoryValue(const QStringList &dumpLines, cons
 
 void PublishJugem(PostRequest &request, const Environment &env)
 {
+    PublishSteps steps(QStringLiteral("JUGEM"), true);
     Browser browser(env.settings, Browser::Visibility::Visible);
-    browser.navigate(request.endpointUrl);
-    browser.setVisible(true);
-    WaitForPage(browser);
+    steps.run(PageStep::OpenLoginPage, [&] {
+        browser.navigate(request.endpointUrl);
+        browser.setVisible(true);
+        WaitForPage(browser);
+    });
 
-    Form login = browser.document().form(QStringLiteral("login_form"));
-    login.element(QStringLiteral("account_name")).setValue(request.userId);
-    login.element(QStringLiteral("password")).setValue(request.password);
-    login.submit();
-    WaitForPage(browser);
+    steps.run(PageStep::Login, [&] {
+        Form login = browser.document().form(QStringLiteral("login_form"));
+        login.element(QStringLiteral("account_name")).setValue(request.userId);
+        login.element(QStringLiteral("password")).setValue(request.password);
+        login.submit();
+        WaitForPage(browser);
+    });
+    steps.checkLogin(browser, QStringLiteral("password"));
 
-    const QString location = browser.locationUrl();
-    browser.navigate(location + QStringLiteral("?mode=entry"));
-    WaitForPage(browser);
+    QString location;
+    std::optional<Document> doc;
+    steps.run(PageStep::OpenEditor, [&] {
+        location = browser.locationUrl();
+        browser.navigate(location + QStringLiteral("?mode=entry"));
+        WaitForPage(browser);
+        doc.emplace(browser.document());
+        WriteMarkupDump(env.folder, kDump, doc->body().innerHtml());
+    });
 
-    Document doc = browser.document();
-    WriteMarkupDump(env.folder, kDump, doc.body().innerHtml());
-    const std::optional<QString> value = FindJugemCategoryValue(env.folder.readLines(kDump), request.category);
-    Element categoryList = doc.all(QStringLiteral("category_id"));
-    if (value) {
-        categoryList.setValue(*value);
-    } else {
-        // Second attempt: the option whose label (or text, when it has no label) is the
-        // category. When there is none the list keeps what the page chose.
-        categoryList.selectOptionByLabel(request.category);
-    }
+    steps.run(PageStep::Category, [&] {
+        const std::optional<QString> value = FindJugemCategoryValue(env.folder.readLines(kDump), request.category);
+        Element categoryList = doc->all(QStringLiteral("category_id"));
+        if (value) {
+            categoryList.setValue(*value);
+        } else {
+            // Second attempt: the option whose label (or text, when it has no label) is the
+            // category. When there is none the list keeps what the page chose.
+            categoryList.selectOptionByLabel(request.category);
+        }
+    });
 
-    Form entry = doc.form(QStringLiteral("form1"));
-    entry.element(QStringLiteral("title")).setValue(request.title);
-    entry.element(QStringLiteral("description")).setValue(request.body);
-    entry.submit();
-    WaitForPage(browser);
+    std::optional<Form> entry;
+    steps.run(PageStep::Title, [&] {
+        entry.emplace(doc->form(QStringLiteral("form1")));
+        entry->element(QStringLiteral("title")).setValue(request.title);
+    });
+    steps.run(PageStep::Body, [&] { entry->element(QStringLiteral("description")).setValue(request.body); });
+    steps.run(PageStep::Save, [&] {
+        entry->submit();
+        WaitForPage(browser);
+    });
 
-    browser.navigate(location + QStringLiteral("?mode=logout"));
-    WaitForPage(browser);
+    steps.run(PageStep::LogOut, [&] {
+        browser.navigate(location + QStringLiteral("?mode=logout"));
+        WaitForPage(browser);
+    });
 
     browser.quit();
     PauseMs(env.settings.endPauseMs);

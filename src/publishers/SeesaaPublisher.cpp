@@ -6,6 +6,10 @@
 #include "platform/TrimBlanks.h"
 #include "publishers/MarkupDump.h"
 #include "publishers/OptionValue.h"
+#include "publishers/PublishSteps.h"
+
+#include <QCoreApplication>
+#include <optional>
 
 namespace vellumar {
 
@@ -68,81 +72,105 @@ void PublishSeesaa(PostRequest &request, const Environment &env)
     const QString articlePage = blog + QStringLiteral("/pages/my/blog/article/regist/input");
     const QString logoutPage = account + QStringLiteral("/www/pages/my/home/logout?next_path=") + blog;
 
+    PublishSteps steps(QStringLiteral("Seesaa"), false);
     Browser browser(env.settings, Browser::Visibility::Visible);
-    browser.navigate(request.endpointUrl);
-    browser.setVisible(true);
-    WaitForPage(browser);
+    steps.run(PageStep::OpenLoginPage, [&] {
+        browser.navigate(request.endpointUrl);
+        browser.setVisible(true);
+        WaitForPage(browser);
+    });
 
-    browser.navigate(loginPage);
-    WaitForPage(browser);
-    Form login = browser.document().form(0);
-    login.element(QStringLiteral("member__email")).setValue(request.userId);
-    login.element(QStringLiteral("member__password")).setValue(request.password);
-    login.submit();
-    WaitForPage(browser);
+    steps.run(PageStep::Login, [&] {
+        browser.navigate(loginPage);
+        WaitForPage(browser);
+        Form login = browser.document().form(0);
+        login.element(QStringLiteral("member__email")).setValue(request.userId);
+        login.element(QStringLiteral("member__password")).setValue(request.password);
+        login.submit();
+        WaitForPage(browser);
+    });
+    steps.checkLogin(browser, QStringLiteral("member__password"));
 
-    browser.navigate(categoryListPage);
-    WaitForPage(browser);
-    const QString blogList = TrimBlanks(browser.document().all(QStringLiteral("blog_id")).innerHtml());
-    WriteMarkupDump(env.folder, QStringLiteral("\\Site.txt"), blogList);
-
-    const int blogIndex = FindSeesaaBlogIndex(blogList, request.blogName);
+    int blogIndex = -1;
+    steps.run(PageStep::ChooseBlog, [&] {
+        browser.navigate(categoryListPage);
+        WaitForPage(browser);
+        const QString blogList = TrimBlanks(browser.document().all(QStringLiteral("blog_id")).innerHtml());
+        WriteMarkupDump(env.folder, QStringLiteral("\\Site.txt"), blogList);
+        blogIndex = FindSeesaaBlogIndex(blogList, request.blogName);
+    });
     if (blogIndex < 0) {
         // Posting now would put the article into whichever blog happens to be selected.
         browser.navigate(logoutPage);
         WaitForPage(browser);
         browser.quit();
-        throw PublishError(QStringLiteral("The Seesaa account has no blog named \"%1\" (its blogs are "
-                                          "listed in Site.txt). Nothing was posted.")
-                               .arg(request.blogName));
+        throw PublishError(steps.headline(),
+                           QCoreApplication::translate("BrowserPublish",
+                                                       "The Seesaa account has no blog named \"%1\" (its blogs are "
+                                                       "listed in Site.txt). Nothing was posted.")
+                                   .arg(request.blogName)
+                               + QLatin1Char('\n')
+                               + QCoreApplication::translate("BrowserPublish",
+                                                             "Enter the blog's title exactly as Seesaa shows it in "
+                                                             "\"ブログタイトル\"."));
     }
-    selectBlog(browser, blogIndex);
-
-    browser.navigate(articlePage);
-    WaitForPage(browser);
-    selectBlog(browser, blogIndex);
-    WaitForPage(browser);
+    steps.run(PageStep::ChooseBlog, [&] {
+        selectBlog(browser, blogIndex);
+        browser.navigate(articlePage);
+        WaitForPage(browser);
+        selectBlog(browser, blogIndex);
+        WaitForPage(browser);
+    });
 
     // An empty category means none is chosen: no unnamed category is created.
     if (!request.category.isEmpty()) {
-        const QString search = OptionSearchText(request.category);
-        QString categoryList = readCategoryList(browser);
-        qsizetype at = categoryList.indexOf(search);
-        if (at < 0) {
-            browser.navigate(categoryListPage);
-            WaitForPage(browser);
-            selectBlog(browser, blogIndex);
-            WaitForPage(browser);
-            Form input = browser.document().form(QStringLiteral("input_form"));
-            input.element(QStringLiteral("category__name")).setValue(request.category);
-            input.submit();
-            WaitForPage(browser);
+        steps.run(PageStep::Category, [&] {
+            const QString search = OptionSearchText(request.category);
+            QString categoryList = readCategoryList(browser);
+            qsizetype at = categoryList.indexOf(search);
+            if (at < 0) {
+                browser.navigate(categoryListPage);
+                WaitForPage(browser);
+                selectBlog(browser, blogIndex);
+                WaitForPage(browser);
+                Form input = browser.document().form(QStringLiteral("input_form"));
+                input.element(QStringLiteral("category__name")).setValue(request.category);
+                input.submit();
+                WaitForPage(browser);
 
-            browser.navigate(articlePage);
-            WaitForPage(browser);
-            browser.refresh();
-            WaitForPage(browser);
-            selectBlog(browser, blogIndex);
-            WaitForPage(browser);
-            categoryList = readCategoryList(browser);
-            at = categoryList.indexOf(search);
-        }
-        if (at >= 0) {
-            if (const std::optional<QString> value = ExtractOptionValue(categoryList, at, QStringLiteral("<OPTION value=")))
-                browser.document().all(QStringLiteral("article__category_id")).setValue(*value);
-        }
+                browser.navigate(articlePage);
+                WaitForPage(browser);
+                browser.refresh();
+                WaitForPage(browser);
+                selectBlog(browser, blogIndex);
+                WaitForPage(browser);
+                categoryList = readCategoryList(browser);
+                at = categoryList.indexOf(search);
+            }
+            if (at >= 0) {
+                if (const std::optional<QString> value = ExtractOptionValue(categoryList, at, QStringLiteral("<OPTION value=")))
+                    browser.document().all(QStringLiteral("article__category_id")).setValue(*value);
+            }
+        });
     }
 
-    Form article = browser.document().form(QStringLiteral("myform"));
-    article.element(QStringLiteral("article__subject")).setValue(request.title);
-    article.element(QStringLiteral("article__body")).setValue(request.body);
-    article.submit();
-    WaitForPage(browser);
+    std::optional<Form> article;
+    steps.run(PageStep::Title, [&] {
+        article.emplace(browser.document().form(QStringLiteral("myform")));
+        article->element(QStringLiteral("article__subject")).setValue(request.title);
+    });
+    steps.run(PageStep::Body, [&] { article->element(QStringLiteral("article__body")).setValue(request.body); });
+    steps.run(PageStep::Save, [&] {
+        article->submit();
+        WaitForPage(browser);
+    });
 
     PauseMs(env.settings.seesaaSubmitPauseMs);
 
-    browser.navigate(logoutPage);
-    WaitForPage(browser);
+    steps.run(PageStep::LogOut, [&] {
+        browser.navigate(logoutPage);
+        WaitForPage(browser);
+    });
 
     browser.quit();
     PauseMs(env.settings.endPauseMs);

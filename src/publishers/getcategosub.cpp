@@ -3,11 +3,13 @@
 #include "platform/Environment.h"
 #include "platform/Errors.h"
 #include "platform/HttpRequest.h"
+#include "platform/NetworkMessages.h"
 #include "platform/ReplaceAll.h"
 #include "platform/XmlDocument.h"
 #include "publishers/rpcMT.h"
 #include "model/PostRequest.h"
 
+#include <QCoreApplication>
 
 namespace vellumar {
 namespace {
@@ -25,11 +27,14 @@ void FetchCategoryList(const PostRequest &request, const Environment &env)
                            {stringValue(QString()), stringValue(request.userId), stringValue(request.password)}));
 
     const std::optional<QString> fault = faultOf(http.responseBody(), http.contentType());
+    const auto fail = [&](const QString &cause) {
+        const QStringList lines = QStringList{cause}
+            + explainRefusal(http.status(), fault.value_or(QString()), request.endpointUrl, http.effectiveUrl());
+        return lines.join(QLatin1Char('\n')) + (fault ? detailLine(*fault) : QString());
+    };
+    const QString headline = QCoreApplication::translate("WordPress", "Fetching the category list from WordPress failed.");
     if (http.status() < 200 || http.status() > 299)
-        throw NetworkError(QStringLiteral("The category list could not be read: %1 answered with HTTP status %2%3")
-                               .arg(request.endpointUrl)
-                               .arg(http.status())
-                               .arg(fault ? QStringLiteral(" and: ") + *fault : QString()));
+        throw NetworkError(headline, fail(describeHttpStatus(request.endpointUrl, http.status())));
 
     // An answer that does not parse leaves the document empty, and so the list.
     XmlDocument doc;
@@ -49,7 +54,7 @@ void FetchCategoryList(const PostRequest &request, const Environment &env)
     file.close();
 
     if (fault)
-        throw PublishError(QStringLiteral("The blog refused the category list: %1").arg(*fault));
+        throw PublishError(headline, fail(QCoreApplication::translate("WordPress", "WordPress refused the request.")));
 }
 
 } // namespace vellumar

@@ -3,12 +3,21 @@
 #include "platform/Environment.h"
 #include "platform/Errors.h"
 #include "platform/HttpRequest.h"
+#include "platform/NetworkMessages.h"
 #include "platform/ReplaceAll.h"
 #include "platform/XmlDocument.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
+#include <QUrl>
 
 namespace vellumar {
+namespace {
+// The context of the WordPress publisher's messages.
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(WordPress)
+};
+} // namespace
 
 namespace xmlrpc {
 
@@ -103,6 +112,37 @@ std::optional<QString> faultOf(const QByteArray &body, const QString &contentTyp
     return code.isEmpty() ? message : QStringLiteral("%1 (fault %2)").arg(message, code);
 }
 
+namespace {
+
+bool endsInXmlRpcPhp(const QString &url)
+{
+    return QUrl(url.trimmed()).path().endsWith(QLatin1String("/xmlrpc.php"), Qt::CaseInsensitive);
+}
+
+} // namespace
+
+QStringList explainRefusal(int status, const QString &fault, const QString &url, const QString &reachedUrl)
+{
+    QStringList lines;
+    if (status == 403 || fault.contains(QLatin1String("(fault 403)"))) {
+        lines << Text::tr("WordPress did not accept the user name or password.")
+              << Text::tr("Check the \"ID\" and \"PassWord\" boxes.");
+    } else if (status == 405 || fault.contains(QLatin1String("XML-RPC services are disabled"), Qt::CaseInsensitive)
+               || fault.contains(QLatin1String("(fault 405)"))) {
+        lines << Text::tr("The blog has XML-RPC switched off.")
+              << Text::tr("Switch XML-RPC on for the blog (a plug-in or the web server may be blocking xmlrpc.php).");
+    }
+    const QString typed = url.trimmed();
+    if (!reachedUrl.isEmpty() && shownAddress(reachedUrl) != shownAddress(typed))
+        lines << Text::tr("The address \"%1\" redirected to \"%2\". If that is the blog's address, enter it in "
+                          "\"RPCｴﾝﾄﾘｰﾎﾟｲﾝﾄ\".")
+                     .arg(shownAddress(typed), shownAddress(reachedUrl));
+    if (!endsInXmlRpcPhp(typed))
+        lines << Text::tr("\"RPCｴﾝﾄﾘｰﾎﾟｲﾝﾄ\" needs the blog's XML-RPC address, which ends in xmlrpc.php (for "
+                          "example https://example.com/xmlrpc.php).");
+    return lines;
+}
+
 } // namespace xmlrpc
 
 void sendXmlRpc(const Environment &env, HttpRequest &http, const QString &url, const QString &requestText)
@@ -180,10 +220,10 @@ struct Step {
     const char *what;
 };
 
-constexpr Step kNewPost{1, "metaWeblog.newPost", "creating the draft post"};
-constexpr Step kCategoryList{2, "mt.getCategoryList", "reading the category list"};
-constexpr Step kSetCategory{3, "mt.setPostCategories", "filing the post under its category"};
-constexpr Step kPublish{4, "mt.publishPost", "publishing the post"};
+constexpr Step kNewPost{1, "metaWeblog.newPost", QT_TRANSLATE_NOOP("WordPress", "creating the draft post")};
+constexpr Step kCategoryList{2, "mt.getCategoryList", QT_TRANSLATE_NOOP("WordPress", "reading the category list")};
+constexpr Step kSetCategory{3, "mt.setPostCategories", QT_TRANSLATE_NOOP("WordPress", "filing the post under its category")};
+constexpr Step kPublish{4, "mt.publishPost", QT_TRANSLATE_NOOP("WordPress", "publishing the post")};
 
 const QString kSeparator = QStringLiteral(
     "★★★★★★★★★★Format(\"YYYY/MM/DD HH:MM:SS)\", CStr(DateTime.Now)) ");
@@ -198,7 +238,9 @@ public:
 private:
     QString request(const Step &step, const QString &password) const;
     QString call(const Step &step);
-    [[noreturn]] void fail(const Step &step, const QString &reason);
+    // Throws the failure of step: why (reason), what to do, the draft left, then detail.
+    [[noreturn]] void fail(const Step &step, const QStringList &reason, const QString &detail = {},
+                           const QString &fault = {});
     QString draftNote() const;
     void writeDump();
 
@@ -208,6 +250,7 @@ private:
     HttpRequest m_http;
 
     bool m_draftMade = false;
+    bool m_networkFailure = false;
     QString m_newPostResponse;
     QString m_postId;
     QString m_categoryId;
@@ -243,18 +286,26 @@ QString Publish::request(const Step &step, const QString &password) const
 
 QString Publish::draftNote() const
 {
-    return m_draftMade
-        ? QStringLiteral(" The post was left on the blog as a draft (post id %1).").arg(m_postId)
-        : QString();
+    return m_draftMade ? Text::tr("The post was left on the blog as a draft (post id %1).").arg(m_postId) : QString();
 }
 
-void Publish::fail(const Step &step, const QString &reason)
+void Publish::fail(const Step &step, const QStringList &reason, const QString &detail, const QString &fault)
 {
     if (step.number > 1 || !m_newPostResponse.isEmpty())
         writeDump();
-    throw PublishError(QStringLiteral("Publishing to WordPress stopped at step %1 of 4 (%2, %3): %4.%5")
-                           .arg(step.number)
-                           .arg(QLatin1String(step.method), QLatin1String(step.what), reason, draftNote()));
+    QStringList lines{Text::tr("It stopped at step %1 of 4 (%2, %3).")
+                          .arg(step.number)
+                          .arg(QCoreApplication::translate("WordPress", step.what), QLatin1String(step.method))};
+    lines += reason;
+    const int status = m_networkFailure ? 0 : m_http.status();
+    lines += xmlrpc::explainRefusal(status, fault, m_request.endpointUrl, m_networkFailure ? QString() : m_http.effectiveUrl());
+    if (m_draftMade)
+        lines.append(draftNote());
+    const QString text = lines.join(QLatin1Char('\n')) + detail;
+    const QString headline = Text::tr("Publishing to WordPress failed.");
+    if (m_networkFailure)
+        throw NetworkError(headline, text);
+    throw PublishError(headline, text);
 }
 
 // Makes one call and returns its answer once it has been read as a good XML-RPC answer.
@@ -265,25 +316,24 @@ QString Publish::call(const Step &step)
     try {
         sendXmlRpc(m_env, m_http, m_request.endpointUrl, text);
     } catch (const NetworkError &e) {
-        if (step.number > 1)
-            writeDump();
-        throw NetworkError(QStringLiteral("Publishing to WordPress stopped at step %1 of 4 (%2, %3): %4%5")
-                               .arg(step.number)
-                               .arg(QLatin1String(step.method), QLatin1String(step.what), e.message(), draftNote()));
+        // The plain cause first, the library's text last.
+        m_networkFailure = true;
+        const auto [cause, detail] = splitDetail(e.message());
+        fail(step, {cause}, detail);
     }
     const QString answer = m_http.responseText();
     if (step.number == 1)
         m_newPostResponse = answer;
 
     const std::optional<QString> fault = xmlrpc::faultOf(m_http.responseBody(), m_http.contentType());
+    const QString faultText = fault.value_or(QString());
     const int status = m_http.status();
     if (status < 200 || status > 299)
-        fail(step, fault ? QStringLiteral("the blog answered with HTTP status %1 and: %2").arg(status).arg(*fault)
-                         : QStringLiteral("the blog answered with HTTP status %1").arg(status));
+        fail(step, {describeHttpStatus(m_request.endpointUrl, status)}, fault ? detailLine(*fault) : QString(), faultText);
     if (fault)
-        fail(step, QStringLiteral("the blog answered: %1").arg(*fault));
+        fail(step, {Text::tr("WordPress refused the request.")}, detailLine(*fault), faultText);
     if (!answer.contains(QLatin1String("<methodResponse")) || !answer.contains(QLatin1String("<params")))
-        fail(step, QStringLiteral("the answer from %1 is not an XML-RPC answer").arg(m_request.endpointUrl));
+        fail(step, {Text::tr("The answer from \"%1\" is not an XML-RPC answer.").arg(shownAddress(m_request.endpointUrl))});
     return answer;
 }
 
@@ -306,7 +356,7 @@ QString Publish::run()
     call(kNewPost);
     const std::optional<QString> postId = cutPostId(m_newPostResponse);
     if (!postId)
-        fail(kNewPost, QStringLiteral("no post id could be read from the blog's answer"));
+        fail(kNewPost, {Text::tr("No post id could be read from the blog's answer.")});
     m_postId = *postId;
     m_draftMade = true;
 
@@ -319,9 +369,9 @@ QString Publish::run()
         m_setCategoryDump = sentForm(request(kSetCategory, mask));
         call(kSetCategory);
     } else if (m_request.category.isEmpty()) {
-        notice = QStringLiteral("(no category was set: no category was chosen)");
+        notice = Text::tr("(no category was set: no category was chosen)");
     } else {
-        notice = QStringLiteral("(no category was set: the blog has no category named \"%1\")").arg(m_request.category);
+        notice = Text::tr("(no category was set: the blog has no category named \"%1\")").arg(m_request.category);
     }
 
     m_publishDump = sentForm(request(kPublish, mask));

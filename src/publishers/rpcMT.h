@@ -31,6 +31,10 @@ QString requestText(const QString &methodName, const QStringList &paramValues);
 
 // The faultString (with its faultCode) of a fault answer; nothing for any other answer.
 std::optional<QString> faultOf(const QByteArray &body, const QString &contentType = QString());
+// What the user can do about a refused call to url: the likely cause of an HTTP status or
+// fault (403: user or password; 405 or "XML-RPC services are disabled": XML-RPC off) with
+// its remedy, a redirect to reachedUrl, and an address that does not end in xmlrpc.php.
+QStringList explainRefusal(int status, const QString &fault, const QString &url, const QString &reachedUrl);
 } // namespace xmlrpc
 
 // One call as both publishers make it: open("POST", url, false), an empty User-Agent

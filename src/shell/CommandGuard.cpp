@@ -34,11 +34,13 @@ void CommandGuard::setCommandsEnabled(bool enabled)
             a->setEnabled(enabled);
 }
 
-void CommandGuard::reportFailure(const QString &what, const QString &message)
+void CommandGuard::reportFailure(const QString &what, const QString &message, const QString &headline)
 {
+    // The first line names what failed: the error's own headline (command and service),
+    // else the command.
+    const QString first = headline.isEmpty() ? QCoreApplication::translate("CommandGuard", "%1 failed.").arg(what) : headline;
     if (m_showMessage)
-        m_showMessage(m_window, QCoreApplication::translate("CommandGuard", "%1 failed.").arg(what) + QStringLiteral("\n\n") + message,
-                      QMessageBox::Warning);
+        m_showMessage(m_window, first + QStringLiteral("\n\n") + message, QMessageBox::Warning);
 }
 
 bool CommandGuard::run(const QString &what, const std::function<void()> &work)
@@ -56,11 +58,11 @@ bool CommandGuard::run(const QString &what, const std::function<void()> &work)
     } catch (const RunStopped &) {
         // The window is closing; the run has unwound and there is no one to tell.
     } catch (const Error &e) {
-        reportFailure(what, e.message());
+        reportFailure(what, e.message(), e.headline());
     } catch (const std::exception &e) {
         reportFailure(what, QString::fromUtf8(e.what()));
     } catch (...) {
-        reportFailure(what, QStringLiteral("An unexpected error occurred."));
+        reportFailure(what, QCoreApplication::translate("CommandGuard", "An unexpected error occurred."));
     }
 
     setCommandsEnabled(true);

@@ -34,7 +34,7 @@ public:
 
 private:
     void setCommandsEnabled(bool enabled);
-    void reportFailure(const QString &what, const QString &message);
+    void reportFailure(const QString &what, const QString &message, const QString &headline = {});
 
     QPointer<QWidget> m_window;
     ShowMessage m_showMessage;

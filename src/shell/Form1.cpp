@@ -53,7 +53,7 @@ Form1::Form1(Form2Options editorOptions, QWidget *parent)
 
 void Form1::command1Click()
 {
-    m_guard.run(QStringLiteral("Opening the editor"), [this] {
+    m_guard.run(tr("Opening the editor"), [this] {
         auto *editor = new Form2(m_editorOptions);
         editor->setAttribute(Qt::WA_DeleteOnClose);
         editor->load();
@@ -64,7 +64,7 @@ void Form1::command1Click()
 
 void Form1::menuaboutClick()
 {
-    m_guard.run(QStringLiteral("Showing the About box"), [this] {
+    m_guard.run(tr("Showing the About box"), [this] {
         frmAbout box(this);
         box.exec();
     });

@@ -61,6 +61,8 @@ protected:
 private:
     void buildControls();
     void buildMenu();
+    // Tooltips and placeholder texts saying what goes in each box.
+    void addGuidance();
 
     // Runs a command through the guard; afterwards finishes a close asked for meanwhile.
     bool runCommand(const QString &what, const std::function<void()> &work);
