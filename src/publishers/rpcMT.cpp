@@ -124,19 +124,22 @@ bool endsInXmlRpcPhp(const QString &url)
 QStringList explainRefusal(int status, const QString &fault, const QString &url, const QString &reachedUrl)
 {
     QStringList lines;
+    const QString typed = url.trimmed();
+    const bool redirected = !reachedUrl.isEmpty() && shownAddress(reachedUrl) != shownAddress(typed);
     if (status == 403 || fault.contains(QLatin1String("(fault 403)"))) {
         lines << Text::tr("WordPress did not accept the user name or password.")
               << Text::tr("Check the \"ID\" and \"PassWord\" boxes.");
+    } else if (redirected) {
+        // A redirect turns the POST into a GET, which xmlrpc.php refuses: the redirect is
+        // the cause, whatever the status.
+        lines << Text::tr("The address \"%1\" redirected to \"%2\". If that is the blog's address, enter it in "
+                          "\"RPCｴﾝﾄﾘｰﾎﾟｲﾝﾄ\".")
+                     .arg(shownAddress(typed), shownAddress(reachedUrl));
     } else if (status == 405 || fault.contains(QLatin1String("XML-RPC services are disabled"), Qt::CaseInsensitive)
                || fault.contains(QLatin1String("(fault 405)"))) {
         lines << Text::tr("The blog has XML-RPC switched off.")
               << Text::tr("Switch XML-RPC on for the blog (a plug-in or the web server may be blocking xmlrpc.php).");
     }
-    const QString typed = url.trimmed();
-    if (!reachedUrl.isEmpty() && shownAddress(reachedUrl) != shownAddress(typed))
-        lines << Text::tr("The address \"%1\" redirected to \"%2\". If that is the blog's address, enter it in "
-                          "\"RPCｴﾝﾄﾘｰﾎﾟｲﾝﾄ\".")
-                     .arg(shownAddress(typed), shownAddress(reachedUrl));
     if (!endsInXmlRpcPhp(typed))
         lines << Text::tr("\"RPCｴﾝﾄﾘｰﾎﾟｲﾝﾄ\" needs the blog's XML-RPC address, which ends in xmlrpc.php (for "
                           "example https://example.com/xmlrpc.php).");

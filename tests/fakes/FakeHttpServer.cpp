@@ -68,6 +68,8 @@ struct FakeHttpServer::Impl {
             answer.body = "no route for " + r.path;
         }
         res.status = answer.status;
+        if (!answer.location.empty())
+            res.set_header("Location", answer.location);
         res.set_content(answer.body, answer.contentType.c_str());
     }
 };

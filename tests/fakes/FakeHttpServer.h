@@ -30,6 +30,7 @@ struct FakeResponse {
     int status = 200;
     std::string contentType = "text/xml; charset=UTF-8";
     std::string body;
+    std::string location; // a Location header, for redirects; empty: none
 };
 
 class FakeHttpServer {
