@@ -345,7 +345,7 @@ void Browser::navigate(const QString &url)
         // A page still loading when the driver gives up is left loading; WaitForPage
         // goes on waiting for it.
         if (!e.message().contains(QLatin1String("(timeout)")))
-            throw BrowserError(describePageLoadFailure(url, e.message()));
+            throw BrowserError(describePageLoadFailure(url, detailText(e.message())));
     }
     m_session->actionEnded();
 }

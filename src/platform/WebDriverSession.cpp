@@ -367,7 +367,8 @@ QJsonValue WebDriverSession::command(const char *method, const QString &path, co
         throw BrowserError(QCoreApplication::translate("Browser", "The browser stopped answering.") + detailLine(reply.transport));
     if (!reply.error.isEmpty())
         throw BrowserError(QCoreApplication::translate("Browser", "The browser could not carry out a command.")
-                           + detailLine(reply.error + QStringLiteral(": ") + firstLine(reply.message)));
+                           + detailLine(reply.message.startsWith(reply.error) ? firstLine(reply.message)
+                                                                               : reply.error + QStringLiteral(": ") + firstLine(reply.message)));
     return reply.value;
 }
 
