@@ -46,7 +46,6 @@ bool measure(const char *what, const std::function<void()> &work)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    qputenv("VELLUMAR_TEST", "1");
     test::TempFolder folder;
     const Settings settings = test::testSettings(folder.path());
     test::PageSite site;

@@ -17,7 +17,6 @@ using namespace vellumar;
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    qputenv("VELLUMAR_TEST", "1");
     test::TempFolder folder;
     Environment env(test::testSettings(folder.path()));
     test::JugemSite site;

@@ -85,8 +85,7 @@ int main(int argc, char **argv)
     auto publish = [&](const QString &endpoint) {
         PostRequest r = article;
         r.endpointUrl = endpoint;
-        QString methodName;
-        if (!PublishWordPress(r, methodName, env).isEmpty())
+        if (!PublishWordPress(r, env).isEmpty())
             std::abort(); // the category must be found
     };
 

@@ -20,7 +20,7 @@ cleanup() { bash scripts/wordpress/stop.sh "$state" >/dev/null 2>&1 || true; }
 trap cleanup EXIT
 bash scripts/wordpress/start.sh "$state"
 
-export VELLUMAR_TEST=1 VELLUMAR_WP_ENV=$state/wordpress.env
+export VELLUMAR_WP_ENV=$state/wordpress.env
 log=$(mktemp)
 failed=0
 run() {

@@ -42,11 +42,13 @@ ComposerServices makeComposerServices(const Environment &env, EditorFields &fiel
     services.publishSeesaa = [&env](PostRequest &request) { PublishSeesaa(request, env); };
     // A WordPress publish that set no category says so under the completion message.
     auto wordPressNotice = std::make_shared<QString>();
-    services.publishWordPress = [&env, wordPressNotice](PostRequest &request) {
+    auto postId = std::make_shared<QString>();
+    services.publishWordPress = [&env, wordPressNotice, postId](PostRequest &request) {
         wordPressNotice->clear();
-        QString methodName;
-        *wordPressNotice = PublishWordPress(request, methodName, env);
+        postId->clear();
+        *wordPressNotice = PublishWordPress(request, env, postId.get());
     };
+    services.lastPostId = [postId] { return *postId; };
     services.notify = [notify = std::move(notify), wordPressNotice](const QString &message) {
         const QString notice = std::exchange(*wordPressNotice, QString());
         if (!notify)

@@ -1,4 +1,6 @@
-// Vellumar: starts with the launcher window; the program ends with its last window.
+// Vellumar: starts with the launcher window; the program ends with its last window. Any
+// argument makes it a command-line run (app/CommandLine.h), with no window.
+#include "app/CommandLine.h"
 #include "app/ServiceWiring.h"
 #include "app/Translations.h"
 #include "platform/Settings.h"
@@ -10,6 +12,8 @@
 
 int main(int argc, char **argv)
 {
+    if (vellumar::hasCommandLine(argc, argv))
+        return vellumar::runCommandLine(argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vellumar"));
     QApplication::setApplicationVersion(QStringLiteral("%1.%2.%3")

@@ -42,7 +42,7 @@ QString composeBody(const QString &note, const QString &youTubeBlock, const QStr
         + youTubeBlock + blocks + QStringLiteral("]]>");
 }
 
-QString readBlockFile(const Environment &env, const QString &name)
+QString readBlockFile(const QString &name, const Environment &env)
 {
     if (!env.folder.exists(name))
         return {};
@@ -85,11 +85,11 @@ void ComposeAndPublish(EditorFields &fields, const Environment &env, const Compo
     QString blocks;
     if (feedCheck) {
         if (yahooFetched)
-            blocks += readBlockFile(env, QStringLiteral("\\Yahooblog.txt"));
+            blocks += readBlockFile(QStringLiteral("\\Yahooblog.txt"), env);
         if (fields.isTicked(CheckBox::Check3) && rakutenFetched)
-            blocks += readBlockFile(env, QStringLiteral("\\rakuten.txt"));
+            blocks += readBlockFile(QStringLiteral("\\rakuten.txt"), env);
         if (fields.isTicked(CheckBox::Check1) && amazonFetched)
-            blocks += readBlockFile(env, QStringLiteral("\\amazon.txt"));
+            blocks += readBlockFile(QStringLiteral("\\amazon.txt"), env);
     }
     request.body = composeBody(note, youTubeBlock, blocks);
 

@@ -30,6 +30,9 @@ struct ComposerServices {
 
     // Shows a message to the user and returns when it is closed.
     std::function<void(const QString &message)> notify;
+    // The id of the post that the last publish made, where the service gives one (may be
+    // unset). The composer does not call it; the auto-poster journals it.
+    std::function<QString()> lastPostId;
 };
 
 // Throws the publisher's or a source's error; the completion message is shown only when
@@ -42,6 +45,6 @@ QString composeBody(const QString &note, const QString &youTubeBlock, const QStr
 
 // The lines of a block file, each trimmed of U+0020 at both ends, joined with nothing
 // between them. A missing file is an empty block.
-QString readBlockFile(const Environment &env, const QString &name);
+QString readBlockFile(const QString &name, const Environment &env);
 
 } // namespace vellumar

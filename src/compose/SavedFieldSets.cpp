@@ -35,6 +35,16 @@ QString readSettingsText(const QString &path, const Environment &env)
 
 } // namespace
 
+SettingsRows ReadFieldSetFile(const QString &path, const Environment &env)
+{
+    return ReadSettingsRows(readSettingsText(path, env));
+}
+
+QString storedBodyToNote(const QString &stored)
+{
+    return ReplaceAll(stored, lineBreakToken, lineBreak);
+}
+
 void SaveFieldSet(EditorFields &fields, const Environment &env, const PasswordProtection &protection)
 {
     const QString note = ReplaceAll(fields.text(Field::Note), lineBreak, lineBreakToken);
@@ -57,7 +67,7 @@ void SaveFieldSet(EditorFields &fields, const Environment &env, const PasswordPr
 void LoadFieldSets(const QString &path, EditorFields &fields, const Environment &env,
                    const PasswordProtection &protection)
 {
-    const SettingsRows read = ReadSettingsRows(readSettingsText(path, env));
+    const SettingsRows read = ReadFieldSetFile(path, env);
     if (read.rows.isEmpty() && read.leftOver.isEmpty())
         throw FileError(QCoreApplication::translate("Files", "The file \"%1\" holds no saved field set.").arg(path));
     for (const SettingsRow &row : read.rows) {
@@ -67,7 +77,7 @@ void LoadFieldSets(const QString &path, EditorFields &fields, const Environment 
         fields.setText(Field::Bname, row[3]);
         fields.setText(Field::Title, row[4]);
         fields.setText(Field::Catego, row[5]);
-        fields.setText(Field::Note, ReplaceAll(row[6], lineBreakToken, lineBreak));
+        fields.setText(Field::Note, storedBodyToNote(row[6]));
         fields.setText(Field::Text8, row[7]);
         fields.setText(Field::Text9, row[8]);
     }

@@ -2,6 +2,7 @@
 // Saving and loading the editor's main fields as SettingsRows: id, password (protected for
 // the current user), url, bname, title, catego, note (CR LF as "&vbcrlf&"), Text8, Text9.
 // Combo1, Text2, the check boxes and the affiliate boxes are neither saved nor loaded.
+#include "compose/SettingsRowReader.h"
 #include "platform/PasswordProtection.h"
 
 #include <QString>
@@ -15,6 +16,13 @@ struct Environment;
 // Throws FileError.
 void SaveFieldSet(EditorFields &fields, const Environment &env,
                   const PasswordProtection &protection = PasswordProtection());
+
+// The rows of the file at path, read in the configured code page (CP932 when it is not
+// valid there). Throws FileError when the file cannot be read.
+SettingsRows ReadFieldSetFile(const QString &path, const Environment &env);
+
+// The editor text of a stored body: every "&vbcrlf&" back into CR LF.
+QString storedBodyToNote(const QString &stored);
 
 // Reads the file at path (in the configured code page, or CP932 when it is not valid
 // there) and puts each row into the fields in turn, so that the last row stays. Throws

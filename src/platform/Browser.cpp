@@ -15,6 +15,13 @@
 namespace vellumar {
 namespace {
 
+// ChromeDriver gave up waiting for a page load (its error code "timeout", which the
+// session puts first on the detail line).
+bool isDriverTimeout(const BrowserError &e)
+{
+    return detailText(e.message()).startsWith(QLatin1String("timeout"));
+}
+
 using Mode = WebDriverSession::ExecMode;
 
 // The old browser's serialisation, run in the page: upper-case tags, attributes in
@@ -344,7 +351,7 @@ void Browser::navigate(const QString &url)
     } catch (const BrowserError &e) {
         // A page still loading when the driver gives up is left loading; WaitForPage
         // goes on waiting for it.
-        if (!e.message().contains(QLatin1String("(timeout)")))
+        if (!isDriverTimeout(e))
             throw BrowserError(describePageLoadFailure(url, detailText(e.message())));
     }
     m_session->actionEnded();
@@ -379,7 +386,7 @@ void Browser::refresh()
     try {
         m_session->command("POST", QStringLiteral("refresh"), QJsonObject{});
     } catch (const BrowserError &e) {
-        if (!e.message().contains(QLatin1String("(timeout)")))
+        if (!isDriverTimeout(e))
             throw;
     }
     m_session->actionEnded();

@@ -25,9 +25,10 @@ public:
     Iconv(const Iconv &) = delete;
     Iconv &operator=(const Iconv &) = delete;
 
-    // Converts in to out. At an input sequence that cannot be converted, onBad is called
-    // with out and returns how many input bytes to skip. Returns false only when a skip
-    // of 0 was asked (stop).
+    // Converts in to out. At an input sequence that cannot be converted, onBad(out,
+    // atEnd) is called and returns how many input bytes to skip: at least 1, or the
+    // conversion would meet the same sequence again and never end; a count beyond what is
+    // left (size_t(-1)) skips the rest and so ends the conversion.
     template <typename OnBad>
     void convert(const char *in, size_t inLeft, QByteArray &out, OnBad onBad) const
     {
@@ -57,10 +58,23 @@ private:
     iconv_t m_cd;
 };
 
-bool sameEncoding(const QString &a, const char *b)
+QString squeezed(const QString &name)
 {
-    QString x = a.toUpper().remove(QLatin1Char('-')).remove(QLatin1Char('_'));
-    return x == QString::fromLatin1(b);
+    return name.toUpper().remove(QLatin1Char('-')).remove(QLatin1Char('_'));
+}
+
+// The iconv name that reads an encoding as Japanese documents, servers and Windows mean
+// it: Shift_JIS is Windows' CP932 (iconv's SHIFT_JIS lacks the NEC and IBM extensions
+// such as "①" and reads 0x5C as a yen sign), EUC-JP its EUC-JP-MS counterpart.
+QString iconvName(const QString &name)
+{
+    const QString n = squeezed(name);
+    if (n == QLatin1String("SHIFTJIS") || n == QLatin1String("SJIS") || n == QLatin1String("XSJIS")
+        || n == QLatin1String("WINDOWS31J") || n == QLatin1String("CSSHIFTJIS") || n == QLatin1String("MSKANJI"))
+        return QStringLiteral("CP932");
+    if (n == QLatin1String("EUCJP") || n == QLatin1String("XEUCJP"))
+        return QStringLiteral("EUC-JP-MS");
+    return name;
 }
 
 } // namespace
@@ -78,10 +92,10 @@ QString CodePage::localeCharset()
 }
 
 CodePage::CodePage(const QString &name)
-    : m_name(name.trimmed().isEmpty() ? localeCharset() : name.trimmed())
+    : m_name(iconvName(name.trimmed().isEmpty() ? localeCharset() : name.trimmed()))
 {
     Iconv probe(m_name, QStringLiteral("UTF-32LE")); // throws for an unknown name
-    m_utf8 = sameEncoding(m_name, "UTF8");
+    m_utf8 = squeezed(m_name) == QLatin1String("UTF8");
 }
 
 bool CodePage::isUtf8() const { return m_utf8; }

@@ -8,8 +8,9 @@ namespace vellumar {
 
 class CodePage {
 public:
-    // name is an iconv encoding name ("UTF-8", "CP932", ...). Empty means the locale's
-    // character set; a plain C/POSIX locale (ASCII) is taken as UTF-8.
+    // name is an iconv encoding name ("UTF-8", "CP932", ...); Shift_JIS and its aliases
+    // are read as CP932, EUC-JP as EUC-JP-MS. Empty means the locale's character set; a
+    // plain C/POSIX locale (ASCII) is taken as UTF-8. Throws Error for an unknown name.
     explicit CodePage(const QString &name = QString());
 
     const QString &name() const { return m_name; }

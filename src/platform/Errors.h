@@ -18,6 +18,8 @@ public:
           m_message(message) {}
     const QString &headline() const { return m_headline; }
     const QString &message() const { return m_message; }
+    // The headline (when there is one) and the message, one below the other.
+    QString text() const { return m_headline.isEmpty() ? m_message : m_headline + QLatin1Char('\n') + m_message; }
 
 private:
     QString m_headline;

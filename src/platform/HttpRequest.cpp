@@ -1,13 +1,12 @@
 #include "platform/HttpRequest.h"
 
-#include "platform/CodePage.h"
 #include "platform/Errors.h"
 #include "platform/NetworkMessages.h"
 #include "platform/RunControl.h"
 #include "platform/Settings.h"
+#include "platform/TextCharset.h"
 
 #include <QCoreApplication>
-#include <QRegularExpression>
 #include <QUrl>
 #include <curl/curl.h>
 #include <memory>
@@ -54,42 +53,7 @@ struct SlistDeleter {
     void operator()(curl_slist *l) const { curl_slist_free_all(l); }
 };
 
-QString charsetOfContentType(const QString &contentType)
-{
-    static const QRegularExpression re(QStringLiteral("charset\\s*=\\s*\"?([A-Za-z0-9_.:\\-]+)"),
-                                       QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = re.match(contentType);
-    return m.hasMatch() ? m.captured(1) : QString();
-}
-
-QString encodingOfXmlDeclaration(const QByteArray &body)
-{
-    const QByteArray head = body.left(256);
-    if (!head.contains("<?xml"))
-        return {};
-    static const QRegularExpression re(QStringLiteral("^\\s*<\\?xml[^>]*encoding\\s*=\\s*[\"']([A-Za-z0-9_.:\\-]+)[\"']"));
-    const QRegularExpressionMatch m = re.match(QString::fromLatin1(head));
-    return m.hasMatch() ? m.captured(1) : QString();
-}
-
 } // namespace
-
-QString decodeResponse(const QByteArray &body, const QString &contentType)
-{
-    QByteArray bytes = body;
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(bytes.mid(3));
-    QString charset = charsetOfContentType(contentType);
-    if (charset.isEmpty())
-        charset = encodingOfXmlDeclaration(bytes);
-    if (charset.isEmpty())
-        return QString::fromUtf8(bytes);
-    try {
-        return CodePage(charset).decode(bytes);
-    } catch (const Error &) {
-        return QString::fromUtf8(bytes); // a charset iconv does not know
-    }
-}
 
 HttpRequest::HttpRequest(const Settings &settings)
     : m_timeoutSeconds(settings.networkTimeoutSeconds > 0 ? settings.networkTimeoutSeconds : 60)
@@ -122,7 +86,14 @@ void HttpRequest::send(const QString &body)
     perform(&bytes);
 }
 
-QString HttpRequest::responseText() const { return decodeResponse(m_responseBody, m_contentType); }
+QString HttpRequest::responseText() const
+{
+    try {
+        return decodeText(m_responseBody, chooseCharset(m_responseBody, m_contentType));
+    } catch (const Error &) {
+        return QString::fromUtf8(m_responseBody); // a charset no converter knows
+    }
+}
 
 void HttpRequest::perform(const QByteArray *body)
 {

@@ -27,8 +27,8 @@ public:
     void send(const QString &body);
 
     int status() const { return m_status; }
-    // The response body decoded by its charset (Content-Type, else the XML declaration,
-    // else UTF-8).
+    // The response body decoded in the charset chooseCharset (TextCharset.h) finds;
+    // UTF-8 for a charset no converter knows.
     QString responseText() const;
     const QByteArray &responseBody() const { return m_responseBody; }
     // The Content-Type header of the response.
@@ -48,9 +48,5 @@ private:
     QString m_contentType;
     QString m_effectiveUrl;
 };
-
-// The character set a response is in: the charset of its Content-Type, else the encoding
-// of its XML declaration, else UTF-8; decoded through iconv.
-QString decodeResponse(const QByteArray &body, const QString &contentType);
 
 } // namespace vellumar

@@ -47,11 +47,14 @@ void makeFolders(const QString &path)
     QString current;
     for (const QString &part : parts) {
         current += QLatin1Char('/') + part;
-        const QByteArray native = QFile::encodeName(current);
-        if (::mkdir(native.constData(), 0700) == 0 || errno == EEXIST)
+        if (QFileInfo(current).isDir()
+            || QDir().mkdir(current, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+            continue;
+        const QString why = systemError();
+        if (QFileInfo(current).isDir()) // made by another process meanwhile
             continue;
         throw FileError(QCoreApplication::translate("Files", "The folder \"%1\" for the password key could not be created: %2")
-                            .arg(current, systemError()));
+                            .arg(current, why));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "platform/ChromiumSandbox.h"
 #include "platform/Errors.h"
 #include "platform/NetworkMessages.h"
+#include "platform/NetworkMessages.h"
 #include "platform/RunControl.h"
 #include "platform/Settings.h"
 
@@ -11,6 +12,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -21,13 +23,12 @@
 #include <csignal>
 #include <curl/curl.h>
 #include <fcntl.h>
+#include <linux/close_range.h>
 #include <netinet/in.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
-#include <sys/wait.h>
 #include <unistd.h>
-#include <vector>
 
 namespace vellumar {
 namespace {
@@ -178,9 +179,9 @@ WebDriverSession::LaunchPlan WebDriverSession::plan(const Settings &settings, bo
         p.arguments << QStringLiteral("--headless=new");
     if (::geteuid() == 0)
         p.arguments << QStringLiteral("--no-sandbox");
-    // Under test no page may reach past loopback.
-    if (qgetenv("VELLUMAR_TEST") == "1")
-        p.arguments << QStringLiteral("--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1");
+    // Lets the tests keep every page on loopback.
+    if (!settings.hostResolverRules.isEmpty())
+        p.arguments << QStringLiteral("--host-resolver-rules=") + settings.hostResolverRules;
     return p;
 }
 
@@ -250,33 +251,37 @@ QString WebDriverSession::profileFolder() const
 
 void WebDriverSession::startDriver(const LaunchPlan &launch)
 {
-    const QByteArray program = QFile::encodeName(launch.chromedriver);
-    const QByteArray portArg = "--port=" + QByteArray::number(m_port);
-    std::vector<char *> argv{const_cast<char *>(program.constData()), const_cast<char *>(portArg.constData()), nullptr};
+    m_driver = std::make_unique<QProcess>();
+    m_driver->setProgram(launch.chromedriver);
+    m_driver->setArguments({QStringLiteral("--port=%1").arg(m_port)});
+    m_driver->setStandardInputFile(QProcess::nullDevice());
+    m_driver->setStandardOutputFile(QProcess::nullDevice());
+    m_driver->setStandardErrorFile(QProcess::nullDevice());
     const pid_t parent = ::getpid();
-    const pid_t pid = ::fork();
-    if (pid < 0)
-        throw BrowserError(QCoreApplication::translate("Browser", "ChromeDriver could not be started: %1").arg(QString::fromLocal8Bit(strerror(errno))));
-    if (pid == 0) {
+    m_driver->setChildProcessModifier([parent] {
         // Only async-signal-safe calls here. ChromeDriver and the Chromium it starts
         // form their own process group, ended as one; they also end when this
-        // program's thread that started them ends.
+        // program's thread that started them ends. No descriptor of this program
+        // reaches them (the pipe QProcess reports a failed start through is
+        // close-on-exec already, so it keeps working).
         ::setpgid(0, 0);
         ::prctl(PR_SET_PDEATHSIG, SIGTERM);
         if (::getppid() != parent)
             ::_exit(127);
-        const int devnull = ::open("/dev/null", O_RDWR);
-        if (devnull >= 0) {
-            ::dup2(devnull, 0);
-            ::dup2(devnull, 1);
-            ::dup2(devnull, 2);
+        if (::syscall(SYS_close_range, 3U, ~0U, CLOSE_RANGE_CLOEXEC) != 0) {
+            const long limit = ::sysconf(_SC_OPEN_MAX);
+            for (int fd = 3; fd < (limit > 0 ? limit : 1024); ++fd)
+                ::fcntl(fd, F_SETFD, FD_CLOEXEC);
         }
-        ::syscall(SYS_close_range, 3U, ~0U, 0U);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
+    });
+    m_driver->start();
+    if (!m_driver->waitForStarted(15000)) {
+        const QString why = m_driver->errorString();
+        m_driver.reset();
+        throw BrowserError(QCoreApplication::translate("Browser", "ChromeDriver could not be started: %1").arg(why));
     }
-    ::setpgid(pid, pid); // also from this side, so the group exists before any kill
-    m_driverPid = pid;
+    m_driverPid = pid_t(m_driver->processId());
+    ::setpgid(m_driverPid, m_driverPid); // also from this side, so the group exists before any kill
 }
 
 void WebDriverSession::waitForDriver()
@@ -284,16 +289,16 @@ void WebDriverSession::waitForDriver()
     QElapsedTimer timer;
     timer.start();
     while (timer.elapsed() < 15000) {
-        int status = 0;
-        if (::waitpid(m_driverPid, &status, WNOHANG) == m_driverPid) {
+        if (m_driver->state() == QProcess::NotRunning) {
             m_driverPid = -1;
+            m_driver.reset();
             throw BrowserError(QCoreApplication::translate("Browser", "ChromeDriver could not be started (it ended at once). %1").arg(installHint()));
         }
         const Reply reply = send("GET", QStringLiteral("/status"), {});
         if (reply.transport.isEmpty() && reply.value.toObject().value(QStringLiteral("ready")).toBool())
             return;
         RunControl::throwIfStopRequested();
-        QThread::msleep(10);
+        m_driver->waitForFinished(10); // a short pause that also notices an early end
     }
     throw BrowserError(QCoreApplication::translate("Browser", "ChromeDriver did not answer on its port. %1").arg(installHint()));
 }
@@ -441,29 +446,22 @@ void WebDriverSession::quit()
 
 void WebDriverSession::stopDriver()
 {
-    if (m_driverPid <= 0)
+    if (!m_driver)
         return;
+    // The whole group, not just ChromeDriver: the Chromium it started must end too.
     const pid_t group = m_driverPid;
     ::kill(-group, SIGTERM);
     QElapsedTimer timer;
     timer.start();
-    bool reaped = false;
-    while (timer.elapsed() < 3000) {
-        if (!reaped) {
-            int status = 0;
-            const pid_t r = ::waitpid(group, &status, WNOHANG);
-            reaped = r == group || (r < 0 && errno == ECHILD);
-        }
-        if (reaped && !processGroupAlive(group))
-            break;
+    if (m_driver->state() != QProcess::NotRunning)
+        m_driver->waitForFinished(3000);
+    while (timer.elapsed() < 3000 && processGroupAlive(group))
         QThread::msleep(5);
-    }
     if (processGroupAlive(group))
         ::kill(-group, SIGKILL);
-    if (!reaped) {
-        int status = 0;
-        ::waitpid(group, &status, 0);
-    }
+    if (m_driver->state() != QProcess::NotRunning)
+        m_driver->waitForFinished(-1);
+    m_driver.reset();
     m_driverPid = -1;
 }
 

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <sys/types.h>
 
+class QProcess;
 class QTemporaryDir;
 
 namespace vellumar {
@@ -29,8 +30,8 @@ public:
         bool headless = true;
     };
     // Finds the binaries and builds the arguments. Throws BrowserError naming what to
-    // install when a binary is missing. Adds the loopback-only resolver rule when the
-    // environment variable VELLUMAR_TEST is "1" (the test runner sets it).
+    // install when a binary is missing. Passes the setting hostResolverRules on to
+    // Chromium when it is set.
     static LaunchPlan plan(const Settings &settings, bool hidden);
 
     WebDriverSession(const Settings &settings, bool hidden);
@@ -93,6 +94,7 @@ private:
     void *m_curl = nullptr;
     int m_port = 0;
     bool m_abortable = true; // false once the session is being ended
+    std::unique_ptr<QProcess> m_driver;
     pid_t m_driverPid = -1;
     QString m_sessionId;
     bool m_headless = true;

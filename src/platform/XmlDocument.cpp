@@ -1,13 +1,12 @@
 #include "platform/XmlDocument.h"
 
-#include "platform/CodePage.h"
 #include "platform/Errors.h"
 #include "platform/HttpRequest.h"
 #include "platform/Settings.h"
+#include "platform/TextCharset.h"
 
 #include <QCoreApplication>
 #include <QByteArrayView>
-#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QUrl>
 
@@ -19,63 +18,6 @@
 
 namespace vellumar {
 namespace {
-
-// The charset named in a Content-Type header ("text/xml; charset=EUC-JP"), or the value
-// itself when it is a bare charset name.
-QString charsetOf(const QString &contentType)
-{
-    const QString value = contentType.trimmed();
-    if (value.isEmpty())
-        return {};
-    static const QRegularExpression charset(QStringLiteral("charset\\s*=\\s*\"?([^\";\\s]+)"),
-                                            QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = charset.match(value);
-    if (m.hasMatch())
-        return m.captured(1);
-    if (value.contains(QLatin1Char('/')) || value.contains(QLatin1Char(';')) || value.contains(QLatin1Char('=')))
-        return {};
-    return value;
-}
-
-// The encoding named by the XML declaration at the start of the document.
-QString declaredEncoding(const QByteArray &bytes)
-{
-    const qsizetype start = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
-    if (bytes.mid(start, 5) != "<?xml")
-        return {};
-    const qsizetype end = bytes.indexOf("?>", start);
-    if (end < 0 || end - start > 1024)
-        return {};
-    static const QRegularExpression encoding(QStringLiteral("encoding\\s*=\\s*[\"']([A-Za-z0-9._:-]+)[\"']"));
-    const QRegularExpressionMatch m = encoding.match(QString::fromLatin1(bytes.mid(start, end - start)));
-    return m.hasMatch() ? m.captured(1) : QString();
-}
-
-QString squeezed(const QString &name)
-{
-    return name.toUpper().remove(QLatin1Char('-')).remove(QLatin1Char('_'));
-}
-
-// The iconv name of an encoding as documents and servers name it.
-QString iconvName(const QString &name)
-{
-    const QString n = squeezed(name);
-    if (n == QLatin1String("SHIFTJIS") || n == QLatin1String("SJIS") || n == QLatin1String("XSJIS")
-        || n == QLatin1String("WINDOWS31J") || n == QLatin1String("CSSHIFTJIS") || n == QLatin1String("MSKANJI"))
-        return QStringLiteral("CP932");
-    if (n == QLatin1String("EUCJP") || n == QLatin1String("XEUCJP"))
-        return QStringLiteral("EUC-JP-MS");
-    return name;
-}
-
-// UTF-16 and UTF-32 documents, recognised by a byte-order mark or zero bytes at the
-// start; pugixml converts these itself.
-bool isWideEncoding(const QByteArray &bytes)
-{
-    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
-        return true;
-    return bytes.size() >= 4 && (bytes.at(0) == 0 || bytes.at(1) == 0 || bytes.at(2) == 0 || bytes.at(3) == 0);
-}
 
 QString describe(pugi::xml_parse_status status)
 {
@@ -273,24 +215,20 @@ bool XmlDocument::loadXml(const QByteArray &bytes, const QString &contentType)
 
     QByteArray utf8;
     pugi::xml_encoding encoding = pugi::encoding_utf8;
-    if (isWideEncoding(bytes)) {
-        utf8 = bytes;
+    const TextCharset charset = chooseCharset(bytes, contentType);
+    if (charset.isWide()) {
+        utf8 = bytes; // pugixml converts these itself
         encoding = pugi::encoding_auto;
+    } else if (charset.isUtf8()) {
+        utf8 = bytes;
+        if (!QByteArrayView(utf8).isValidUtf8())
+            utf8 = QString::fromUtf8(bytes).toUtf8(); // invalid sequences become U+FFFD
     } else {
-        QString name = declaredEncoding(bytes);
-        if (name.isEmpty())
-            name = charsetOf(contentType);
-        if (name.isEmpty() || squeezed(name) == QLatin1String("UTF8")) {
-            utf8 = bytes;
-            if (!QByteArrayView(utf8).isValidUtf8())
-                utf8 = QString::fromUtf8(bytes).toUtf8(); // invalid sequences become U+FFFD
-        } else {
-            try {
-                utf8 = CodePage(iconvName(name)).decode(bytes).toUtf8();
-            } catch (const Error &) {
-                m_parseError.reason = QStringLiteral("The document's encoding \"%1\" is not known.").arg(name);
-                return false;
-            }
+        try {
+            utf8 = decodeText(bytes, charset).toUtf8();
+        } catch (const Error &) {
+            m_parseError.reason = QStringLiteral("The document's encoding \"%1\" is not known.").arg(charset.name);
+            return false;
         }
     }
 

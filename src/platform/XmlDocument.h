@@ -69,16 +69,13 @@ public:
     XmlDocument();
     ~XmlDocument();
 
-    // Kept for the callers' sake; loading is always synchronous.
-    bool async = false;
-
     // GETs url through HttpRequest and parses the answer. False, with a reason, when the
     // request cannot be made, the server answers with an error status (400 and above) or
     // the body is not XML.
     bool load(const QString &url, const Settings &settings);
-    // Parses bytes. The encoding is taken from a byte-order mark, else the XML
-    // declaration, else the charset of contentType (a Content-Type header or a bare
-    // charset name), else UTF-8. Invalid UTF-8 sequences become U+FFFD.
+    // Parses bytes, in the charset chooseCharset (TextCharset.h) finds from them and
+    // contentType (a Content-Type header or a bare charset name). Invalid UTF-8 sequences
+    // become U+FFFD. False, with a reason, for a charset no converter knows.
     bool loadXml(const QByteArray &bytes, const QString &contentType = QString());
 
     const XmlParseError &parseError() const { return m_parseError; }

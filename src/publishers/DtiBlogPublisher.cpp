@@ -36,7 +36,7 @@ void PublishDtiBlog(PostRequest &request, const Environment &env)
         WaitForPage(browser);
         categories.emplace(browser.document().all(QStringLiteral("entry[category]")));
         markup = categories->innerHtml();
-        WriteMarkupDump(env.folder, QStringLiteral("\\Site.txt"), markup);
+        WriteMarkupDump(QStringLiteral("\\Site.txt"), markup, env.folder);
     });
 
     // An empty category means none is chosen: no unnamed category is added.

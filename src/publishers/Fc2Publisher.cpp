@@ -2,6 +2,7 @@
 
 #include "platform/Browser.h"
 #include "platform/Environment.h"
+#include "platform/MarkupEscape.h"
 #include "publishers/OptionValue.h"
 #include "publishers/PublishSteps.h"
 
@@ -17,7 +18,7 @@ namespace {
 qsizetype findCategory(Browser &browser, const QString &category, QString &markup)
 {
     markup = browser.document().body().innerHtml();
-    return markup.indexOf(QLatin1Char('>') + SerialisedText(category) + QChar(0x3000) + QStringLiteral("</OPTION>"));
+    return markup.indexOf(QLatin1Char('>') + escapeText(category) + QChar(0x3000) + QStringLiteral("</OPTION>"));
 }
 
 } // namespace

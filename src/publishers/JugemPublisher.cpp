@@ -2,6 +2,7 @@
 
 #include "platform/Browser.h"
 #include "platform/Environment.h"
+#include "platform/MarkupEscape.h"
 #include "platform/TrimBlanks.h"
 #include "publishers/MarkupDump.h"
 #include "publishers/OptionValue.h"
@@ -20,7 +21,7 @@ const QString kDump = QStringLiteral("\\bbb.txt");
 std::optional<QString> FindJugemCategoryValue(const QStringList &dumpLines, const QString &category)
 {
     const QString search = OptionSearchText(category);
-    const QString prefix = QStringLiteral("<OPTION label=") + SerialisedAttributeValue(TrimBlanks(category))
+    const QString prefix = QStringLiteral("<OPTION label=") + serialisedAttributeValue(TrimBlanks(category))
                            + QStringLiteral(" value=");
     std::optional<QString> value;
     for (const QString &line : dumpLines) {
@@ -59,7 +60,7 @@ void PublishJugem(PostRequest &request, const Environment &env)
         browser.navigate(location + QStringLiteral("?mode=entry"));
         WaitForPage(browser);
         doc.emplace(browser.document());
-        WriteMarkupDump(env.folder, kDump, doc->body().innerHtml());
+        WriteMarkupDump(kDump, doc->body().innerHtml(), env.folder);
     });
 
     steps.run(PageStep::Category, [&] {

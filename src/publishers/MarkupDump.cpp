@@ -4,7 +4,7 @@
 
 namespace vellumar {
 
-void WriteMarkupDump(const WorkingFolder &folder, const QString &name, const QString &markup)
+void WriteMarkupDump(const QString &name, const QString &markup, const WorkingFolder &folder)
 {
     TextFileWriter out = folder.openForOutput(name);
     out.writeLine(markup);

@@ -8,6 +8,6 @@ namespace vellumar {
 
 class WorkingFolder;
 
-void WriteMarkupDump(const WorkingFolder &folder, const QString &name, const QString &markup);
+void WriteMarkupDump(const QString &name, const QString &markup, const WorkingFolder &folder);
 
 } // namespace vellumar

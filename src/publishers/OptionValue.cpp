@@ -1,41 +1,12 @@
 #include "publishers/OptionValue.h"
 
+#include "platform/MarkupEscape.h"
+
 namespace vellumar {
-
-QString SerialisedText(const QString &text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        if (c == QLatin1Char('&'))
-            out += QLatin1String("&amp;");
-        else if (c == QLatin1Char('<'))
-            out += QLatin1String("&lt;");
-        else if (c == QLatin1Char('>'))
-            out += QLatin1String("&gt;");
-        else
-            out += c;
-    }
-    return out;
-}
-
-QString SerialisedAttributeValue(const QString &value)
-{
-    static const QString needsQuotes = QStringLiteral(" \t\n\r\f\"'=<>`");
-    bool quote = value.isEmpty();
-    for (const QChar c : value)
-        quote = quote || needsQuotes.contains(c);
-    QString escaped = value;
-    escaped.replace(QLatin1Char('&'), QLatin1String("&amp;"));
-    if (!quote)
-        return escaped;
-    escaped.replace(QLatin1Char('"'), QLatin1String("&quot;"));
-    return QLatin1Char('"') + escaped + QLatin1Char('"');
-}
 
 QString OptionSearchText(const QString &optionText)
 {
-    return QLatin1Char('>') + SerialisedText(optionText) + QStringLiteral("</OPTION>");
+    return QLatin1Char('>') + escapeText(optionText) + QStringLiteral("</OPTION>");
 }
 
 std::optional<QString> ExtractOptionValue(const QString &markup, qsizetype closeIndex, const QString &prefix)

@@ -8,16 +8,8 @@
 
 namespace vellumar {
 
-// Text as the browser serialises it between tags: & < > as &amp; &lt; &gt;.
-QString SerialisedText(const QString &text);
-
-// An attribute value as the browser serialises it: as it is (& as &amp;) unless it is
-// empty or holds white space, a quote, =, <, >, or a backtick; then in double quotes with
-// " as &quot;. "News" -> News, "Tokyo News" -> "Tokyo News" (quotes included).
-QString SerialisedAttributeValue(const QString &value);
-
-// ">" + SerialisedText(optionText) + "</OPTION>": the end of an option whose whole text
-// is optionText, from the '>' that closes its start tag.
+// ">" + escapeText(optionText) + "</OPTION>" (platform/MarkupEscape.h): the end of an
+// option whose whole text is optionText, from the '>' that closes its start tag.
 QString OptionSearchText(const QString &optionText);
 
 // closeIndex is the index in markup of the '>' that closes an option's start tag (where

@@ -3,6 +3,7 @@
 #include "platform/Browser.h"
 #include "platform/Environment.h"
 #include "platform/Errors.h"
+#include "platform/MarkupEscape.h"
 #include "platform/TrimBlanks.h"
 #include "publishers/MarkupDump.h"
 #include "publishers/OptionValue.h"
@@ -41,7 +42,7 @@ int FindSeesaaBlogIndex(const QString &blogList, const QString &blogName)
 {
     // The title must end where the option's title value ends: "Cat" does not pick a blog
     // titled "Cats", and a title written in quotes is compared in quotes.
-    const QString start = QStringLiteral("<OPTION title=") + SerialisedAttributeValue(blogName);
+    const QString start = QStringLiteral("<OPTION title=") + serialisedAttributeValue(blogName);
     const QString separator = QStringLiteral("</OPTION> ");
     int index = -1;
     qsizetype from = 0;
@@ -96,7 +97,7 @@ void PublishSeesaa(PostRequest &request, const Environment &env)
         browser.navigate(categoryListPage);
         WaitForPage(browser);
         const QString blogList = TrimBlanks(browser.document().all(QStringLiteral("blog_id")).innerHtml());
-        WriteMarkupDump(env.folder, QStringLiteral("\\Site.txt"), blogList);
+        WriteMarkupDump(QStringLiteral("\\Site.txt"), blogList, env.folder);
         blogIndex = FindSeesaaBlogIndex(blogList, request.blogName);
     });
     if (blogIndex < 0) {

@@ -22,9 +22,10 @@ void FetchCategoryList(const PostRequest &request, const Environment &env)
 {
     HttpRequest http(env.settings);
     using namespace xmlrpc;
-    sendXmlRpc(env, http, request.endpointUrl,
+    sendXmlRpc(http, request.endpointUrl,
                requestText(QStringLiteral("mt.getCategoryList"),
-                           {stringValue(QString()), stringValue(request.userId), stringValue(request.password)}));
+                           {stringValue(QString()), stringValue(request.userId), stringValue(request.password)}),
+               env);
 
     const std::optional<QString> fault = faultOf(http.responseBody(), http.contentType());
     const auto fail = [&](const QString &cause) {

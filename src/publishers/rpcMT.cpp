@@ -4,6 +4,7 @@
 #include "platform/Errors.h"
 #include "platform/HttpRequest.h"
 #include "platform/NetworkMessages.h"
+#include "platform/MarkupEscape.h"
 #include "platform/ReplaceAll.h"
 #include "platform/XmlDocument.h"
 
@@ -20,14 +21,6 @@ struct Text {
 } // namespace
 
 namespace xmlrpc {
-
-QString escapeText(const QString &text)
-{
-    // & first, so that the entities put in for < and > are not escaped again.
-    return ReplaceAll(ReplaceAll(ReplaceAll(text, QStringLiteral("&"), QStringLiteral("&amp;")),
-                                 QStringLiteral("<"), QStringLiteral("&lt;")),
-                      QStringLiteral(">"), QStringLiteral("&gt;"));
-}
 
 namespace {
 
@@ -148,7 +141,7 @@ QStringList explainRefusal(int status, const QString &fault, const QString &url,
 
 } // namespace xmlrpc
 
-void sendXmlRpc(const Environment &env, HttpRequest &http, const QString &url, const QString &requestText)
+void sendXmlRpc(HttpRequest &http, const QString &url, const QString &requestText, const Environment &env)
 {
     http.open(QStringLiteral("POST"), url, false);
     http.setRequestHeader(QStringLiteral("User-Agent"), QString());
@@ -233,10 +226,11 @@ const QString kSeparator = QStringLiteral(
 
 class Publish {
 public:
-    Publish(PostRequest &request, QString &methodName, const Environment &env)
-        : m_request(request), m_methodName(methodName), m_env(env), m_http(env.settings) {}
+    Publish(const PostRequest &request, const Environment &env)
+        : m_request(request), m_env(env), m_http(env.settings) {}
 
     QString run();
+    const QString &postId() const { return m_postId; }
 
 private:
     QString request(const Step &step, const QString &password) const;
@@ -247,8 +241,7 @@ private:
     QString draftNote() const;
     void writeDump();
 
-    PostRequest &m_request;
-    QString &m_methodName;
+    const PostRequest &m_request;
     const Environment &m_env;
     HttpRequest m_http;
 
@@ -314,10 +307,9 @@ void Publish::fail(const Step &step, const QStringList &reason, const QString &d
 // Makes one call and returns its answer once it has been read as a good XML-RPC answer.
 QString Publish::call(const Step &step)
 {
-    m_methodName = QLatin1String(step.method);
     const QString text = request(step, m_request.password);
     try {
-        sendXmlRpc(m_env, m_http, m_request.endpointUrl, text);
+        sendXmlRpc(m_http, m_request.endpointUrl, text, m_env);
     } catch (const NetworkError &e) {
         // The plain cause first, the library's text last.
         m_networkFailure = true;
@@ -386,10 +378,13 @@ QString Publish::run()
 
 } // namespace
 
-QString PublishWordPress(PostRequest &request, QString &methodName, const Environment &env)
+QString PublishWordPress(const PostRequest &request, const Environment &env, QString *postId)
 {
-    Publish publish(request, methodName, env);
-    return publish.run();
+    Publish publish(request, env);
+    const QString notice = publish.run();
+    if (postId)
+        *postId = publish.postId();
+    return notice;
 }
 
 } // namespace vellumar

@@ -19,7 +19,6 @@ class HttpRequest;
 // (& < >), except that a text wrapped whole in "<![CDATA[" ... "]]>" travels as that CDATA
 // section, with any "]]>" inside it split so that the section stays well formed.
 namespace xmlrpc {
-QString escapeText(const QString &text);
 QString stringValue(const QString &text);
 QString booleanValue(bool value);
 QString member(const QString &name, const QString &value);
@@ -40,7 +39,7 @@ QStringList explainRefusal(int status, const QString &fault, const QString &url,
 // One call as both publishers make it: open("POST", url, false), an empty User-Agent
 // header, send the request text after a round trip through the working files' code page
 // (a character it cannot hold arrives as '?').
-void sendXmlRpc(const Environment &env, HttpRequest &http, const QString &url, const QString &requestText);
+void sendXmlRpc(HttpRequest &http, const QString &url, const QString &requestText, const Environment &env);
 
 // The id of the category whose whole categoryName value is name, in a raw
 // mt.getCategoryList answer ("&" in name is looked for as "&amp;amp;", as WordPress lists
@@ -49,12 +48,12 @@ std::optional<QString> cutCategoryId(const QString &categoryList, const QString 
 // The post id of a raw metaWeblog.newPost answer (<string>, <int> or <i4>).
 std::optional<QString> cutPostId(const QString &newPostResponse);
 
-// Publishes the article; methodName is the method-name slot (the method of the request
-// being built is stored there). Returns a notice for the user when the post was published
+// Publishes the article. Returns a notice for the user when the post was published
 // without a category (empty or unknown category), else an empty text. Throws PublishError
 // naming the step that failed and the blog's fault string (and that a draft was left when
 // step 1 had succeeded), NetworkError when a request cannot be made. Writes "\xxx.txt".
-QString PublishWordPress(PostRequest &request, QString &methodName, const Environment &env);
+// postId, when given, receives the id of the post once it has been published.
+QString PublishWordPress(const PostRequest &request, const Environment &env, QString *postId = nullptr);
 
 // The mask that stands for the password in the dump.
 inline constexpr char16_t kPasswordMask[] = u"********";

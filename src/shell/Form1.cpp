@@ -1,10 +1,17 @@
 #include "shell/Form1.h"
 
+#include "compose/AutoPoster.h"
+#include "platform/Environment.h"
+#include "platform/Errors.h"
+#include "platform/RunControl.h"
 #include "shell/AppIcon.h"
+#include "shell/AutoPostWindow.h"
 #include "shell/ShellFonts.h"
 #include "shell/Twips.h"
 #include "shell/frmAbout.h"
 
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -48,7 +55,106 @@ Form1::Form1(Form2Options editorOptions, QWidget *parent)
     // so the guard disables nothing here.
     connect(Command1, &QPushButton::clicked, this, &Form1::command1Click);
     connect(menuabout, &QAction::triggered, this, &Form1::menuaboutClick);
-    // Command2, Command3 and Command4 do nothing.
+    connect(Command3, &QPushButton::clicked, this, &Form1::command3Click);
+    connect(Command4, &QPushButton::clicked, this, &Form1::command4Click);
+    // Command2 does nothing.
+}
+
+namespace {
+
+QString summaryText(const AutoPostSummary &summary)
+{
+    QString text = QCoreApplication::translate("Form1", "Auto-posting has ended: published %1, skipped %2, failed %3.")
+                       .arg(summary.published)
+                       .arg(summary.skipped)
+                       .arg(summary.failed);
+    if (summary.stopped)
+        text += QLatin1Char('\n') + QCoreApplication::translate("Form1", "The run was stopped; the rows not posted are posted by the next run.");
+    for (const AutoPostRow &row : summary.rows) {
+        if (row.state == RowState::Failed)
+            text += QLatin1Char('\n') + QCoreApplication::translate("Form1", "Row %1 (%2): %3").arg(row.number).arg(row.service, row.detail);
+    }
+    return text;
+}
+
+} // namespace
+
+void Form1::command3Click()
+{
+    if (m_autoPosting)
+        return;
+    m_autoPosting = true;
+    RunControl::clearStop();
+    Command1->setEnabled(false);
+    Command3->setEnabled(false);
+    menuabout->setEnabled(false);
+
+    delete m_autoPostWindow.data(); // the last run's window; not in a handler of its own here
+    auto *window = new AutoPostWindow;
+    m_autoPostWindow = window;
+    connect(window, &AutoPostWindow::stopRequested, this, &Form1::command4Click);
+    window->show();
+
+    QString summary;
+    QMessageBox::Icon icon = QMessageBox::Information;
+    try {
+        const Environment env(m_editorOptions.settings ? m_editorOptions.settings() : Settings::load());
+        AutoPostOptions options;
+        options.file = env.folder.filePath(QStringLiteral("\\wp.csv"));
+        const ComposerServicesFactory services = m_editorOptions.services
+            ? ComposerServicesFactory(m_editorOptions.services)
+            : ComposerServicesFactory([](const Environment &, EditorFields &, std::function<void(const QString &)>) {
+                  return ComposerServices{};
+              });
+        const AutoPostSummary result =
+            RunAutoPost(options, env, services, window->listener(),
+                        m_editorOptions.passwordProtection ? m_editorOptions.passwordProtection() : PasswordProtection());
+        summary = summaryText(result);
+        if (result.failed > 0 || result.stopped)
+            icon = QMessageBox::Warning;
+    } catch (const Error &e) {
+        summary = QCoreApplication::translate("Form1", "Auto-posting could not start.") + QLatin1Char('\n') + e.text();
+        icon = QMessageBox::Warning;
+    } catch (const RunStopped &) {
+        summary = QCoreApplication::translate("Form1", "Auto-posting was stopped.");
+        icon = QMessageBox::Warning;
+    }
+
+    if (m_autoPostWindow) {
+        m_autoPostWindow->finish(summary);
+        m_autoPostWindow->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    Command1->setEnabled(true);
+    Command3->setEnabled(true);
+    menuabout->setEnabled(true);
+    m_autoPosting = false;
+    if (m_closeRequested) {
+        if (m_autoPostWindow)
+            m_autoPostWindow->close();
+        close();
+        return;
+    }
+    if (m_editorOptions.showMessage)
+        m_editorOptions.showMessage(m_autoPostWindow ? static_cast<QWidget *>(m_autoPostWindow) : this, summary, icon);
+}
+
+void Form1::command4Click()
+{
+    if (m_autoPosting)
+        RunControl::requestStop();
+}
+
+void Form1::closeEvent(QCloseEvent *event)
+{
+    if (m_autoPosting) {
+        // The run stops at its next wait; the launcher closes once it has unwound.
+        m_closeRequested = true;
+        RunControl::requestStop();
+        hide();
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
 }
 
 void Form1::command1Click()

@@ -2,8 +2,8 @@
 
 #include "platform/Environment.h"
 #include "platform/Errors.h"
+#include "platform/MarkupEscape.h"
 #include "platform/XmlDocument.h"
-#include "sources/HtmlEscape.h"
 #include "sources/ResponseDump.h"
 #include "sources/modUrlEncode.h"
 
@@ -39,11 +39,11 @@ bool FetchAmazonItems(bool wanted, const QString &typed, const QString &keyword,
     const QString tag = typed.isEmpty() ? env.settings.amazonAssociateTag : UrlEncodeUtf8(typed);
     const QString url = amazonItemSearchUrl(tag, keyword, env);
 
-    const QString response = requestText(env.settings, QStringLiteral("POST"), url);
-    writeDump(env.folder, QStringLiteral("\\xxx.txt"), {response});
+    const QString response = fetchResponseText(QStringLiteral("POST"), url, env.settings);
+    writeDump(QStringLiteral("\\xxx.txt"), {response}, env.folder);
 
     XmlDocument answer;
-    if (!loadAnswer(answer, url, env.settings))
+    if (!answer.load(url, env.settings))
         return false; // the block of an earlier fetch stays
 
     // A block file that cannot be written fails the fetch; what was written stays.
@@ -53,17 +53,17 @@ bool FetchAmazonItems(bool wanted, const QString &typed, const QString &keyword,
         for (int i = 0; i < items.length(); ++i) {
             const XmlNode item = items.item(i);
             const QString title = valueAt(item, "ItemAttributes/Title");
-            const QString link = attributeEscape(valueAt(item, "DetailPageURL"));
+            const QString link = valueAt(item, "DetailPageURL").toHtmlEscaped();
             const XmlNode artist = item.selectSingleNode(QStringLiteral("ItemAttributes/Artist"));
             const QString creator = artist ? artist.text() : valueAt(item, "ItemAttributes/Author");
-            const QString image = attributeEscape(valueAt(item, "MediumImage/URL"));
+            const QString image = valueAt(item, "MediumImage/URL").toHtmlEscaped();
 
             block.writeLine(QStringLiteral("<p>"));
             block.writeLine(QStringLiteral("<a href=\"") + link + QStringLiteral("\"><img src=\"") + image
                             + QStringLiteral("\"></a><br>"));
             block.writeLine(QStringLiteral("<font size=-1><a href=\"") + link + QStringLiteral("\">")
-                            + htmlEscape(title) + QStringLiteral("</a></font></p>"));
-            block.writeLine(htmlEscape(creator) + QStringLiteral("</p>"));
+                            + escapeText(title) + QStringLiteral("</a></font></p>"));
+            block.writeLine(escapeText(creator) + QStringLiteral("</p>"));
         }
         block.close();
     });

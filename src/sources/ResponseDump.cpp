@@ -3,11 +3,10 @@
 #include "platform/Errors.h"
 #include "platform/HttpRequest.h"
 #include "platform/WorkingFolder.h"
-#include "platform/XmlDocument.h"
 
 namespace vellumar {
 
-QString requestText(const Settings &settings, const QString &method, const QString &url)
+QString fetchResponseText(const QString &method, const QString &url, const Settings &settings)
 {
     try {
         HttpRequest http(settings);
@@ -19,7 +18,7 @@ QString requestText(const Settings &settings, const QString &method, const QStri
     }
 }
 
-void writeDump(const WorkingFolder &folder, const QString &name, const QStringList &lines)
+void writeDump(const QString &name, const QStringList &lines, const WorkingFolder &folder)
 {
     try {
         TextFileWriter dump = folder.openForOutput(name);
@@ -29,15 +28,6 @@ void writeDump(const WorkingFolder &folder, const QString &name, const QStringLi
     } catch (const FileError &) {
         // The dump is for inspection only; the fetch goes on without it.
     }
-}
-
-bool loadAnswer(XmlDocument &document, const QString &url, const Settings &settings)
-{
-    document.async = false;
-    if (document.load(url, settings))
-        return true;
-    (void)document.parseError().reason;
-    return false;
 }
 
 bool writeBlockFiles(const std::function<void()> &write)

@@ -2,8 +2,8 @@
 
 #include "platform/Environment.h"
 #include "platform/Errors.h"
+#include "platform/MarkupEscape.h"
 #include "platform/XmlDocument.h"
-#include "sources/HtmlEscape.h"
 #include "sources/ResponseDump.h"
 
 namespace vellumar {
@@ -18,11 +18,11 @@ bool SearchYahooBlogs(const QString &keyword, qint16 count, const Environment &e
 {
     const QString url = yahooBlogSearchUrl(env.settings.yahooBlogSearch, keyword, count);
 
-    const QString response = requestText(env.settings, QStringLiteral("POST"), url);
-    writeDump(env.folder, QStringLiteral("\\yxxx.txt"), {url, response});
+    const QString response = fetchResponseText(QStringLiteral("POST"), url, env.settings);
+    writeDump(QStringLiteral("\\yxxx.txt"), {url, response}, env.folder);
 
     XmlDocument feed;
-    if (!loadAnswer(feed, url, env.settings))
+    if (!feed.load(url, env.settings))
         return false; // the block files of an earlier search stay
 
     // A block file that cannot be written fails the fetch; what was written stays.
@@ -38,9 +38,9 @@ bool SearchYahooBlogs(const QString &keyword, qint16 count, const Environment &e
             // An entry without its excerpt, title or link is left out.
             if (!excerpt || !title || !link)
                 continue;
-            const QString href = attributeEscape(link.text());
+            const QString href = link.text().toHtmlEscaped();
             const QString linkedTitle = QStringLiteral("<font size=-1><a href=\"") + href + QStringLiteral("\">")
-                + htmlEscape(title.text()) + QStringLiteral("</a></font>");
+                + escapeText(title.text()) + QStringLiteral("</a></font>");
             const QString doublyLinkedTitle = QStringLiteral("<font size=-1><a href=\"") + href
                 + QStringLiteral("\">") + linkedTitle + QStringLiteral("</a></font></p>");
             const QString excerptText = excerpt.text();

@@ -2,8 +2,8 @@
 
 #include "platform/Environment.h"
 #include "platform/Errors.h"
+#include "platform/MarkupEscape.h"
 #include "platform/XmlDocument.h"
-#include "sources/HtmlEscape.h"
 #include "sources/ResponseDump.h"
 #include "sources/modUrlEncode.h"
 
@@ -37,11 +37,11 @@ bool FetchRakutenItems(bool wanted, const QString &typed, const QString &keyword
     const QString affiliateId = typed.isEmpty() ? env.settings.rakutenAffiliateId : UrlEncodeUtf8(typed);
     const QString url = rakutenItemSearchUrl(affiliateId, keyword, count, env);
 
-    const QString response = requestText(env.settings, QStringLiteral("POST"), url);
-    writeDump(env.folder, QStringLiteral("\\temp.txt"), {response});
+    const QString response = fetchResponseText(QStringLiteral("POST"), url, env.settings);
+    writeDump(QStringLiteral("\\temp.txt"), {response}, env.folder);
 
     XmlDocument answer;
-    if (!loadAnswer(answer, url, env.settings))
+    if (!answer.load(url, env.settings))
         return false; // the block of an earlier fetch stays
 
     // A block file that cannot be written fails the fetch; what was written stays.
@@ -51,21 +51,21 @@ bool FetchRakutenItems(bool wanted, const QString &typed, const QString &keyword
         for (int i = 0; i < items.length(); ++i) {
             const XmlNode item = items.item(i);
             const QString name = valueAt(item, "itemName");
-            const QString link = attributeEscape(valueAt(item, "affiliateUrl"));
+            const QString link = valueAt(item, "affiliateUrl").toHtmlEscaped();
             const QString shopName = valueAt(item, "shopName");
-            const QString shopLink = attributeEscape(valueAt(item, "shopUrl"));
+            const QString shopLink = valueAt(item, "shopUrl").toHtmlEscaped();
             const XmlNode priceNode = item.selectSingleNode(QStringLiteral("itemPrice"));
             const QString price = priceNode ? priceNode.text() + QStringLiteral("円") : QString();
-            const QString image = attributeEscape(valueAt(item, "mediumImageUrl"));
+            const QString image = valueAt(item, "mediumImageUrl").toHtmlEscaped();
 
             block.writeLine(QStringLiteral("<p><table border=\"0\" cellspacing=\"0\" cellpadding=\"0\"><tr><td valign=\"top\">"));
             block.writeLine(QStringLiteral("<a href=\"") + link + QStringLiteral("\"><img src=\"") + image
                             + QStringLiteral("\"></a><td><td valign=\"top\">"));
             block.writeLine(QStringLiteral("<p><font size=-1><a href=\"") + link + QStringLiteral("\">")
-                            + htmlEscape(name) + QStringLiteral("</a></font></p>"));
-            block.writeLine(QStringLiteral("<p>価格：") + htmlEscape(price) + QStringLiteral("</p>"));
+                            + escapeText(name) + QStringLiteral("</a></font></p>"));
+            block.writeLine(QStringLiteral("<p>価格：") + escapeText(price) + QStringLiteral("</p>"));
             block.writeLine(QStringLiteral("<p>ショップ：<font size=-1><a href=\"") + shopLink + QStringLiteral("\">")
-                            + htmlEscape(shopName) + QStringLiteral("</a></font></br></p></td></tr></table></p>"));
+                            + escapeText(shopName) + QStringLiteral("</a></font></br></p></td></tr></table></p>"));
         }
         block.close();
     });

@@ -3,8 +3,8 @@
 #include "platform/Environment.h"
 #include "platform/Errors.h"
 #include "platform/HttpRequest.h"
+#include "platform/MarkupEscape.h"
 #include "platform/XmlDocument.h"
-#include "sources/HtmlEscape.h"
 
 namespace vellumar {
 
@@ -16,15 +16,11 @@ bool FetchFeedDigest(const QString &feedAddress, const Environment &env)
             HttpRequest ping(env.settings);
             ping.open(QStringLiteral("GET"), env.settings.feedPingUrl, false);
             ping.send();
-            (void)ping.responseText();
         }
 
         XmlDocument feed;
-        feed.async = false;
-        if (!feed.load(feedAddress, env.settings)) {
-            (void)feed.parseError().reason;
+        if (!feed.load(feedAddress, env.settings))
             return false;
-        }
 
         const XmlNode channel = feed.selectSingleNode(QStringLiteral("//channel"));
         if (!channel)
@@ -46,16 +42,16 @@ bool FetchFeedDigest(const QString &feedAddress, const Environment &env)
             if (excerpt) {
                 digest.writeLine(QStringLiteral("<p>"));
                 digest.writeLine(excerpt.text() + QStringLiteral("<br>"));
-                digest.writeLine(QStringLiteral("<font size=-1><a href=\"") + attributeEscape(link.text())
-                                 + QStringLiteral("\">") + htmlEscape(title.text())
+                digest.writeLine(QStringLiteral("<font size=-1><a href=\"") + link.text().toHtmlEscaped()
+                                 + QStringLiteral("\">") + escapeText(title.text())
                                  + QStringLiteral("</a></font></p>"));
             }
             // Every entry must carry a date, although it is written nowhere.
             if (!entry.selectSingleNode(QStringLiteral("dc:date")))
                 return false;
         }
-        digest.writeLine(QStringLiteral("<a href=\"") + attributeEscape(siteLink.text()) + QStringLiteral("\">")
-                         + htmlEscape(siteTitle.text()) + QStringLiteral("</a>"));
+        digest.writeLine(QStringLiteral("<a href=\"") + siteLink.text().toHtmlEscaped() + QStringLiteral("\">")
+                         + escapeText(siteTitle.text()) + QStringLiteral("</a>"));
         digest.close();
         return true;
     } catch (const Error &) {

@@ -197,9 +197,9 @@ TEST(BlockFile, LinesTrimmedOfBlanksAndJoined)
     test::TempFolder folder;
     Environment env(test::testSettings(folder.path()));
     folder.write("Block.txt", "  a  \r\n  b  \r\n");
-    EXPECT_EQ(readBlockFile(env, "\\block.txt"), "ab");
+    EXPECT_EQ(readBlockFile("\\block.txt", env), "ab");
     folder.write("tabs.txt", "\ta\t\r\n");
-    EXPECT_EQ(readBlockFile(env, "\\tabs.txt"), "\ta\t"); // only U+0020 is trimmed
+    EXPECT_EQ(readBlockFile("\\tabs.txt", env), "\ta\t"); // only U+0020 is trimmed
 }
 
 TEST(ItemCountReading, OldNumberReading)

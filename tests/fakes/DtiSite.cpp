@@ -17,7 +17,13 @@ var Editor = { commands: { submit: function (name) { return { execute: function 
     var list = document.getElementsByName('entry[category]')[0];
     list.appendChild(new Option(text, request.responseText));
   } else if (name === 'save') {
-    document.forms['entry'].submit();
+    var entry = document.forms['entry'];
+    var chosen = document.createElement('input');
+    chosen.type = 'hidden';
+    chosen.name = 'entry[category]';
+    chosen.value = document.getElementsByName('entry[category]')[0].value;
+    entry.appendChild(chosen);
+    entry.submit();
   }
 } }; } } };
 </script>)";
@@ -26,19 +32,19 @@ var Editor = { commands: { submit: function (name) { return { execute: function 
 
 DtiSite::DtiSite(std::vector<FakeOption> categories) : m_categories(std::move(categories))
 {
-    server().Get("/login.php", [this](const httplib::Request &, httplib::Response &res) {
+    get("/login.php", [this](const httplib::Request &, httplib::Response &res) {
         res.set_content(loginPage(), "text/html; charset=UTF-8");
     });
-    server().Post("/login.php", [this](const httplib::Request &req, httplib::Response &res) {
+    post("/login.php", [this](const httplib::Request &req, httplib::Response &res) {
         const FormFields f = FieldsOf(req);
         record(QStringLiteral("login id=%1 pass=%2").arg(f.value("id"), f.value("pass")));
         res.set_redirect("/admin/", 303);
     });
-    server().Get("/admin/", [this](const httplib::Request &req, httplib::Response &res) {
+    get("/admin/", [this](const httplib::Request &req, httplib::Response &res) {
         const bool editor = req.get_param_value("mode") == "editor" && req.get_param_value("process") == "new";
         res.set_content(adminPage(editor), "text/html; charset=UTF-8");
     });
-    server().Post("/admin/category", [this](const httplib::Request &req, httplib::Response &res) {
+    post("/admin/category", [this](const httplib::Request &req, httplib::Response &res) {
         const QString name = FieldsOf(req).value("name");
         record(QStringLiteral("category ") + name);
         std::lock_guard lock(m_mutex);
@@ -46,12 +52,12 @@ DtiSite::DtiSite(std::vector<FakeOption> categories) : m_categories(std::move(ca
         m_categories.push_back({name, value});
         res.set_content(value.toStdString(), "text/plain");
     });
-    server().Post("/admin/save", [this](const httplib::Request &req, httplib::Response &res) {
+    post("/admin/save", [this](const httplib::Request &req, httplib::Response &res) {
         recordPost(req);
         record(QStringLiteral("save"));
         res.set_redirect("/admin/?mode=saved", 303);
     });
-    server().Post("/admin/logout", [this](const httplib::Request &, httplib::Response &res) {
+    post("/admin/logout", [this](const httplib::Request &, httplib::Response &res) {
         record(QStringLiteral("logout"));
         res.set_content(Page(QStringLiteral("Logged out"), QStringLiteral("<p>Logged out.</p>")), "text/html; charset=UTF-8");
     });
@@ -83,10 +89,10 @@ std::string DtiSite::adminPage(bool editor) const
     if (editor) {
         if (!omitted(QStringLiteral("name")))
             body += QStringLiteral("<div>New category <input type=\"text\" name=\"name\"></div>\n");
-        body += QStringLiteral("<form name=\"entry\" method=\"post\" action=\"/admin/save\">\n");
         if (!omitted(QStringLiteral("entry[category]")))
-            body += QStringLiteral("<select name=\"entry[category]\">") + OptionsHtml(categories())
-                + QStringLiteral("</select>\n");
+            body += QStringLiteral("<div class=\"category\">\n<select name=\"entry[category]\">\n")
+                + OptionsHtml(categories(), {}, QStringLiteral("\t")) + QStringLiteral("</select>\n</div>\n");
+        body += QStringLiteral("<form name=\"entry\" method=\"post\" action=\"/admin/save\">\n");
         if (!omitted(QStringLiteral("entry[title]")))
             body += QStringLiteral("<input type=\"text\" name=\"entry[title]\">\n");
         if (!omitted(QStringLiteral("entry[body]")))

@@ -1,16 +1,18 @@
 #pragma once
 // A fake DTI blog administration: the login form "form1" (fields "id", "pass", the button
 // "submit"), leading to "/admin/"; the new-article editor at "/admin/?mode=editor&process=new"
-// with the category list "entry[category]", the new-category field "name", the form
-// "entry" and the script object Editor.commands ('category' posts the new category with a
+// with the category list "entry[category]" (outside any form, its options on lines of
+// their own, as a server writes them), the new-category field "name", the form "entry"
+// and the script object Editor.commands ('category' posts the new category with a
 // synchronous request and adds its option to the list without leaving the page, unselected;
-// 'save' submits the entry). Every admin page carries the form "logout".
+// 'save' puts the list's value into the form and submits the entry). Every admin page
+// carries the form "logout".
 // Log lines: "login id=.. pass=..", "category <name>", "save", "logout".
-#include "fakes/AdminSite.h"
+#include "fakes/FakeSite.h"
 
 namespace vellumar::test {
 
-class DtiSite : public AdminSite {
+class DtiSite : public FakeSite {
 public:
     explicit DtiSite(std::vector<FakeOption> categories);
 

@@ -1,38 +1,60 @@
 #include "fakes/FakeSite.h"
 
+#include "fakes/QueryMarkProxy.h"
+
+#include <httplib.h>
+
 #include <chrono>
-#include <stdexcept>
+#include <thread>
 
 namespace vellumar::test {
 
-std::string RecordedRequest::field(const std::string &name) const
+FakeSite::FakeSite(int serverCount, bool relayQueryMarks) : m_relayQueryMarks(relayQueryMarks)
 {
-    const auto it = fields.find(name);
-    return it == fields.end() ? std::string() : it->second;
-}
-
-FakeSite::FakeSite()
-{
-    m_port = m_server.bind_to_any_port("127.0.0.1");
-    if (m_port <= 0)
-        throw std::runtime_error("the fake site could not bind a loopback port");
+    for (int i = 0; i < serverCount; ++i) {
+        m_servers.push_back(std::make_unique<LoopbackServer>());
+        httplib::Server &http = m_servers.back()->http();
+        if (relayQueryMarks)
+            http.set_keep_alive_max_count(1);
+    }
 }
 
 FakeSite::~FakeSite()
 {
-    m_server.stop();
-    if (m_thread.joinable())
-        m_thread.join();
+    m_relays.clear();
+    m_servers.clear();
+}
+
+FakeSite::Handler FakeSite::recorded(Handler handler)
+{
+    return [this, handler = std::move(handler)](const httplib::Request &req, httplib::Response &res) {
+        const RecordedRequest r = RecordedRequest::of(req);
+        {
+            std::lock_guard lock(m_mutex);
+            m_requests.push_back(r);
+        }
+        handler(req, res);
+    };
+}
+
+void FakeSite::get(const std::string &pattern, Handler handler, int server)
+{
+    m_servers.at(server)->http().Get(pattern, recorded(std::move(handler)));
+}
+
+void FakeSite::post(const std::string &pattern, Handler handler, int server)
+{
+    m_servers.at(server)->http().Post(pattern, recorded(std::move(handler)));
 }
 
 void FakeSite::start()
 {
-    if (m_started)
-        return;
-    m_started = true;
-    auto servePage = [this](const httplib::Request &req, httplib::Response &res) {
-        record(req);
-        Page page;
+    const auto notFound = [](const httplib::Request &, httplib::Response &res) {
+        res.status = 404;
+        sendHtml(res, "<html><body>Not found</body></html>");
+    };
+    const auto servePage = [this, notFound](const httplib::Request &req, httplib::Response &res) {
+        SetPage page;
         bool found = false;
         {
             std::lock_guard lock(m_mutex);
@@ -44,58 +66,36 @@ void FakeSite::start()
         }
         if (page.delayMs > 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(page.delayMs));
-        if (!found) {
-            res.status = 404;
-            sendHtml(res, "<html><body>Not found</body></html>");
-            return;
-        }
-        sendHtml(res, page.html);
+        if (found)
+            sendHtml(res, page.html);
+        else
+            notFound(req, res);
     };
-    m_server.Get(".*", servePage);
-    m_server.Post(".*", servePage);
-    m_thread = std::thread([this] { m_server.listen_after_bind(); });
-    while (!m_server.is_running())
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // What no handler takes: the pages a test sets on the first server, 404 elsewhere.
+    for (size_t i = 0; i < m_servers.size(); ++i) {
+        get(".*", i == 0 ? Handler(servePage) : Handler(notFound), int(i));
+        post(".*", i == 0 ? Handler(servePage) : Handler(notFound), int(i));
+    }
+    for (auto &s : m_servers) {
+        s->start();
+        if (m_relayQueryMarks) {
+            m_relays.push_back(std::make_unique<QueryMarkProxy>(s->port()));
+            m_ports.push_back(m_relays.back()->port());
+        } else {
+            m_ports.push_back(s->port());
+        }
+    }
 }
 
-QString FakeSite::url(const std::string &path) const
+QString FakeSite::address(int server) const
 {
-    return QStringLiteral("http://127.0.0.1:%1").arg(m_port) + QString::fromStdString(path);
+    return loopbackUrl(m_ports.at(server));
 }
 
 void FakeSite::setPage(const std::string &path, const std::string &html, int delayMs)
 {
     std::lock_guard lock(m_mutex);
-    m_pages[path] = Page{html, delayMs};
-}
-
-void FakeSite::clearPages()
-{
-    std::lock_guard lock(m_mutex);
-    m_pages.clear();
-}
-
-void FakeSite::record(const httplib::Request &request)
-{
-    RecordedRequest r;
-    r.method = request.method;
-    r.path = request.path;
-    // The query of the address, then the fields of a form post, each parsed here.
-    httplib::Params query;
-    const auto mark = request.target.find('?');
-    if (mark != std::string::npos)
-        httplib::detail::parse_query_text(request.target.substr(mark + 1), query);
-    for (const auto &[name, value] : query)
-        r.fields.emplace(name, value);
-    if (request.method == "POST"
-        && request.get_header_value("Content-Type").rfind("application/x-www-form-urlencoded", 0) == 0) {
-        httplib::Params form;
-        httplib::detail::parse_query_text(request.body, form);
-        for (const auto &[name, value] : form)
-            r.fields.emplace(name, value);
-    }
-    std::lock_guard lock(m_mutex);
-    m_requests.push_back(std::move(r));
+    m_pages[path] = SetPage{html, delayMs};
 }
 
 std::vector<RecordedRequest> FakeSite::requests() const
@@ -119,10 +119,92 @@ void FakeSite::clearRequests()
     m_requests.clear();
 }
 
+QStringList FakeSite::log() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_log;
+}
+
+FormFields FakeSite::lastPost(const QString &path) const
+{
+    std::lock_guard lock(m_mutex);
+    return m_posts.value(path);
+}
+
+void FakeSite::omitElement(const QString &name)
+{
+    std::lock_guard lock(m_mutex);
+    m_omitted << name;
+}
+
+void FakeSite::record(const QString &line)
+{
+    std::lock_guard lock(m_mutex);
+    m_log << line;
+}
+
+void FakeSite::recordPost(const httplib::Request &request)
+{
+    const FormFields fields = FieldsOf(request);
+    std::lock_guard lock(m_mutex);
+    m_posts.insert(QString::fromStdString(request.path), fields);
+}
+
+bool FakeSite::omitted(const QString &name) const
+{
+    std::lock_guard lock(m_mutex);
+    return m_omitted.contains(name);
+}
+
 void FakeSite::sendHtml(httplib::Response &response, const std::string &html)
 {
     response.set_header("Cache-Control", "no-store");
     response.set_content(html, "text/html; charset=utf-8");
+}
+
+QString HtmlText(const QString &text)
+{
+    QString out = text;
+    out.replace(QLatin1Char('&'), QLatin1String("&amp;"));
+    out.replace(QLatin1Char('<'), QLatin1String("&lt;"));
+    out.replace(QLatin1Char('>'), QLatin1String("&gt;"));
+    return out;
+}
+
+QString HtmlAttribute(const QString &value)
+{
+    QString out = HtmlText(value);
+    out.replace(QLatin1Char('"'), QLatin1String("&quot;"));
+    return QLatin1Char('"') + out + QLatin1Char('"');
+}
+
+QString OptionsHtml(const std::vector<FakeOption> &options, const QString &textSuffix, const QString &lineStart)
+{
+    QString html;
+    for (const FakeOption &o : options) {
+        QString tag = QStringLiteral("<option");
+        if (!o.value.isEmpty())
+            tag += QStringLiteral(" value=") + HtmlAttribute(o.value);
+        if (o.selected)
+            tag += QStringLiteral(" selected");
+        html += lineStart + tag + QLatin1Char('>') + HtmlText(o.text + textSuffix) + QStringLiteral("</option>\n");
+    }
+    return html;
+}
+
+FormFields FieldsOf(const httplib::Request &request)
+{
+    FormFields fields;
+    for (const auto &[key, value] : request.params)
+        fields.insert(QString::fromStdString(key), QString::fromStdString(value));
+    return fields;
+}
+
+std::string Page(const QString &title, const QString &body)
+{
+    return (QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>") + HtmlText(title)
+            + QStringLiteral("</title></head>\n<body>\n") + body + QStringLiteral("\n</body></html>\n"))
+        .toStdString();
 }
 
 } // namespace vellumar::test

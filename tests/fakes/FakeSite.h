@@ -1,67 +1,117 @@
 #pragma once
-// A local web site for browser tests: cpp-httplib on 127.0.0.1 with a port the system
-// picks. It records every request it receives (form posts parsed into fields) and
-// serves pages set by the test or by a subclass's handlers.
+// A fake web site for the browser tests: one or more cpp-httplib servers (hosts) on
+// loopback sharing one record. Every request is recorded as it arrived; the site's pages
+// also write lines to a log ("login id=u pass=p", "save", "logout", ...) and keep the
+// fields of the last post to each path. A test may set pages of its own and leave
+// elements out of the pages. Stopped and joined when destroyed.
+#include "fakes/LoopbackServer.h"
+#include "fakes/QtPrinters.h"
+#include "fakes/RecordedRequest.h"
+
+#include <QMap>
 #include <QString>
+#include <QStringList>
 
-#include <httplib.h>
-
+#include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
+
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+}
 
 namespace vellumar::test {
 
-struct RecordedRequest {
-    std::string method;
-    std::string path;
-    std::multimap<std::string, std::string> fields; // query and form fields
-    std::string field(const std::string &name) const;
-    bool has(const std::string &name) const { return fields.count(name) > 0; }
+class QueryMarkProxy;
+
+// One option of a fake category or blog list. An empty value writes the option without a
+// value attribute.
+struct FakeOption {
+    QString text;
+    QString value;
+    bool selected = false;
 };
+
+// A blog's category list in which XNews and Tokyo News come before News, so that a match
+// on the end of an option text would pick them; the first option is selected.
+inline std::vector<FakeOption> blogCategories()
+{
+    return {{QStringLiteral("未分類"), "1", true}, {"XNews", "2"}, {"Tokyo News", "3"}, {"News", "4"},
+            {"news", "5"}, {"A&B", "6"}};
+}
+
+using FormFields = QMap<QString, QString>;
 
 class FakeSite {
 public:
-    FakeSite();
+    // serverCount servers (hosts), each on its own port. With relayQueryMarks each is
+    // reached through a QueryMarkProxy, so that addresses whose query holds a second "?"
+    // are served (and recorded as they were sent).
+    explicit FakeSite(int serverCount = 1, bool relayQueryMarks = false);
     virtual ~FakeSite();
     FakeSite(const FakeSite &) = delete;
     FakeSite &operator=(const FakeSite &) = delete;
 
-    int port() const { return m_port; }
-    // "http://127.0.0.1:<port>" followed by path.
-    QString url(const std::string &path = "/") const;
+    // "http://127.0.0.1:<port>" of the given server.
+    QString address(int server = 0) const;
+    // The port of the given server (its relay's with relayQueryMarks).
+    int port(int server = 0) const { return m_ports.at(server); }
+    // The first server's address followed by path.
+    QString url(const std::string &path = "/") const { return address() + QString::fromStdString(path); }
 
-    // Serves html (UTF-8) at path, for GET and POST, after delayMs.
+    // Serves html (UTF-8) at path of the first server, for GET and POST, after delayMs.
     void setPage(const std::string &path, const std::string &html, int delayMs = 0);
-    void clearPages();
 
+    // Every request, in the order they came; those for one path; how many.
     std::vector<RecordedRequest> requests() const;
-    // The requests for path, in the order they came.
     std::vector<RecordedRequest> requestsFor(const std::string &path) const;
     int count(const std::string &path) const { return int(requestsFor(path).size()); }
     void clearRequests();
 
+    // What the site's pages logged, in order.
+    QStringList log() const;
+    // The fields of the last post to the given path, or nothing.
+    FormFields lastPost(const QString &path) const;
+    // Pages leave out the element (field, select or form) of this name from now on.
+    void omitElement(const QString &name);
+
 protected:
-    // Subclasses add their handlers, then call start().
-    httplib::Server &server() { return m_server; }
-    void record(const httplib::Request &request);
+    using Handler = std::function<void(const httplib::Request &, httplib::Response &)>;
+    // Handlers of the derived site for GET and POST on the given server; each request is
+    // recorded before its handler runs.
+    void get(const std::string &pattern, Handler handler, int server = 0);
+    void post(const std::string &pattern, Handler handler, int server = 0);
+    // Binds and starts serving; derived sites call it once their handlers are set.
     void start();
+    void record(const QString &line);
+    void recordPost(const httplib::Request &request);
+    bool omitted(const QString &name) const;
+    // An HTML answer that the browser does not keep in its cache.
     static void sendHtml(httplib::Response &response, const std::string &html);
 
+    mutable std::mutex m_mutex;
+
 private:
-    struct Page {
+    struct SetPage {
         std::string html;
         int delayMs = 0;
     };
-    httplib::Server m_server;
-    std::thread m_thread;
-    int m_port = 0;
-    mutable std::mutex m_mutex;
+    std::vector<std::unique_ptr<LoopbackServer>> m_servers;
+    std::vector<std::unique_ptr<QueryMarkProxy>> m_relays;
+    bool m_relayQueryMarks = false;
+    std::vector<int> m_ports;
     std::vector<RecordedRequest> m_requests;
-    std::map<std::string, Page> m_pages;
-    bool m_started = false;
+    QStringList m_log;
+    QMap<QString, FormFields> m_posts;
+    QStringList m_omitted;
+    std::map<std::string, SetPage> m_pages;
+
+    Handler recorded(Handler handler);
 };
 
 // A site that serves only the pages a test sets.
@@ -69,5 +119,20 @@ class PageSite : public FakeSite {
 public:
     PageSite() { start(); }
 };
+
+// HTML escaping for the fakes' own pages.
+QString HtmlText(const QString &text);
+QString HtmlAttribute(const QString &value); // with the double quotes
+
+// <option value="..." selected>text + textSuffix</option>, each on a line of its own
+// (lineStart before it, a line break after it), as a server-rendered page writes them.
+QString OptionsHtml(const std::vector<FakeOption> &options, const QString &textSuffix = {},
+                    const QString &lineStart = {});
+
+// The request's form fields (query and urlencoded body).
+FormFields FieldsOf(const httplib::Request &request);
+
+// A complete UTF-8 page around body.
+std::string Page(const QString &title, const QString &body);
 
 } // namespace vellumar::test

@@ -2,14 +2,12 @@
 
 #include <QRegularExpression>
 #include <httplib.h>
-#include <chrono>
-#include <stdexcept>
 
 namespace vellumar::test {
 
-FakeXmlRpcServer::FakeXmlRpcServer() : m_server(std::make_unique<httplib::Server>())
+FakeXmlRpcServer::FakeXmlRpcServer()
 {
-    m_server->Post("/xmlrpc.php", [this](const httplib::Request &req, httplib::Response &res) {
+    m_server.http().Post("/xmlrpc.php", [this](const httplib::Request &req, httplib::Response &res) {
         RecordedXmlRpcCall call;
         call.body = QByteArray::fromStdString(req.body);
         static const QRegularExpression methodName(QStringLiteral("<methodName>([^<]*)</methodName>"));
@@ -26,24 +24,12 @@ FakeXmlRpcServer::FakeXmlRpcServer() : m_server(std::make_unique<httplib::Server
         res.status = reply.status;
         res.set_content(reply.body.toStdString(), "text/xml; charset=UTF-8");
     });
-    m_port = m_server->bind_to_any_port("127.0.0.1");
-    if (m_port <= 0)
-        throw std::runtime_error("the fake XML-RPC server could not bind a loopback port");
-    m_thread = std::thread([this] { m_server->listen_after_bind(); });
-    while (!m_server->is_running())
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-}
-
-FakeXmlRpcServer::~FakeXmlRpcServer()
-{
-    m_server->stop();
-    if (m_thread.joinable())
-        m_thread.join();
+    m_server.start();
 }
 
 QString FakeXmlRpcServer::url() const
 {
-    return QStringLiteral("http://127.0.0.1:%1/xmlrpc.php").arg(m_port);
+    return m_server.url(QStringLiteral("/xmlrpc.php"));
 }
 
 void FakeXmlRpcServer::setReply(const QString &method, const Reply &reply)
@@ -89,6 +75,24 @@ QByteArray FakeXmlRpcServer::categoryList(const QList<QPair<QString, QString>> &
                                 "</struct></value>\n")
                      .arg(idType, id, name);
     return valueResponse(QStringLiteral("<array><data>\n%1</data></array>").arg(items));
+}
+
+void FakeXmlRpcServer::answerAsWordPress(const QString &postId)
+{
+    setReply(QStringLiteral("metaWeblog.newPost"), {200, valueResponse(QStringLiteral("<string>%1</string>").arg(postId))});
+    setReply(QStringLiteral("mt.getCategoryList"),
+             {200, categoryList({{QStringLiteral("1"), QStringLiteral("Uncategorized")}, {QStringLiteral("4"), QStringLiteral("News")}})});
+    setReply(QStringLiteral("mt.setPostCategories"), {200, valueResponse(QStringLiteral("<boolean>1</boolean>"))});
+    setReply(QStringLiteral("mt.publishPost"), {200, valueResponse(QStringLiteral("<boolean>1</boolean>"))});
+}
+
+QList<RecordedXmlRpcCall> FakeXmlRpcServer::calls(const QString &method) const
+{
+    QList<RecordedXmlRpcCall> found;
+    for (const RecordedXmlRpcCall &call : calls())
+        if (call.method == method)
+            found << call;
+    return found;
 }
 
 } // namespace vellumar::test

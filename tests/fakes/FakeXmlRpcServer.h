@@ -1,16 +1,14 @@
 #pragma once
-// A local XML-RPC endpoint on 127.0.0.1 (port chosen by the system) that answers each
-// method with a set reply and records every call it gets, headers and body as sent.
+// A local XML-RPC endpoint on loopback that answers each method with a set reply and
+// records every call it gets, headers and body as sent.
+#include "fakes/LoopbackServer.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QMap>
 #include <QPair>
 #include <QString>
-#include <memory>
 #include <mutex>
-#include <thread>
-
-namespace httplib { class Server; }
 
 namespace vellumar::test {
 
@@ -30,13 +28,17 @@ public:
     };
 
     FakeXmlRpcServer();
-    ~FakeXmlRpcServer();
 
     // http://127.0.0.1:PORT/xmlrpc.php
     QString url() const;
     // The reply to every later call of method; a method without one gets fault -32601.
     void setReply(const QString &method, const Reply &reply);
     QList<RecordedXmlRpcCall> calls() const;
+    // Answers the four calls of a publish as a WordPress would: newPost with post id
+    // postId, a category list of Uncategorized (1) and News (4), true to the others.
+    void answerAsWordPress(const QString &postId = QStringLiteral("101"));
+    // The calls of one method, in order.
+    QList<RecordedXmlRpcCall> calls(const QString &method) const;
 
     // Answer bodies as WordPress writes them.
     static QByteArray valueResponse(const QString &typedValue); // e.g. "<string>12</string>"
@@ -47,12 +49,10 @@ public:
                                    const QString &idType = QStringLiteral("int"));
 
 private:
-    std::unique_ptr<httplib::Server> m_server;
-    std::thread m_thread;
-    int m_port = 0;
     mutable std::mutex m_mutex;
     QMap<QString, Reply> m_replies;
     QList<RecordedXmlRpcCall> m_calls;
+    LoopbackServer m_server; // last: stopped before the replies and calls go
 };
 
 } // namespace vellumar::test

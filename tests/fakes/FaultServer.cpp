@@ -5,11 +5,7 @@
 #include <chrono>
 #include <httplib.h>
 #include <string>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include <thread>
 
 namespace vellumar::test {
 namespace {
@@ -35,7 +31,7 @@ const QString &FaultServer::faultString()
     return text;
 }
 
-FaultServer::FaultServer() : m_http(std::make_unique<httplib::Server>())
+FaultServer::FaultServer()
 {
     static const std::string big = bigXml();
     static const std::string junk(kBigBytes, 'A');
@@ -85,12 +81,9 @@ FaultServer::FaultServer() : m_http(std::make_unique<httplib::Server>())
             res.set_content("not found", "text/plain");
         }
     };
-    m_http->Get(".*", handler);
-    m_http->Post(".*", handler);
-    m_port = m_http->bind_to_any_port("127.0.0.1");
-    m_thread = std::thread([this] { m_http->listen_after_bind(); });
-    while (!m_http->is_running())
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    m_server.http().Get(".*", handler);
+    m_server.http().Post(".*", handler);
+    m_server.start();
 }
 
 FaultServer::~FaultServer()
@@ -100,38 +93,6 @@ FaultServer::~FaultServer()
         m_stop = true;
     }
     m_stopping.notify_all();
-    m_http->stop();
-    m_thread.join();
-}
-
-QString FaultServer::url(const QString &path) const
-{
-    return QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(path);
-}
-
-DeadAddress::DeadAddress()
-{
-    m_socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
-    if (m_socket >= 0 && ::bind(m_socket, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0) {
-        socklen_t length = sizeof address;
-        ::getsockname(m_socket, reinterpret_cast<sockaddr *>(&address), &length);
-        m_port = ntohs(address.sin_port);
-    }
-}
-
-DeadAddress::~DeadAddress()
-{
-    if (m_socket >= 0)
-        ::close(m_socket);
-}
-
-QString DeadAddress::url(const QString &path) const
-{
-    return QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(path);
 }
 
 int openFileCount()

@@ -1,7 +1,7 @@
 #pragma once
 // A loopback server that answers every path with one of the faults a web service can
 // show, for the fault tables (tests/*/Faults_*_test.cpp), and the helpers those tables
-// share: a dead address, the count of open file descriptors.
+// share: a dead address (fakes/LoopbackServer.h), the count of open file descriptors.
 //   /slow      answers nothing for 2.5 s (longer than a fault test's time-out of 1 s)
 //   /500       HTTP 500 with an HTML error page
 //   /notxml    200, Content-Type text/xml, a body that is not XML
@@ -13,16 +13,12 @@
 //   /empty     200, an empty body
 // GET and POST alike; a path may be given a query string, and the fault is named by the
 // first segment only ("/noform/any/page" is "/noform").
+#include "fakes/LoopbackServer.h"
+
 #include <QString>
 #include <atomic>
 #include <condition_variable>
-#include <memory>
 #include <mutex>
-#include <thread>
-
-namespace httplib {
-class Server;
-}
 
 namespace vellumar::test {
 
@@ -34,37 +30,19 @@ public:
     FaultServer &operator=(const FaultServer &) = delete;
 
     // http://127.0.0.1:PORT + path
-    QString url(const QString &path) const;
-    int port() const { return m_port; }
+    QString url(const QString &path) const { return m_server.url(path); }
+    int port() const { return m_server.port(); }
     // Requests answered or begun so far.
     int requests() const { return m_requests; }
 
     static const QString &faultString();
 
 private:
-    std::unique_ptr<httplib::Server> m_http;
-    std::thread m_thread;
-    int m_port = 0;
     std::atomic_int m_requests{0};
     std::mutex m_mutex;
     std::condition_variable m_stopping;
     bool m_stop = false;
-};
-
-// A loopback address where nothing listens: a port held bound (so no other program takes
-// it) but not listening, so that a connection is refused at once.
-class DeadAddress {
-public:
-    DeadAddress();
-    ~DeadAddress();
-    DeadAddress(const DeadAddress &) = delete;
-    DeadAddress &operator=(const DeadAddress &) = delete;
-    QString url(const QString &path = QStringLiteral("/")) const;
-    int port() const { return m_port; }
-
-private:
-    int m_socket = -1;
-    int m_port = 0;
+    LoopbackServer m_server; // last: stopped before what its handlers use
 };
 
 // The number of this process's open file descriptors (/proc/self/fd).

@@ -27,20 +27,20 @@ var Editor = { commands: { submit: function (name) { return { execute: function 
 
 } // namespace
 
-Fc2Site::Fc2Site(std::vector<FakeOption> categories) : m_categories(std::move(categories))
+Fc2Site::Fc2Site(std::vector<FakeOption> categories) : FakeSite(1, true), m_categories(std::move(categories))
 {
-    server().Get("/login.php", [this](const httplib::Request &, httplib::Response &res) {
+    get("/login.php", [this](const httplib::Request &, httplib::Response &res) {
         res.set_content(loginPage(), "text/html; charset=UTF-8");
     });
-    server().Post("/login.php", [this](const httplib::Request &req, httplib::Response &res) {
+    post("/login.php", [this](const httplib::Request &req, httplib::Response &res) {
         const FormFields f = FieldsOf(req);
         record(QStringLiteral("login id=%1 pass=%2").arg(f.value("id"), f.value("pass")));
         res.set_redirect("/control.php?mode=editor", 303);
     });
-    server().Get("/control.php", [this](const httplib::Request &, httplib::Response &res) {
+    get("/control.php", [this](const httplib::Request &, httplib::Response &res) {
         res.set_content(editorPage(), "text/html; charset=UTF-8");
     });
-    server().Post("/control.php", [this](const httplib::Request &req, httplib::Response &res) {
+    post("/control.php", [this](const httplib::Request &req, httplib::Response &res) {
         const FormFields f = FieldsOf(req);
         if (f.value("mode") == QLatin1String("category")) {
             record(QStringLiteral("category ") + f.value("name"));
@@ -50,15 +50,19 @@ Fc2Site::Fc2Site(std::vector<FakeOption> categories) : m_categories(std::move(ca
         } else {
             recordPost(req);
             record(QStringLiteral("save"));
-            res.set_redirect("/entry_saved.php", 303);
+            res.set_redirect(kSavedPage, 303);
         }
     });
-    server().Get("/entry_saved.php", [this](const httplib::Request &req, httplib::Response &res) {
-        if (req.get_param_value("mode") == "logging" && req.get_param_value("process") == "out") {
+    get("/entry_saved.php", [this](const httplib::Request &req, httplib::Response &res) {
+        const std::string target = RecordedRequest::of(req).target;
+        if (target == std::string(kSavedPage) + "?mode=logging&process=out") {
             record(QStringLiteral("logout"));
             res.set_content(Page(QStringLiteral("Logged out"), QStringLiteral("<p>Logged out.</p>")), "text/html; charset=UTF-8");
-        } else {
+        } else if (target == kSavedPage) {
             res.set_content(Page(QStringLiteral("Saved"), QStringLiteral("<p>The entry was saved.</p>")), "text/html; charset=UTF-8");
+        } else {
+            res.status = 404;
+            res.set_content(Page(QStringLiteral("Not found"), QStringLiteral("<p>No such page.</p>")), "text/html; charset=UTF-8");
         }
     });
     start();
@@ -90,7 +94,7 @@ std::string Fc2Site::editorPage() const
     body += QStringLiteral("<form name=\"entry\" method=\"post\" action=\"/control.php?mode=save\">\n");
     if (!omitted(QStringLiteral("entry[category]")))
         body += QStringLiteral("<select name=\"entry[category]\">\n") + OptionsHtml(options, QString(QChar(0x3000)))
-            + QStringLiteral("\n</select>\n");
+            + QStringLiteral("</select>\n");
     if (!omitted(QStringLiteral("entry[title]")))
         body += QStringLiteral("<input type=\"text\" name=\"entry[title]\">\n");
     if (!omitted(QStringLiteral("entry[body]")))

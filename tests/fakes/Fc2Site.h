@@ -4,13 +4,14 @@
 // text followed by an ideographic space), the new-category field "name", the form "entry"
 // and the script object Editor.commands, whose 'category' command posts the new category
 // (the site adds it and reloads the editor) and whose 'save' command submits the entry.
-// The page after saving is "/entry_saved.php"; its "?mode=logging&process=out" logs out.
+// The page after saving carries a query, "/entry_saved.php?eno=7"; that address followed
+// as it is by "?mode=logging&process=out" logs out (any other query answers 404).
 // Log lines: "login id=.. pass=..", "category <name>", "save", "logout".
-#include "fakes/AdminSite.h"
+#include "fakes/FakeSite.h"
 
 namespace vellumar::test {
 
-class Fc2Site : public AdminSite {
+class Fc2Site : public FakeSite {
 public:
     explicit Fc2Site(std::vector<FakeOption> categories);
 
@@ -19,6 +20,7 @@ public:
     // The fields of the saved entry (entry[title], entry[body], entry[category]).
     FormFields savedEntry() const { return lastPost(QStringLiteral("/control.php")); }
     std::vector<FakeOption> categories() const;
+    static constexpr const char *kSavedPage = "/entry_saved.php?eno=7";
 
 private:
     std::string loginPage() const;

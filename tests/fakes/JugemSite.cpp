@@ -1,32 +1,33 @@
 #include "fakes/JugemSite.h"
 
+#include <httplib.h>
+
 namespace vellumar::test {
 
-JugemSite::JugemSite()
+JugemSite::JugemSite() : FakeSite(1, true)
 {
-    server().Get("/login", [this](const httplib::Request &req, httplib::Response &res) {
-        record(req);
+    get("/login", [](const httplib::Request &, httplib::Response &res) {
         sendHtml(res, "<html><head><title>JUGEM login</title></head><body>"
                       "<form name=\"login_form\" action=\"/dologin\" method=\"post\">"
                       "<input type=\"text\" name=\"account_name\"><input type=\"password\" name=\"password\">"
                       "<input type=\"submit\" value=\"login\"></form></body></html>");
     });
-    server().Post("/dologin", [this](const httplib::Request &req, httplib::Response &res) {
-        record(req);
-        res.set_redirect("/admin/");
-    });
-    server().Get("/admin/", [this](const httplib::Request &req, httplib::Response &res) {
-        record(req);
-        const std::string mode = req.get_param_value("mode");
-        if (mode == "entry")
+    post("/dologin", [](const httplib::Request &, httplib::Response &res) { res.set_redirect(kLoginLocation); });
+    get("/admin/", [this](const httplib::Request &req, httplib::Response &res) {
+        const std::string target = RecordedRequest::of(req).target;
+        const std::string location = kLoginLocation;
+        if (target == location + "?mode=entry") {
             sendHtml(res, entryPage());
-        else if (mode == "logout")
+        } else if (target == location + "?mode=logout") {
             sendHtml(res, "<html><body><p>logged out</p></body></html>");
-        else
+        } else if (target == location) {
             sendHtml(res, "<html><body><p>JUGEM administration</p></body></html>");
+        } else {
+            res.status = 404;
+            sendHtml(res, "<html><body><p>No such page</p></body></html>");
+        }
     });
-    server().Post("/admin/entry", [this](const httplib::Request &req, httplib::Response &res) {
-        record(req);
+    post("/admin/entry", [](const httplib::Request &, httplib::Response &res) {
         sendHtml(res, "<html><body><p>saved</p></body></html>");
     });
     start();
@@ -34,19 +35,19 @@ JugemSite::JugemSite()
 
 void JugemSite::setCategoryOptions(const std::string &options)
 {
-    std::lock_guard lock(m_pageMutex);
+    std::lock_guard lock(m_mutex);
     m_options = options;
 }
 
 void JugemSite::setEntryForm(bool present)
 {
-    std::lock_guard lock(m_pageMutex);
+    std::lock_guard lock(m_mutex);
     m_entryForm = present;
 }
 
 std::string JugemSite::entryPage() const
 {
-    std::lock_guard lock(m_pageMutex);
+    std::lock_guard lock(m_mutex);
     const std::string select = "<p>Category\n<select name=\"category_id\" id=\"category_id\">\n"
                                "<option value=\"0\" selected>(none)</option>\n"
                                + m_options + "\n</select></p>\n";

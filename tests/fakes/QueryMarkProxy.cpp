@@ -1,5 +1,7 @@
 #include "fakes/QueryMarkProxy.h"
 
+#include "fakes/LoopbackServer.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -33,13 +35,14 @@ bool sendAll(int fd, const char *data, size_t size)
     return true;
 }
 
-// "GET /a?b=c?d HTTP/1.1" -> "GET /a?b=c%3Fd HTTP/1.1"
+// "GET /a?b=c?d HTTP/1.1" -> "GET /a?b=c%3Fd HTTP/1.1\r\nX-Wire-Target: /a?b=c?d"
 std::string rewriteRequestLine(const std::string &line)
 {
     const auto targetStart = line.find(' ');
     const auto targetEnd = line.rfind(' ');
     if (targetStart == std::string::npos || targetEnd <= targetStart)
         return line;
+    const std::string wireTarget = line.substr(targetStart + 1, targetEnd - targetStart - 1);
     std::string out = line.substr(0, targetStart + 1);
     bool seenQuery = false;
     for (size_t i = targetStart + 1; i < targetEnd; ++i) {
@@ -50,20 +53,14 @@ std::string rewriteRequestLine(const std::string &line)
             out += line[i];
         }
     }
-    return out + line.substr(targetEnd);
+    return out + line.substr(targetEnd) + "\r\n" + QueryMarkProxy::kWireTargetHeader + ": " + wireTarget;
 }
 
 } // namespace
 
 QueryMarkProxy::QueryMarkProxy(int backendPort) : m_backendPort(backendPort)
 {
-    m_listen = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a = loopback(0);
-    socklen_t size = sizeof a;
-    if (m_listen < 0 || ::bind(m_listen, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0
-        || ::listen(m_listen, 16) != 0 || ::getsockname(m_listen, reinterpret_cast<sockaddr *>(&a), &size) != 0)
-        throw std::runtime_error("the relay could not listen on loopback");
-    m_port = ntohs(a.sin_port);
+    m_listen = loopbackSocket(m_port, 16);
     m_acceptor = std::thread([this] { acceptLoop(); });
 }
 

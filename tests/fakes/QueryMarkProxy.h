@@ -2,7 +2,9 @@
 // A loopback relay in front of a fake server, for addresses whose query holds a second
 // "?" (as in "...&return_url=http://host/path/?now_logined=1"): cpp-httplib answers such
 // a request line with 400, so the relay writes every "?" after the first as %3F before
-// handing the request on. The backend must close each connection after one request.
+// handing the request on, and passes the request target as it arrived in the header
+// kWireTargetHeader, so that the backend records what was sent. The backend must close
+// each connection after one request.
 #include <atomic>
 #include <mutex>
 #include <thread>
@@ -18,6 +20,8 @@ public:
     QueryMarkProxy &operator=(const QueryMarkProxy &) = delete;
 
     int port() const { return m_port; }
+
+    static constexpr const char *kWireTargetHeader = "X-Wire-Target";
 
 private:
     void acceptLoop();

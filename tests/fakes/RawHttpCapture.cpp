@@ -1,26 +1,15 @@
 #include "fakes/RawHttpCapture.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
+#include "fakes/LoopbackServer.h"
+
 #include <poll.h>
-#include <stdexcept>
 #include <sys/socket.h>
 #include <unistd.h>
 
 namespace vellumar::test {
 
-RawHttpCapture::RawHttpCapture(const QByteArray &replyBody) : m_reply(replyBody)
+RawHttpCapture::RawHttpCapture(const QByteArray &replyBody) : m_reply(replyBody), m_listener(loopbackSocket(m_port, 8))
 {
-    m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (m_listener < 0 || ::bind(m_listener, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0
-        || ::listen(m_listener, 8) != 0)
-        throw std::runtime_error("the raw capture could not listen on loopback");
-    socklen_t length = sizeof address;
-    ::getsockname(m_listener, reinterpret_cast<sockaddr *>(&address), &length);
-    m_port = ntohs(address.sin_port);
     m_thread = std::thread([this] { serve(); });
 }
 
@@ -33,7 +22,7 @@ RawHttpCapture::~RawHttpCapture()
 
 QString RawHttpCapture::url() const
 {
-    return QStringLiteral("http://127.0.0.1:%1/xmlrpc.php").arg(m_port);
+    return loopbackUrl(m_port, QStringLiteral("/xmlrpc.php"));
 }
 
 QList<QPair<QByteArray, QByteArray>> RawHttpCapture::requests() const

@@ -17,6 +17,8 @@ public:
     ~RawHttpCapture();
 
     QString url() const; // http://127.0.0.1:PORT/xmlrpc.php
+    RawHttpCapture(const RawHttpCapture &) = delete;
+    RawHttpCapture &operator=(const RawHttpCapture &) = delete;
     // Each request received so far: the head (request line and header lines, each ended
     // by CR LF, then the empty line) and the body.
     QList<QPair<QByteArray, QByteArray>> requests() const;
@@ -25,8 +27,8 @@ private:
     void serve();
 
     QByteArray m_reply;
+    int m_port = 0;     // before m_listener, which sets it
     int m_listener = -1;
-    int m_port = 0;
     std::atomic<bool> m_stop{false};
     mutable std::mutex m_mutex;
     QList<QPair<QByteArray, QByteArray>> m_requests;

@@ -1,5 +1,7 @@
 #include "fakes/SeesaaSite.h"
 
+#include "platform/Settings.h"
+
 #include <httplib.h>
 
 namespace vellumar::test {
@@ -8,31 +10,29 @@ namespace {
 
 const char *const kHtml = "text/html; charset=UTF-8";
 
+// Choosing a blog opens the same page again with that blog: the choice holds for that
+// page only, as the page's forms carry it.
 const char *const kBlogScript = R"(<script>
 function chooseBlog(list) {
-  document.cookie = 'seesaa_blog=' + list.value + '; path=/';
-  location.reload();
+  location.href = location.pathname + '?blog_id=' + encodeURIComponent(list.value);
 }
 </script>)";
 
-QString queryOf(const httplib::Request &request)
+// The query as it arrived on the wire, nothing decoded.
+QString wireQuery(const httplib::Request &request)
 {
-    const std::string &target = request.target;
-    const auto q = target.find('?');
-    // The relay in front wrote later "?" marks as %3F.
-    return q == std::string::npos ? QString()
-                                  : QString::fromStdString(target.substr(q + 1)).replace(QLatin1String("%3F"), QLatin1String("?"));
+    return QString::fromStdString(RecordedRequest::of(request).query);
 }
 
 } // namespace
 
-SeesaaSite::SeesaaSite(std::vector<FakeBlog> blogs) : AdminSite(2, true), m_blogs(std::move(blogs))
+SeesaaSite::SeesaaSite(std::vector<FakeBlog> blogs) : FakeSite(2, true), m_blogs(std::move(blogs))
 {
-    httplib::Server &account = server(0);
-    httplib::Server &blog = server(1);
+    constexpr int account = 0;
+    constexpr int blog = 1;
 
-    account.Get("/www/pages/wizard/start", [this](const httplib::Request &req, httplib::Response &res) {
-        record(QStringLiteral("login page ") + queryOf(req));
+    get("/www/pages/wizard/start", [this](const httplib::Request &req, httplib::Response &res) {
+        record(QStringLiteral("login page ") + wireQuery(req));
         QString body = QStringLiteral("<form method=\"post\" action=\"/www/login\">\n<input type=\"hidden\" name=\"return_url\" value=")
             + HtmlAttribute(QString::fromStdString(req.get_param_value("return_url"))) + QStringLiteral(">\n");
         if (!omitted(QStringLiteral("member__email")))
@@ -41,47 +41,53 @@ SeesaaSite::SeesaaSite(std::vector<FakeBlog> blogs) : AdminSite(2, true), m_blog
             body += QStringLiteral("Password <input type=\"password\" name=\"member__password\">\n");
         body += QStringLiteral("</form>\n<form name=\"search\" action=\"/www/search\"><input type=\"text\" name=\"q\"></form>");
         res.set_content(Page(QStringLiteral("Seesaa login"), body), kHtml);
-    });
-    account.Post("/www/login", [this](const httplib::Request &req, httplib::Response &res) {
+    }, account);
+    post("/www/login", [this](const httplib::Request &req, httplib::Response &res) {
         const FormFields f = FieldsOf(req);
         record(QStringLiteral("login email=%1 password=%2").arg(f.value("member__email"), f.value("member__password")));
         res.set_redirect(f.value("return_url").toStdString(), 303);
-    });
-    account.Get("/www/pages/my/home/logout", [this](const httplib::Request &req, httplib::Response &res) {
-        record(QStringLiteral("logout ") + queryOf(req));
+    }, account);
+    get("/www/pages/my/home/logout", [this](const httplib::Request &req, httplib::Response &res) {
+        record(QStringLiteral("logout ") + wireQuery(req));
         res.set_content(Page(QStringLiteral("Logged out"), QStringLiteral("<p>Logged out.</p>")), kHtml);
-    });
+    }, account);
 
-    blog.Get("/", [](const httplib::Request &, httplib::Response &res) {
+    get("/", [](const httplib::Request &, httplib::Response &res) {
         res.set_content(Page(QStringLiteral("Seesaa BLOG"), QStringLiteral("<p>Seesaa BLOG</p>")), kHtml);
-    });
-    blog.Get("/pages/my/home/", [](const httplib::Request &, httplib::Response &res) {
+    }, blog);
+    get("/pages/my/home/", [](const httplib::Request &, httplib::Response &res) {
         res.set_content(Page(QStringLiteral("My page"), QStringLiteral("<p>My page</p>")), kHtml);
-    });
-    blog.Get("/pages/my/blog/category/edit/list", [this](const httplib::Request &req, httplib::Response &res) {
-        res.set_content(categoryListPage(currentBlog(req)), kHtml);
-    });
-    blog.Post("/pages/my/blog/category/edit/regist", [this](const httplib::Request &req, httplib::Response &res) {
-        const QString current = currentBlog(req);
+    }, blog);
+    get("/pages/my/blog/category/edit/list", [this](const httplib::Request &req, httplib::Response &res) {
+        res.set_content(categoryListPage(chosenBlog(req, "blog_id")), kHtml);
+    }, blog);
+    post("/pages/my/blog/category/edit/regist", [this](const httplib::Request &req, httplib::Response &res) {
+        const QString chosen = chosenBlog(req, "current_blog");
         const QString name = FieldsOf(req).value("category__name");
-        record(QStringLiteral("category %1 %2").arg(current, name));
+        record(QStringLiteral("category %1 %2").arg(chosen, name));
         {
             std::lock_guard lock(m_mutex);
             for (FakeBlog &b : m_blogs)
-                if (b.id == current)
+                if (b.id == chosen)
                     b.categories.push_back({name, QString::number(m_nextValue++)});
         }
         res.set_redirect("/pages/my/blog/category/edit/list", 303);
-    });
-    blog.Get("/pages/my/blog/article/regist/input", [this](const httplib::Request &req, httplib::Response &res) {
-        res.set_content(articlePage(currentBlog(req)), kHtml);
-    });
-    blog.Post("/pages/my/blog/article/regist/post", [this](const httplib::Request &req, httplib::Response &res) {
+    }, blog);
+    get("/pages/my/blog/article/regist/input", [this](const httplib::Request &req, httplib::Response &res) {
+        res.set_content(articlePage(chosenBlog(req, "blog_id")), kHtml);
+    }, blog);
+    post("/pages/my/blog/article/regist/post", [this](const httplib::Request &req, httplib::Response &res) {
         recordPost(req);
-        record(QStringLiteral("article ") + currentBlog(req));
+        record(QStringLiteral("article ") + chosenBlog(req, "current_blog"));
         res.set_content(Page(QStringLiteral("Posted"), QStringLiteral("<p>The article was posted.</p>")), kHtml);
-    });
+    }, blog);
     start();
+}
+
+void SeesaaSite::pointAt(Settings &settings) const
+{
+    settings.seesaaAccount = accountAddress();
+    settings.seesaaBlog = blogAddress();
 }
 
 std::vector<FakeBlog> SeesaaSite::blogs() const
@@ -90,16 +96,13 @@ std::vector<FakeBlog> SeesaaSite::blogs() const
     return m_blogs;
 }
 
-QString SeesaaSite::currentBlog(const httplib::Request &request) const
+QString SeesaaSite::chosenBlog(const httplib::Request &request, const char *field) const
 {
-    const std::string cookies = request.get_header_value("Cookie");
-    const std::string key = "seesaa_blog=";
-    const auto at = cookies.find(key);
-    if (at != std::string::npos) {
-        const auto end = cookies.find(';', at);
-        return QString::fromStdString(cookies.substr(at + key.size(), end == std::string::npos ? end : end - at - key.size()));
-    }
+    const QString chosen = QString::fromStdString(request.get_param_value(field));
     std::lock_guard lock(m_mutex);
+    for (const FakeBlog &b : m_blogs)
+        if (b.id == chosen)
+            return chosen;
     return m_blogs.empty() ? QString() : m_blogs.front().id;
 }
 
@@ -116,9 +119,17 @@ QString SeesaaSite::blogSelect(const QString &current) const
         + QStringLiteral("</select>\n") + QString::fromUtf8(kBlogScript) + QLatin1Char('\n');
 }
 
+QString SeesaaSite::chosenBlogField(const QString &current)
+{
+    return QStringLiteral("<input type=\"hidden\" name=\"current_blog\" value=") + HtmlAttribute(current)
+        + QStringLiteral(">\n");
+}
+
 std::string SeesaaSite::categoryListPage(const QString &current) const
 {
-    QString body = blogSelect(current) + QStringLiteral("<form name=\"input_form\" method=\"post\" action=\"/pages/my/blog/category/edit/regist\">\n");
+    QString body = blogSelect(current)
+        + QStringLiteral("<form name=\"input_form\" method=\"post\" action=\"/pages/my/blog/category/edit/regist\">\n")
+        + chosenBlogField(current);
     if (!omitted(QStringLiteral("category__name")))
         body += QStringLiteral("New category <input type=\"text\" name=\"category__name\">\n");
     body += QStringLiteral("</form>");
@@ -132,7 +143,8 @@ std::string SeesaaSite::articlePage(const QString &current) const
         if (b.id == current)
             categories = b.categories;
     QString body = blogSelect(current)
-        + QStringLiteral("<form name=\"myform\" method=\"post\" action=\"/pages/my/blog/article/regist/post\">\n");
+        + QStringLiteral("<form name=\"myform\" method=\"post\" action=\"/pages/my/blog/article/regist/post\">\n")
+        + chosenBlogField(current);
     if (!omitted(QStringLiteral("article__category_id")))
         body += QStringLiteral("<select name=\"article__category_id\">") + OptionsHtml(categories) + QStringLiteral("</select>\n");
     if (!omitted(QStringLiteral("article__subject")))

@@ -6,10 +6,16 @@
 // first, and form "input_form" with "category__name") and the article form
 // "/pages/my/blog/article/regist/input" ("blog_id", "article__category_id", form "myform"
 // with "article__subject" and "article__body"). Choosing a blog in "blog_id" (onchange)
-// makes it the current blog (a cookie) and reloads the page.
+// opens that page again for the chosen blog; a page opened without a choice is for the
+// first blog. Each page's forms carry the blog chosen on that page, so a category is
+// created in, and an article goes to, the blog chosen on the page that submits it.
 // Log lines: "login page <query>", "login email=.. password=..", "category <blog id> <name>",
-// "article <blog id>", "logout <query>".
-#include "fakes/AdminSite.h"
+// "article <blog id>", "logout <query>"; each query as it arrived on the wire.
+#include "fakes/FakeSite.h"
+
+namespace vellumar {
+struct Settings;
+}
 
 namespace vellumar::test {
 
@@ -19,7 +25,7 @@ struct FakeBlog {
     std::vector<FakeOption> categories;
 };
 
-class SeesaaSite : public AdminSite {
+class SeesaaSite : public FakeSite {
 public:
     explicit SeesaaSite(std::vector<FakeBlog> blogs);
 
@@ -30,10 +36,14 @@ public:
     // The fields of the last article post.
     FormFields article() const { return lastPost(QStringLiteral("/pages/my/blog/article/regist/post")); }
     std::vector<FakeBlog> blogs() const;
+    // Points the settings' Seesaa account and blog services here.
+    void pointAt(Settings &settings) const;
 
 private:
-    QString currentBlog(const httplib::Request &request) const;
+    // The blog named by the request's field, or the first blog when it names none.
+    QString chosenBlog(const httplib::Request &request, const char *field) const;
     QString blogSelect(const QString &current) const;
+    static QString chosenBlogField(const QString &current);
     std::string categoryListPage(const QString &current) const;
     std::string articlePage(const QString &current) const;
 

@@ -1,7 +1,8 @@
 #pragma once
 // Settings for tests: the working folder in a temporary folder, UTF-8 text, short
-// time-outs, no pauses, browsers always headless, and every service host on loopback
-// (port 9 is the discard port: nothing listens there, so an unset host fails at once).
+// time-outs, no pauses, browsers always headless that resolve no host but loopback, and
+// every service host on loopback (port 9 is the discard port: nothing listens there, so
+// an unset host fails at once).
 #include "platform/Settings.h"
 
 namespace vellumar::test {
@@ -22,6 +23,7 @@ inline Settings testSettings(const QString &workingFolder)
     s.seesaaAccount = nowhere;
     s.seesaaBlog = nowhere;
     s.headless = Settings::Headless::Always;
+    s.hostResolverRules = QStringLiteral("MAP * ~NOTFOUND, EXCLUDE 127.0.0.1");
     s.endPauseMs = 0;
     s.seesaaSubmitPauseMs = 0;
     return s;

@@ -1,23 +1,22 @@
 #include "fakes/YouTubeSite.h"
 
+#include <httplib.h>
+
 namespace vellumar::test {
 
 YouTubeSite::YouTubeSite()
 {
-    server().Get("/", [this](const httplib::Request &req, httplib::Response &res) {
-        record(req);
+    get("/", [](const httplib::Request &, httplib::Response &res) {
         sendHtml(res, "<html><head><meta charset=\"utf-8\"></head><body><a href=\"/feed\">feed</a>"
                       "<form name=\"searchForm\" action=\"/results\" method=\"get\">"
                       "<input type=\"text\" name=\"search_query\"><input type=\"submit\" value=\"search\"></form>"
                       "</body></html>");
     });
-    server().Get("/results", [this](const httplib::Request &req, httplib::Response &res) {
-        record(req);
-        std::lock_guard lock(m_pageMutex);
+    get("/results", [this](const httplib::Request &, httplib::Response &res) {
+        std::lock_guard lock(m_mutex);
         sendHtml(res, "<html><head><meta charset=\"utf-8\"></head><body>" + m_results + "</body></html>");
     });
-    server().Get("/watch", [this](const httplib::Request &req, httplib::Response &res) {
-        record(req);
+    get("/watch", [](const httplib::Request &req, httplib::Response &res) {
         std::string code = embedCodeFor(req.get_param_value("v"));
         std::string escaped;
         for (char c : code)
@@ -31,7 +30,7 @@ YouTubeSite::YouTubeSite()
 
 void YouTubeSite::setResults(const std::string &bodyMarkup)
 {
-    std::lock_guard lock(m_pageMutex);
+    std::lock_guard lock(m_mutex);
     m_results = bodyMarkup;
 }
 

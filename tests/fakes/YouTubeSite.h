@@ -17,7 +17,6 @@ public:
     static std::string embedCodeFor(const std::string &id);
 
 private:
-    mutable std::mutex m_pageMutex;
     std::string m_results;
 };
 

@@ -5,6 +5,7 @@
 #include "platform/Errors.h"
 #include "platform/HttpRequest.h"
 #include "platform/Settings.h"
+#include "platform/XmlDocument.h"
 
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
@@ -15,6 +16,9 @@ using vellumar::test::FaultServer;
 
 namespace {
 
+// What the body of an ordinary response must be.
+enum class Body { Unchecked, NotXml, XmlRpcFault };
+
 struct Row {
     const char *fault;
     const char *path;        // on the fault server; nullptr: the dead address
@@ -22,6 +26,7 @@ struct Row {
     int status;              // expected status when the request succeeds
     const char *message;     // expected part of the NetworkError's message; nullptr: no error
     qsizetype bodyBytes;     // expected body size when the request succeeds; -1: do not check
+    Body body = Body::Unchecked;
 };
 
 const Row kRows[] = {
@@ -30,8 +35,8 @@ const Row kRows[] = {
     {"time-out", "/slow", "GET", 0, "did not answer within 1 seconds", -1},
     {"HTTP 500", "/500", "GET", 500, nullptr, -1},
     {"HTTP 500 (POST)", "/500", "POST", 500, nullptr, -1},
-    {"body not XML", "/notxml", "GET", 200, nullptr, -1},
-    {"XML-RPC fault", "/fault", "POST", 200, nullptr, -1},
+    {"body not XML", "/notxml", "GET", 200, nullptr, -1, Body::NotXml},
+    {"XML-RPC fault", "/fault", "POST", 200, nullptr, -1, Body::XmlRpcFault},
     {"10 MB answer", "/bigjunk", "GET", 200, nullptr, 10 * 1024 * 1024},
     {"empty answer", "/empty", "GET", 200, nullptr, 0},
 };
@@ -77,6 +82,22 @@ TEST(HttpFaults, EveryRowEndsCleanly)
             EXPECT_EQ(request.status(), row.status);
             if (row.bodyBytes >= 0)
                 EXPECT_EQ(request.responseBody().size(), row.bodyBytes);
+            XmlDocument answer;
+            switch (row.body) {
+            case Body::NotXml:
+                // Handed on as it came; it does not parse, and the reason says why.
+                EXPECT_EQ(request.responseText(), QStringLiteral("<html><body>Service unavailable & <b>back soon</body>"));
+                EXPECT_FALSE(answer.loadXml(request.responseBody(), request.contentType()));
+                EXPECT_FALSE(answer.parseError().reason.isEmpty());
+                break;
+            case Body::XmlRpcFault:
+                // Handed on as it came; the fault's string can be read from it.
+                ASSERT_TRUE(answer.loadXml(request.responseBody(), request.contentType()));
+                EXPECT_EQ(answer.selectSingleNode(QStringLiteral("//fault//string")).text(), FaultServer::faultString());
+                break;
+            case Body::Unchecked:
+                break;
+            }
         }
         // One second of time-out, and a little for the rest: never a hang.
         EXPECT_LT(clock.elapsed(), 5000);

@@ -4,72 +4,39 @@
 #include "platform/RunControl.h"
 #include "platform/Settings.h"
 
-#include <QElapsedTimer>
-#include <QStringList>
-#include <QTimer>
-#include <gtest/gtest.h>
-#include <httplib.h>
-#include <thread>
+#include "fakes/FakeHttpServer.h"
+#include "fakes/QtPrinters.h"
+#include "fakes/RawHttpCapture.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include <QTimer>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <mutex>
 
 using namespace vellumar;
 
 namespace {
 
-// A loopback server for the request tests; records the last request.
-class Server {
+// A loopback server with the answers the request tests need.
+class Server : public test::FakeHttpServer {
 public:
     Server()
     {
-        http.Get("/text", [](const httplib::Request &, httplib::Response &res) {
-            res.set_content("héllo", "text/plain; charset=utf-8");
-        });
-        http.Get("/sjis", [](const httplib::Request &, httplib::Response &res) {
-            res.set_content(CodePage::cp932().encode(QStringLiteral("日本語")).toStdString(), "text/html; charset=Shift_JIS");
-        });
-        http.Get("/xmldecl", [](const httplib::Request &, httplib::Response &res) {
-            const QByteArray xml = "<?xml version=\"1.0\" encoding=\"EUC-JP\"?><a>"
-                + QByteArray("\xA4\xA2") + "</a>";
-            res.set_content(xml.toStdString(), "text/xml");
-        });
-        http.Get("/moved", [](const httplib::Request &, httplib::Response &res) { res.set_redirect("/text"); });
-        http.Get("/fail", [](const httplib::Request &, httplib::Response &res) {
-            res.status = 500;
-            res.set_content("<html>broken</html>", "text/html");
-        });
-        http.Get("/slow", [](const httplib::Request &, httplib::Response &res) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-            res.set_content("late", "text/plain");
-        });
-        http.Post("/echo", [this](const httplib::Request &req, httplib::Response &res) {
-            std::lock_guard lock(mutex);
-            lastMethod = req.method;
-            lastBody = req.body;
-            lastHeaders = req.headers;
-            res.set_content("ok", "text/plain");
-        });
-        port = http.bind_to_any_port("127.0.0.1");
-        thread = std::thread([this] { http.listen_after_bind(); });
-        while (!http.is_running())
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        route("/text", test::FakeResponse{200, "text/plain; charset=utf-8", "héllo"});
+        route("/sjis", test::FakeResponse{200, "text/html; charset=Shift_JIS",
+                                          CodePage::cp932().encode(QStringLiteral("日本語")).toStdString()});
+        route("/xmldecl", test::FakeResponse{200, "text/xml",
+                                             "<?xml version=\"1.0\" encoding=\"EUC-JP\"?><a>\xA4\xA2</a>"});
+        route("/moved", test::FakeResponse{302, "text/plain", "", 0, {{"Location", "/text"}}});
+        route("/fail", test::FakeResponse{500, "text/html", "<html>broken</html>"});
+        route("/echo", test::FakeResponse{200, "text/plain", "ok"});
     }
-    ~Server()
-    {
-        http.stop();
-        thread.join();
-    }
-    QString url(const char *path) const { return QStringLiteral("http://127.0.0.1:%1%2").arg(port).arg(QLatin1String(path)); }
-
-    httplib::Server http;
-    int port = 0;
-    std::thread thread;
-    std::mutex mutex;
-    std::string lastMethod, lastBody;
-    httplib::Headers lastHeaders;
+    // An answer that comes only after delayMs (or when the server stops).
+    void slow(int delayMs) { route("/slow", test::FakeResponse{200, "text/plain", "late", delayMs}); }
+    QString url(const char *path) const { return FakeHttpServer::url(QLatin1String(path)); }
+    test::RecordedRequest last() const { return requests().back(); }
 };
 
 Settings quickSettings(int timeout = 10)
@@ -116,50 +83,27 @@ TEST(HttpRequest, PostSendsUtf8BodyAndEmptyHeader)
     request.setRequestHeader("User-Agent", "");
     request.send(QStringLiteral("<x>日本</x>"));
     EXPECT_EQ(request.responseText(), "ok");
-    {
-        std::lock_guard lock(server.mutex);
-        EXPECT_EQ(server.lastMethod, "POST");
-        EXPECT_EQ(server.lastBody, "<x>日本</x>");
-        server.lastBody = "not sent";
-    }
+    EXPECT_EQ(server.last().method, "POST");
+    EXPECT_EQ(server.last().body, "<x>日本</x>");
     request.open("POST", server.url("/echo"));
     request.send(); // no body: an empty POST
-    std::lock_guard lock(server.mutex);
-    EXPECT_EQ(server.lastBody, "");
+    ASSERT_EQ(server.requests().size(), 2u);
+    EXPECT_EQ(server.last().method, "POST");
+    EXPECT_EQ(server.last().body, "");
 }
 
 // cpp-httplib drops headers without a value, so the raw request is read off a socket.
 TEST(HttpRequest, EmptyHeaderValueIsSentEmpty)
 {
-    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
-    ASSERT_EQ(::listen(listener, 1), 0);
-    socklen_t length = sizeof address;
-    ::getsockname(listener, reinterpret_cast<sockaddr *>(&address), &length);
-    std::string raw;
-    std::thread peer([&] {
-        const int connection = ::accept(listener, nullptr, nullptr);
-        char buffer[4096];
-        while (raw.find("\r\n\r\nx") == std::string::npos) {
-            const ssize_t n = ::read(connection, buffer, sizeof buffer);
-            if (n <= 0)
-                break;
-            raw.append(buffer, n);
-        }
-        const char reply[] = "HTTP/1.1 200 OK\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
-        ::write(connection, reply, sizeof reply - 1);
-        ::close(connection);
-    });
+    test::RawHttpCapture peer("");
     HttpRequest request(quickSettings());
-    request.open("POST", QStringLiteral("http://127.0.0.1:%1/").arg(ntohs(address.sin_port)));
+    request.open("POST", peer.url());
     request.setRequestHeader("User-Agent", "");
     request.send(QStringLiteral("x"));
-    peer.join();
-    ::close(listener);
-    EXPECT_NE(raw.find("\r\nUser-Agent:\r\n"), std::string::npos) << raw;
+    const auto requests = peer.requests();
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_TRUE(requests[0].first.contains("\r\nUser-Agent:\r\n")) << requests[0].first.toStdString();
+    EXPECT_EQ(requests[0].second, "x");
 }
 
 TEST(HttpRequest, RequestThatCannotBeMadeNamesHostAndCause)
@@ -185,41 +129,54 @@ TEST(HttpRequest, OnlyWebSchemesAreFetched)
     EXPECT_THROW(request.send(), NetworkError);
 }
 
+// The answer would come long after the time-out: only the time-out ends the request.
 TEST(HttpRequest, TimeOutIsAnError)
 {
     Server server;
+    server.slow(60000);
     HttpRequest request(quickSettings(1));
     request.open("GET", server.url("/slow"));
-    QElapsedTimer clock;
-    clock.start();
-    EXPECT_THROW(request.send(), NetworkError);
-    EXPECT_LT(clock.elapsed(), 1450);
+    try {
+        request.send();
+        FAIL() << "no time-out: " << request.responseText().toStdString();
+    } catch (const NetworkError &e) {
+        EXPECT_TRUE(e.message().contains("127.0.0.1")) << e.message().toStdString();
+    }
 }
 
+// The server answers only once a timer of the caller's event loop has fired, so the
+// answer arrives only if the loop kept turning while the request waited.
 TEST(HttpRequest, EventLoopRunsDuringTransfer)
 {
     Server server;
-    int ticks = 0;
-    QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
-    timer.start(100);
-    HttpRequest request(quickSettings());
-    request.open("GET", server.url("/slow"));
+    std::mutex mutex;
+    std::condition_variable fired;
+    bool ticked = false;
+    server.route("/after-tick", [&](const test::RecordedRequest &) {
+        std::unique_lock lock(mutex);
+        const bool inTime = fired.wait_for(lock, std::chrono::seconds(30), [&] { return ticked; });
+        return test::FakeResponse{200, "text/plain", inTime ? "after the tick" : "no tick"};
+    });
+    QTimer::singleShot(100, [&] {
+        std::lock_guard lock(mutex);
+        ticked = true;
+        fired.notify_all();
+    });
+    HttpRequest request(quickSettings(60));
+    request.open("GET", server.url("/after-tick"));
     request.send();
-    EXPECT_EQ(request.responseText(), "late");
-    EXPECT_GE(ticks, 8); // the 1.5 s wait kept the event loop turning
+    EXPECT_EQ(request.responseText(), "after the tick");
 }
 
+// The answer would come long after the stop: only the stop ends the request.
 TEST(HttpRequest, StopRequestAbortsTransfer)
 {
     Server server;
+    server.slow(60000);
     QTimer::singleShot(200, [] { RunControl::requestStop(); });
-    HttpRequest request(quickSettings());
+    HttpRequest request(quickSettings(120));
     request.open("GET", server.url("/slow"));
-    QElapsedTimer clock;
-    clock.start();
     EXPECT_THROW(request.send(), RunStopped);
-    EXPECT_LT(clock.elapsed(), 1400);
     RunControl::clearStop();
 }
 

@@ -2,6 +2,7 @@
 
 #include "fakes/FakeHttpServer.h"
 #include "fakes/QtPrinters.h"
+#include "fakes/LoopbackServer.h"
 #include "fakes/ServiceFixtures.h"
 #include "platform/CodePage.h"
 #include "platform/Settings.h"
@@ -148,7 +149,8 @@ TEST(XmlDocument, LoadFromUrlIsOneGetAndFailsOnErrorStatusOrNoConnection)
     EXPECT_FALSE(doc.load(server.url(QStringLiteral("/notxml")), quick()));
     EXPECT_FALSE(doc.parseError().reason.isEmpty());
 
-    EXPECT_FALSE(doc.load(FakeHttpServer::deadUrl(QStringLiteral("/feed")), quick()));
+    const DeadAddress dead;
+    EXPECT_FALSE(doc.load(dead.url(QStringLiteral("/feed")), quick()));
     EXPECT_TRUE(doc.parseError().reason.contains(QStringLiteral("127.0.0.1"))) << qPrintable(doc.parseError().reason);
 }
 

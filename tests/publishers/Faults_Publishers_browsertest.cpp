@@ -66,7 +66,6 @@ QString processesUsing(const QString &text)
 
 TEST(PublisherFaults, EveryRowEndsInAClearBrowserError)
 {
-    qputenv("VELLUMAR_TEST", "1");
     FaultServer faults;
     DeadAddress dead;
     TempFolder folder;

@@ -75,8 +75,7 @@ TEST(WordPressFaults, EveryRowEndsInAClearError)
         expectFault(row, [&] {
             PostRequest request{QStringLiteral("admin"), QStringLiteral("secret"), QStringLiteral("blog"), url,
                                 QStringLiteral("News"), QStringLiteral("Title"), QStringLiteral("<![CDATA[body]]>")};
-            QString methodName;
-            PublishWordPress(request, methodName, env);
+            PublishWordPress(request, env);
         }, "publish");
         auto list = [&] {
             const PostRequest request{QStringLiteral("admin"), QStringLiteral("secret"), QStringLiteral("blog"), url,

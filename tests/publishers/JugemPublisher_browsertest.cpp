@@ -27,7 +27,6 @@ class JugemTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        qputenv("VELLUMAR_TEST", "1");
         site = new JugemSite;
     }
     static void TearDownTestSuite() { delete site; }
@@ -55,12 +54,19 @@ TEST_F(JugemTest, LogsInPostsTheArticleAndLogsOut)
     PostRequest r = request(QStringLiteral("News"));
     PublishJugem(r, env);
 
+    // The login location carries a query; the entry and logout addresses are that
+    // location with the suffix appended as it is.
     std::vector<std::string> order;
     for (const RecordedRequest &rec : site->requests())
         if (rec.path != "/favicon.ico") // the browser's own
-            order.push_back(rec.method + " " + rec.path + (rec.has("mode") ? "?mode=" + rec.field("mode") : ""));
-    const std::vector<std::string> expected{"GET /login",         "POST /dologin",     "GET /admin/",
-                                            "GET /admin/?mode=entry", "POST /admin/entry", "GET /admin/?mode=logout"};
+            order.push_back(rec.method + " " + rec.target);
+    const std::string location = JugemSite::kLoginLocation;
+    const std::vector<std::string> expected{"GET /login",
+                                            "POST /dologin",
+                                            "GET " + location,
+                                            "GET " + location + "?mode=entry",
+                                            "POST /admin/entry",
+                                            "GET " + location + "?mode=logout"};
     EXPECT_EQ(order, expected);
 
     const auto login = site->requestsFor("/dologin");

@@ -51,23 +51,18 @@ TEST(OptionValue, ExtractsFromTheGivenPosition)
     EXPECT_EQ(ExtractOptionValue(markup, close, QStringLiteral("<OPTION value=")), std::nullopt);
     EXPECT_EQ(ExtractOptionValue(markup, 0, QStringLiteral("<OPTION label=News value=")), std::nullopt);
     EXPECT_EQ(ExtractOptionValue(markup, -1, QStringLiteral("<OPTION")), std::nullopt);
-    // A long list: positions are not limited to 16 bits.
+    // A long list (about 120,000 characters): positions are not limited to 16 bits.
     QString longList;
     for (int i = 0; i < 3000; ++i)
         longList += QStringLiteral("<OPTION value=%1>Category %1</OPTION> ").arg(i);
-    EXPECT_GT(longList.size(), 100000);
     EXPECT_EQ(FindOptionValue(longList, QStringLiteral("Category 2999"), QStringLiteral("<OPTION value=")),
               QStringLiteral("2999"));
+    const qsizetype late = longList.indexOf(QStringLiteral(">Category 2500</OPTION>"));
+    EXPECT_EQ(ExtractOptionValue(longList, late, QStringLiteral("<OPTION value=")), QStringLiteral("2500"));
 }
 
-TEST(OptionValue, SerialisedForms)
+TEST(OptionValue, SearchTextIsTheSerialisedOptionEnd)
 {
-    EXPECT_EQ(SerialisedAttributeValue(QStringLiteral("News")), QStringLiteral("News"));
-    EXPECT_EQ(SerialisedAttributeValue(QStringLiteral("Tokyo News")), QStringLiteral("\"Tokyo News\""));
-    EXPECT_EQ(SerialisedAttributeValue(QStringLiteral("A&B")), QStringLiteral("A&amp;B"));
-    EXPECT_EQ(SerialisedAttributeValue(QStringLiteral("say \"x\"")), QStringLiteral("\"say &quot;x&quot;\""));
-    EXPECT_EQ(SerialisedAttributeValue(QString()), QStringLiteral("\"\""));
-    EXPECT_EQ(SerialisedText(QStringLiteral("a<b>&c")), QStringLiteral("a&lt;b&gt;&amp;c"));
     EXPECT_EQ(OptionSearchText(QStringLiteral("A&B")), QStringLiteral(">A&amp;B</OPTION>"));
 }
 
@@ -76,7 +71,7 @@ TEST(MarkupDump, OneTextFollowedByCrLfInTheCodePage)
     test::TempFolder dir;
     const WorkingFolder folder(dir.path(), CodePage::cp932());
     dir.write(QStringLiteral("bbb.txt"), "old content that is longer than the new one\r\n");
-    WriteMarkupDump(folder, QStringLiteral("\\bbb.txt"), QStringLiteral("<P>日本</P>\r\n<P>two</P>"));
+    WriteMarkupDump(QStringLiteral("\\bbb.txt"), QStringLiteral("<P>日本</P>\r\n<P>two</P>"), folder);
     EXPECT_EQ(dir.read(QStringLiteral("bbb.txt")), CodePage::cp932().encode(QStringLiteral("<P>日本</P>\r\n<P>two</P>\r\n")));
     EXPECT_EQ(folder.readLines(QStringLiteral("\\BBB.txt")),
               (QStringList{QStringLiteral("<P>日本</P>"), QStringLiteral("<P>two</P>")}));

@@ -46,18 +46,17 @@ const PublishCase kPublishCases[] = {
     {"NoCategory", "Cats", "", "102", "10", false},
 };
 
-class SeesaaPublish : public ::testing::TestWithParam<PublishCase> {
+// A fake Seesaa with the account's blogs, and settings that point at it.
+class SeesaaTest {
 protected:
+    SeesaaTest() { site.pointAt(settings); }
+
     TempFolder folder;
     SeesaaSite site{accountBlogs()};
     Settings settings = testSettings(folder.path());
-
-    void SetUp() override
-    {
-        settings.seesaaAccount = site.accountAddress();
-        settings.seesaaBlog = site.blogAddress();
-    }
 };
+
+class SeesaaPublish : public ::testing::TestWithParam<PublishCase>, protected SeesaaTest {};
 
 TEST_P(SeesaaPublish, PostsToTheNamedBlogUnderTheCategoryAndLogsOut)
 {
@@ -67,6 +66,7 @@ TEST_P(SeesaaPublish, PostsToTheNamedBlogUnderTheCategoryAndLogsOut)
 
     PublishSeesaa(r, Environment(settings));
 
+    // The return address goes into the login address unencoded: its "?" arrives as "?".
     QStringList expectedLog{
         "login page load=/pages/welcome/login/input&return_url=" + site.blogAddress() + "/pages/my/home/?now_logined=1",
         "login email=user@example.jp password=secret"};
@@ -83,18 +83,7 @@ TEST_P(SeesaaPublish, PostsToTheNamedBlogUnderTheCategoryAndLogsOut)
 INSTANTIATE_TEST_SUITE_P(Cases, SeesaaPublish, ::testing::ValuesIn(kPublishCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
-class Seesaa : public ::testing::Test {
-protected:
-    TempFolder folder;
-    SeesaaSite site{accountBlogs()};
-    Settings settings = testSettings(folder.path());
-
-    void SetUp() override
-    {
-        settings.seesaaAccount = site.accountAddress();
-        settings.seesaaBlog = site.blogAddress();
-    }
-};
+class Seesaa : public ::testing::Test, protected SeesaaTest {};
 
 TEST_F(Seesaa, BlogNotInTheAccountStopsBeforeAnythingIsPosted)
 {
@@ -137,18 +126,11 @@ const MissingCase kMissingCases[] = {
     {"ArticleFormWithoutCategoryList", "article__category_id", 2},
 };
 
-class SeesaaMissingElement : public ::testing::TestWithParam<MissingCase> {
-protected:
-    TempFolder folder;
-    SeesaaSite site{accountBlogs()};
-};
+class SeesaaMissingElement : public ::testing::TestWithParam<MissingCase>, protected SeesaaTest {};
 
 TEST_P(SeesaaMissingElement, StopsWithABrowserErrorNamingIt)
 {
     const MissingCase &c = GetParam();
-    Settings settings = testSettings(folder.path());
-    settings.seesaaAccount = site.accountAddress();
-    settings.seesaaBlog = site.blogAddress();
     site.omitElement(c.element);
     PostRequest r{"user", "secret", "Cats", site.endpointUrl(), "News", "t", "b"};
     try {

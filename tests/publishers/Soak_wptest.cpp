@@ -30,8 +30,7 @@ TEST(WordPressSoak, TwoHundredPublishesWithoutGrowth)
         PostRequest request{blog.value("VELLUMAR_WP_ADMIN_USER"), blog.value("VELLUMAR_WP_ADMIN_PASS"),
                             QStringLiteral("Vellumar test blog"), blog.value("VELLUMAR_WP_URL"), QStringLiteral("News"),
                             QStringLiteral("Soak %1").arg(i), QStringLiteral("<![CDATA[Soak article %1 & more]]>").arg(i)};
-        QString methodName;
-        const QString notice = PublishWordPress(request, methodName, env);
+        const QString notice = PublishWordPress(request, env);
         ASSERT_TRUE(notice.isEmpty()) << "publish " << i << ": " << notice.toStdString();
         if (i < warmUp)
             continue;

@@ -71,7 +71,7 @@ const Row kRows[] = {
      {kStep1, QStringLiteral("「%1/blog/」からの応答は XML-RPC の応答ではありません。"), kNotXmlRpcPhp}},
     {"redirect", "/old/xmlrpc.php",
      [](FakeHttpServer &s) {
-         s.route("/old/xmlrpc.php", FakeResponse{301, "text/html", "", "/new/xmlrpc.php"});
+         s.route("/old/xmlrpc.php", FakeResponse{301, "text/html", "", 0, {{"Location", "/new/xmlrpc.php"}}});
          s.route("/new/xmlrpc.php", xml(405, "XML-RPC server accepts POST requests only."));
      },
      {kStep1, QStringLiteral("「%1/old/xmlrpc.php」が HTTP ステータス 405 を返しました。"),
@@ -100,9 +100,8 @@ TEST(WordPressMessages, EachFaultNamesTheStepTheCauseAndTheRemedyInJapanese)
         PostRequest request{QStringLiteral("admin"), QStringLiteral("secret"), QString(),
                             server.url(QString::fromLatin1(row.path)), QStringLiteral("News"), QStringLiteral("Title"),
                             QStringLiteral("<![CDATA[body]]>")};
-        QString methodName;
         try {
-            PublishWordPress(request, methodName, env);
+            PublishWordPress(request, env);
             ADD_FAILURE() << "published";
         } catch (const Error &e) {
             EXPECT_EQ(e.headline(), QStringLiteral("WordPress への投稿に失敗しました。"));
@@ -124,7 +123,7 @@ TEST(WordPressMessages, EnglishWhenTheLanguageIsEnglish)
                         QString(), QStringLiteral("Title"), QStringLiteral("body")};
     QString methodName;
     try {
-        PublishWordPress(request, methodName, env);
+        PublishWordPress(request, env);
         ADD_FAILURE() << "published";
     } catch (const PublishError &e) {
         EXPECT_EQ(e.headline(), QStringLiteral("Publishing to WordPress failed."));
@@ -158,7 +157,6 @@ TEST(WordPressMessages, TheNoteOfAMissingCategoryIsJapanese)
         SCOPED_TRACE(c.category);
         PostRequest request{QStringLiteral("admin"), QStringLiteral("secret"), QString(), server.url(QStringLiteral("/xmlrpc.php")),
                             QString::fromUtf8(c.category), QStringLiteral("Title"), QStringLiteral("body")};
-        QString methodName;
-        EXPECT_EQ(PublishWordPress(request, methodName, env), c.note);
+        EXPECT_EQ(PublishWordPress(request, env), c.note);
     }
 }

@@ -105,8 +105,7 @@ protected:
     std::pair<QString, QString> publish(PostRequest request)
     {
         const QStringList before = recentPostIds();
-        QString slot;
-        const QString notice = PublishWordPress(request, slot, env);
+        const QString notice = PublishWordPress(request, env);
         QStringList added = recentPostIds();
         for (const QString &id : before)
             added.removeAll(id);
@@ -169,9 +168,8 @@ TEST_F(WordPress, ARefusedLoginIsReportedAndNothingIsPublished)
         PostRequest request = article(QStringLiteral("Never published"), QStringLiteral("News"), QStringLiteral("x"));
         request.userId = c.user;
         request.password = c.password;
-        QString slot;
         try {
-            PublishWordPress(request, slot, env);
+            PublishWordPress(request, env);
             ADD_FAILURE() << "no error";
         } catch (const PublishError &e) {
             EXPECT_TRUE(e.message().contains(QStringLiteral("step 1 of 4"))) << e.message().toStdString();

@@ -40,8 +40,7 @@ struct Blog {
 
     QString publish(PostRequest request)
     {
-        QString slot;
-        return PublishWordPress(request, slot, env);
+        return PublishWordPress(request, env);
     }
 
     QStringList methods() const
@@ -104,21 +103,11 @@ TEST(PublishWordPress, SendsTheUserAgentHeaderWithAnEmptyValue)
     TempFolder folder;
     Environment env(testSettings(folder.path()));
     PostRequest request{"alice", "s3cret", "", blog.url(), "News", "Hello", "<![CDATA[line one<br>line two]]>"};
-    QString slot;
-    EXPECT_THROW(PublishWordPress(request, slot, env), PublishError);
+    EXPECT_THROW(PublishWordPress(request, env), PublishError);
     const auto requests = blog.requests();
     ASSERT_EQ(requests.size(), 1);
     EXPECT_TRUE(requests[0].first.contains("\r\nUser-Agent:\r\n")) << requests[0].first.toStdString();
     EXPECT_EQ(QString::fromUtf8(requests[0].second), expectedStep(1, QStringLiteral("s3cret")));
-}
-
-TEST(PublishWordPress, StoresEachMethodNameInTheSlot)
-{
-    Blog blog;
-    PostRequest request = blog.article();
-    QString slot;
-    PublishWordPress(request, slot, blog.env);
-    EXPECT_EQ(slot, QStringLiteral("mt.publishPost"));
 }
 
 TEST(PublishWordPress, WritesTheNineItemDumpWithThePasswordMasked)
@@ -133,7 +122,7 @@ TEST(PublishWordPress, WritesTheNineItemDumpWithThePasswordMasked)
     const QStringList items = QString::fromUtf8(bytes.chopped(2)).split(QStringLiteral("\r\n"));
     ASSERT_EQ(items.size(), 9);
     EXPECT_EQ(items[0], QString::fromUtf8(FakeXmlRpcServer::valueResponse(QStringLiteral("<string>12</string>"))));
-    EXPECT_EQ(kSeparator.size(), 61);
+    EXPECT_EQ(items[1].size(), 61); // the separator line as the dump holds it
     for (int i : {1, 3, 5, 7})
         EXPECT_EQ(items[i], kSeparator);
     EXPECT_EQ(items[2], expectedStep(4, QStringLiteral("********")));
@@ -260,8 +249,7 @@ TEST(PublishWordPress, SendsTheTextAsTheCodePageHoldsIt)
     Environment cp932(s);
     PostRequest request = blog.article();
     request.body = QStringLiteral("<![CDATA[café 日本語]]>");
-    QString slot;
-    PublishWordPress(request, slot, cp932);
+    PublishWordPress(request, cp932);
     EXPECT_TRUE(QString::fromUtf8(blog.server.calls().at(0).body).contains(QStringLiteral("<![CDATA[caf? 日本語]]>")));
 }
 
@@ -270,9 +258,8 @@ TEST(PublishWordPress, ReportsARequestThatCannotBeMade)
     TempFolder folder;
     Environment env(testSettings(folder.path()));
     PostRequest request{"alice", "s3cret", "", "http://127.0.0.1:9/xmlrpc.php", "News", "Hello", "<![CDATA[x]]>"};
-    QString slot;
     try {
-        PublishWordPress(request, slot, env);
+        PublishWordPress(request, env);
         ADD_FAILURE() << "no error";
     } catch (const NetworkError &e) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("127.0.0.1"))) << e.message().toStdString();

@@ -1,15 +1,23 @@
-// The launcher: its captions and layout, the three buttons that do nothing, the way to
-// the editor and the modal About box.
+// The launcher: its captions and layout, the button that does nothing, the way to the
+// editor, the modal About box, and auto-posting with its window, its stop and summary.
 #include "shell/Form1.h"
 
+#include "fakes/FakeXmlRpcServer.h"
+#include "platform/RunControl.h"
+#include "shell/AutoPostWindow.h"
 #include "shell/ShellTestSupport.h"
 #include "shell/frmAbout.h"
 
 #include <QAction>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTableWidget>
 #include <QMenuBar>
 #include <QTest>
 #include <QPushButton>
 #include <QTimer>
+#include <QElapsedTimer>
+#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace vellumar;
@@ -70,18 +78,161 @@ TEST_F(Form1Test, ShowsItsCaptionsAndMenu)
     EXPECT_FALSE(launcher->windowIcon().isNull());
 }
 
-TEST_F(Form1Test, TheThreeOtherButtonsDoNothing)
+TEST_F(Form1Test, Command2AndAStopWithoutARunDoNothing)
 {
     const QList<QWidget *> before = visibleTopLevels();
-    for (const char *name : {"Command2", "Command3", "Command4"}) {
+    for (const char *name : {"Command2", "Command4"}) {
         button(name)->click();
         EXPECT_EQ(visibleTopLevels(), before) << name;
         EXPECT_TRUE(editors().isEmpty()) << name;
-        EXPECT_EQ(button(name)->text(), QString::fromUtf8(name == QByteArray("Command2") ? "Command1"
-                                                          : name == QByteArray("Command3") ? "自動投稿実行"
-                                                                                            : "自動投稿停止"));
+        EXPECT_EQ(button(name)->text(), QString::fromUtf8(name == QByteArray("Command2") ? "Command1" : "自動投稿停止"));
     }
+    EXPECT_FALSE(RunControl::stopRequested());
     EXPECT_TRUE(probe.messages.isEmpty());
+}
+
+QString translated(const char *context, const char *text) { return QCoreApplication::translate(context, text); }
+
+class AutoPostFromTheLauncher : public Form1Test {
+protected:
+    void SetUp() override
+    {
+        blog.answerAsWordPress();
+        QByteArray rows;
+        for (const char *title : {"First", "Second", "Third"})
+            rows += QStringLiteral("taro,pw,%1,blog,%2,News,body,kw,3\r\n").arg(blog.url(), QLatin1String(title)).toUtf8();
+        probe.folder.write(QStringLiteral("wp.csv"), rows);
+    }
+    void start(ComposerServicesFactory services = makeComposerServices)
+    {
+        launcher = new Form1(probe.options(services));
+        launcher->show();
+        button("Command3")->click(); // returns when the run has ended
+        window = QApplication::topLevelWidgets().isEmpty() ? nullptr : findWindow();
+    }
+    static AutoPostWindow *findWindow()
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *found = qobject_cast<AutoPostWindow *>(w))
+                return found;
+        return nullptr;
+    }
+    QString cell(int row, int column) const
+    {
+        const QTableWidgetItem *item = window->findChild<QTableWidget *>("rows")->item(row, column);
+        return item ? item->text() : QString();
+    }
+
+    FakeXmlRpcServer blog;
+    QPointer<AutoPostWindow> window;
+};
+
+TEST_F(AutoPostFromTheLauncher, ListsTheRowsAndTheirStatesAndSummarises)
+{
+    // Looked at while the run goes on.
+    bool editorButtonDisabled = false, runButtonDisabled = false, windowShown = false;
+    QString runningState;
+    start([&](const Environment &env, EditorFields &fields, std::function<void(const QString &)> notify) {
+        ComposerServices s = makeComposerServices(env, fields, std::move(notify));
+        editorButtonDisabled = !button("Command1")->isEnabled();
+        runButtonDisabled = !button("Command3")->isEnabled();
+        AutoPostWindow *w = findWindow();
+        windowShown = w && w->isVisible();
+        if (w && fields.text(Field::Title) == QLatin1String("Second"))
+            runningState = w->findChild<QTableWidget *>("rows")->item(1, 3)->text();
+        return s;
+    });
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(editorButtonDisabled);
+    EXPECT_TRUE(runButtonDisabled);
+    EXPECT_TRUE(windowShown);
+    EXPECT_TRUE(runningState.startsWith(translated("AutoPostWindow", "Running"))) << runningState.toStdString();
+    EXPECT_TRUE(launcher->isVisible()); // the launcher stays
+    EXPECT_TRUE(button("Command1")->isEnabled());
+
+    const QTableWidget *table = window->findChild<QTableWidget *>("rows");
+    ASSERT_EQ(table->rowCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(cell(i, 0), QString::number(i + 1));
+        EXPECT_EQ(cell(i, 1), QStringLiteral("WordPress"));
+        EXPECT_EQ(cell(i, 3), translated("AutoPostWindow", "Published"));
+    }
+    EXPECT_EQ(cell(2, 2), QStringLiteral("Third"));
+    EXPECT_EQ(window->findChild<QProgressBar *>("overall")->value(), 3);
+    EXPECT_EQ(window->findChild<QProgressBar *>("overall")->maximum(), 3);
+    EXPECT_FALSE(window->findChild<QLabel *>("elapsed")->text().isEmpty());
+    EXPECT_EQ(blog.calls(QStringLiteral("metaWeblog.newPost")).size(), 3);
+    ASSERT_EQ(probe.messages.size(), 1);
+    EXPECT_TRUE(probe.messages[0].text.contains(QLatin1String("3"))) << probe.messages[0].text.toStdString();
+
+    // A second run skips every row.
+    probe.messages.clear();
+    button("Command3")->click();
+    window = findWindow();
+    ASSERT_TRUE(window);
+    EXPECT_EQ(cell(0, 3), translated("AutoPostWindow", "Skipped"));
+    EXPECT_EQ(blog.calls(QStringLiteral("metaWeblog.newPost")).size(), 3);
+}
+
+TEST_F(AutoPostFromTheLauncher, TheStopButtonsStopTheRunAtItsNextWait)
+{
+    for (const char *where : {"launcher", "window"}) {
+        SCOPED_TRACE(where);
+        deleteAllWindows();
+        probe.messages.clear();
+        probe.folder.write(QStringLiteral("autopost.jsonl"), {});
+        const int before = int(blog.calls(QStringLiteral("metaWeblog.newPost")).size());
+        QElapsedTimer clock;
+        clock.start();
+        start([&](const Environment &env, EditorFields &fields, std::function<void(const QString &)> notify) {
+            ComposerServices s = makeComposerServices(env, fields, std::move(notify));
+            if (fields.text(Field::Title) == QLatin1String("Second")) {
+                const QString w = QString::fromLatin1(where);
+                QTimer::singleShot(100, [this, w] {
+                    if (w == QLatin1String("launcher"))
+                        button("Command4")->click();
+                    else
+                        findWindow()->findChild<QPushButton *>("stop")->click();
+                });
+                s.publishWordPress = [](PostRequest &) { sleepInEventLoop(60000); };
+            }
+            return s;
+        });
+        EXPECT_LT(clock.elapsed(), 30000);
+        ASSERT_TRUE(window);
+        EXPECT_EQ(cell(0, 3), translated("AutoPostWindow", "Published"));
+        EXPECT_EQ(cell(1, 3), translated("AutoPostWindow", "Stopped"));
+        EXPECT_EQ(cell(2, 3), translated("AutoPostWindow", "Waiting"));
+        EXPECT_EQ(blog.calls(QStringLiteral("metaWeblog.newPost")).size(), before + 1);
+        ASSERT_EQ(probe.messages.size(), 1);
+        EXPECT_EQ(probe.messages[0].icon, QMessageBox::Warning);
+        EXPECT_TRUE(button("Command1")->isEnabled());
+    }
+}
+
+TEST_F(AutoPostFromTheLauncher, WithoutWpCsvItSaysSoAndPostsNothing)
+{
+    QFile::remove(probe.folder.file(QStringLiteral("wp.csv")));
+    start();
+    ASSERT_EQ(probe.messages.size(), 1);
+    EXPECT_TRUE(probe.messages[0].text.contains(QLatin1String("wp.csv"))) << probe.messages[0].text.toStdString();
+    EXPECT_TRUE(blog.calls().isEmpty());
+    EXPECT_TRUE(button("Command3")->isEnabled());
+}
+
+TEST_F(AutoPostFromTheLauncher, ClosingTheLauncherDuringARunStopsItAndThenCloses)
+{
+    start([&](const Environment &env, EditorFields &fields, std::function<void(const QString &)> notify) {
+        ComposerServices s = makeComposerServices(env, fields, std::move(notify));
+        if (fields.text(Field::Title) == QLatin1String("First")) {
+            QTimer::singleShot(100, [this] { launcher->close(); });
+            s.publishWordPress = [](PostRequest &) { sleepInEventLoop(60000); };
+        }
+        return s;
+    });
+    EXPECT_TRUE(blog.calls().isEmpty());
+    EXPECT_TRUE(probe.messages.isEmpty());
+    EXPECT_FALSE(launcher && launcher->isVisible());
 }
 
 TEST_F(Form1Test, Command1LeavesTheEditorAsTheOnlyWindow)

@@ -1,6 +1,7 @@
 #include "sources/AmzonSM.h"
 
 #include "fakes/QtPrinters.h"
+#include "fakes/LoopbackServer.h"
 #include "fakes/ServiceFixtures.h"
 #include "fakes/TempFolder.h"
 #include "fakes/TestSettings.h"
@@ -125,15 +126,14 @@ TEST_F(AmazonItems, OutcomeTable)
 {
     struct Row {
         const char *situation;
-        std::optional<FakeResponse> answer; // nullopt: nobody listens on the service's port
+        FakeResponse answer;
         bool result;
         std::optional<QString> block;       // nullopt: the earlier block is untouched
     };
     auto xml = [](const std::vector<AmazonItem> &items) { return FakeResponse{200, "text/xml", amazonAnswer(items)}; };
     const Row rows[] = {
-        {"no connection", std::nullopt, false, std::nullopt},
-        {"HTTP 500 with HTML", FakeResponse{500, "text/html", "<html><body>Server Error</body></html>"}, false, std::nullopt},
-        {"body not XML", FakeResponse{200, "text/html", "<html>hello<br></html>"}, false, std::nullopt},
+        // Each way a fetch can fail is in ResponseDump_test; here, what the source does then.
+        {"answer that does not load (HTTP 500)", FakeResponse{500, "text/html", "<html><body>Server Error</body></html>"}, false, std::nullopt},
         {"no items", xml({}), true, QString()},
         {"error answer of the service", FakeResponse{200, "text/xml",
             "<ItemSearchErrorResponse xmlns=\"http://ecs.amazonaws.com/doc/2007-01-15/\"><Error><Code>AWS.InvalidParameterValue</Code></Error></ItemSearchErrorResponse>"},
@@ -145,12 +145,11 @@ TEST_F(AmazonItems, OutcomeTable)
         SCOPED_TRACE(row.situation);
         folder.write(QStringLiteral("amazon.txt"), kEarlierBlock);
         folder.write(QStringLiteral("xxx.txt"), kEarlierDump);
-        if (row.answer)
-            server.route("/onca/xml", *row.answer);
-        settings.amazonEndpoint = row.answer ? server.url(QStringLiteral("/onca/xml")) : FakeHttpServer::deadUrl(QStringLiteral("/onca/xml"));
+        server.route("/onca/xml", row.answer);
+        settings.amazonEndpoint = server.url(QStringLiteral("/onca/xml"));
 
         EXPECT_EQ(run(), row.result);
-        EXPECT_EQ(file("xxx.txt"), bytes(QString::fromStdString(row.answer ? row.answer->body : "") + QStringLiteral("\r\n")));
+        EXPECT_EQ(file("xxx.txt"), bytes(QString::fromStdString(row.answer.body) + QStringLiteral("\r\n")));
         EXPECT_EQ(file("amazon.txt"), row.block ? bytes(*row.block) : kEarlierBlock);
         EXPECT_TRUE(folder.exists(QStringLiteral("amazon.txt")));
     }
@@ -158,7 +157,8 @@ TEST_F(AmazonItems, OutcomeTable)
 
 TEST_F(AmazonItems, FailedLoadWithNoEarlierBlockLeavesNoFile)
 {
-    settings.amazonEndpoint = FakeHttpServer::deadUrl(QStringLiteral("/onca/xml"));
+    const DeadAddress dead;
+    settings.amazonEndpoint = dead.url(QStringLiteral("/onca/xml"));
     EXPECT_FALSE(run());
     EXPECT_FALSE(folder.exists(QStringLiteral("amazon.txt")));
     EXPECT_EQ(file("xxx.txt"), QByteArray("\r\n"));

@@ -106,7 +106,7 @@ TEST_F(BlogSearch, OutcomeTable)
 {
     struct Row {
         const char *situation;
-        std::optional<FakeResponse> answer; // nullopt: nobody listens on the search's port
+        FakeResponse answer;
         bool result;
         std::optional<QString> block, csv;  // nullopt: the earlier files are untouched
     };
@@ -114,9 +114,8 @@ TEST_F(BlogSearch, OutcomeTable)
     const BlogEntry one{"Entry one", "http://one.test/1", "First <b>excerpt</b>"};
     const BlogEntry two{"Entry two", "http://two.test/2", "Second excerpt"};
     const Row rows[] = {
-        {"no connection", std::nullopt, false, std::nullopt, std::nullopt},
-        {"HTTP 500 with HTML", FakeResponse{500, "text/html", "<html><body>Server Error</body></html>"}, false, std::nullopt, std::nullopt},
-        {"body not XML", FakeResponse{200, "text/html", "<html>hello<br></html>"}, false, std::nullopt, std::nullopt},
+        // Each way a fetch can fail is in ResponseDump_test; here, what the source does then.
+        {"answer that does not load (HTTP 500)", FakeResponse{500, "text/html", "<html><body>Server Error</body></html>"}, false, std::nullopt, std::nullopt},
         {"no items", rss({}), true, QString(), QString()},
         {"item without description", rss({one, {"T", "http://t.test/", std::nullopt}, two}), true,
          blockLines(kOne) + blockLines(kTwo), csvLine(kOne, kOne.link) + csvLine(kTwo, kTwo.link)},
@@ -133,13 +132,12 @@ TEST_F(BlogSearch, OutcomeTable)
         SCOPED_TRACE(row.situation);
         folder.write(QStringLiteral("yahooblog.txt"), kEarlierBlock);
         folder.write(QStringLiteral("yahoos.csv"), kEarlierCsv);
-        if (row.answer)
-            server.route("/rss", *row.answer);
-        settings.yahooBlogSearch = row.answer ? server.url(QStringLiteral("/rss")) : FakeHttpServer::deadUrl(QStringLiteral("/rss"));
+        server.route("/rss", row.answer);
+        settings.yahooBlogSearch = server.url(QStringLiteral("/rss"));
         const QString url = settings.yahooBlogSearch + QStringLiteral("?p=k&n=3&page=1");
 
         EXPECT_EQ(SearchYahooBlogs(QStringLiteral("k"), 3, Environment(settings)), row.result);
-        EXPECT_EQ(file("yxxx.txt"), bytes(url + QStringLiteral("\r\n") + QString::fromStdString(row.answer ? row.answer->body : "")
+        EXPECT_EQ(file("yxxx.txt"), bytes(url + QStringLiteral("\r\n") + QString::fromStdString(row.answer.body)
                                           + QStringLiteral("\r\n")));
         EXPECT_EQ(file("yahooblog.txt"), row.block ? bytes(*row.block) : kEarlierBlock);
         EXPECT_EQ(file("yahoos.csv"), row.csv ? bytes(*row.csv) : kEarlierCsv);

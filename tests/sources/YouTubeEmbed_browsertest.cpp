@@ -19,7 +19,6 @@ class YouTubeTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        qputenv("VELLUMAR_TEST", "1");
         site = new YouTubeSite;
     }
     static void TearDownTestSuite() { delete site; }

@@ -132,15 +132,14 @@ TEST_F(RakutenItems, OutcomeTable)
 {
     struct Row {
         const char *situation;
-        std::optional<FakeResponse> answer; // nullopt: nobody listens on the service's port
+        FakeResponse answer;
         bool result;
         std::optional<QString> block;       // nullopt: the earlier block is untouched
     };
     auto xml = [](const std::vector<RakutenItem> &items) { return FakeResponse{200, "text/xml", rakutenAnswer(items)}; };
     const Row rows[] = {
-        {"no connection", std::nullopt, false, std::nullopt},
-        {"HTTP 500 with HTML", FakeResponse{500, "text/html", "<html><body>Server Error</body></html>"}, false, std::nullopt},
-        {"body not XML", FakeResponse{200, "text/html", "<html>hello<br></html>"}, false, std::nullopt},
+        // Each way a fetch can fail is in ResponseDump_test; here, what the source does then.
+        {"answer that does not load (HTTP 500)", FakeResponse{500, "text/html", "<html><body>Server Error</body></html>"}, false, std::nullopt},
         {"no items", xml({}), true, QString()},
         {"error answer of the service", FakeResponse{200, "text/xml",
             "<Response><header:Header><Status>NotFound</Status><StatusMsg>no item</StatusMsg></header:Header></Response>"}, true, QString()},
@@ -151,12 +150,11 @@ TEST_F(RakutenItems, OutcomeTable)
         SCOPED_TRACE(row.situation);
         folder.write(QStringLiteral("rakuten.txt"), kEarlierBlock);
         folder.write(QStringLiteral("temp.txt"), kEarlierDump);
-        if (row.answer)
-            server.route("/rws/1.11/rest", *row.answer);
-        settings.rakutenEndpoint = row.answer ? server.url(QStringLiteral("/rws/1.11/rest")) : FakeHttpServer::deadUrl(QStringLiteral("/rws/1.11/rest"));
+        server.route("/rws/1.11/rest", row.answer);
+        settings.rakutenEndpoint = server.url(QStringLiteral("/rws/1.11/rest"));
 
         EXPECT_EQ(run(), row.result);
-        EXPECT_EQ(file("temp.txt"), bytes(QString::fromStdString(row.answer ? row.answer->body : "") + QStringLiteral("\r\n")));
+        EXPECT_EQ(file("temp.txt"), bytes(QString::fromStdString(row.answer.body) + QStringLiteral("\r\n")));
         EXPECT_EQ(file("rakuten.txt"), row.block ? bytes(*row.block) : kEarlierBlock);
     }
 }

@@ -1,6 +1,7 @@
 #include "sources/rssM.h"
 
 #include "fakes/QtPrinters.h"
+#include "fakes/LoopbackServer.h"
 #include "fakes/ServiceFixtures.h"
 #include "fakes/TempFolder.h"
 #include "fakes/TestSettings.h"
@@ -116,6 +117,7 @@ TEST_F(FeedDigest, OutcomeTable)
         {"item without dc:date", feed(rssFeed("Site", "http://blog.test/", {a, {"B", "http://blog.test/b", "excerpt B", std::nullopt}, c})), rdf, true, false,
          linesC + linesB},
     };
+    const DeadAddress dead;
     for (const Row &row : rows) {
         SCOPED_TRACE(row.situation);
         folder.write(QStringLiteral("temp.txt"), kEarlier);
@@ -124,10 +126,10 @@ TEST_F(FeedDigest, OutcomeTable)
             server.route("/", *row.feed);
         if (row.ping)
             server.route("/index.rdf", *row.ping);
-        settings.feedCheckUrl = row.feed ? server.url(QStringLiteral("/?mode=rss")) : FakeHttpServer::deadUrl(QStringLiteral("/?mode=rss"));
+        settings.feedCheckUrl = row.feed ? server.url(QStringLiteral("/?mode=rss")) : dead.url(QStringLiteral("/?mode=rss"));
         settings.feedPingUrl = !row.pingConfigured ? QString()
             : row.ping                            ? server.url(QStringLiteral("/index.rdf"))
-                                                  : FakeHttpServer::deadUrl(QStringLiteral("/index.rdf"));
+                                                  : dead.url(QStringLiteral("/index.rdf"));
 
         EXPECT_EQ(run(), row.result);
         EXPECT_EQ(digest(), row.digest ? bytes(*row.digest) : QByteArray(kEarlier));

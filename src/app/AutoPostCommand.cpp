@@ -1,0 +1,142 @@
+#include "app/AutoPostCommand.h"
+
+#include "app/ServiceWiring.h"
+#include "platform/Environment.h"
+#include "platform/Errors.h"
+#include "platform/RunControl.h"
+#include "platform/Settings.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <unistd.h>
+
+namespace vellumar {
+namespace {
+
+
+constexpr int exitFailed = 1;
+constexpr int exitStopped = 130;
+
+std::atomic_int g_signals{0};
+static_assert(std::atomic_int::is_always_lock_free && std::atomic_bool::is_always_lock_free);
+
+// Signal-safe: two lock-free atomic stores. The run notices the stop at its next wait; a
+// second signal ends the program at once.
+extern "C" void onStopSignal(int)
+{
+    if (g_signals.fetch_add(1) > 0)
+        ::_exit(exitStopped);
+    RunControl::requestStop();
+}
+
+void installStopSignals()
+{
+    struct sigaction action {};
+    action.sa_handler = onStopSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+void printError(const QString &text) { std::fprintf(stderr, "%s\n", qPrintable(text)); }
+
+// A message of several lines, each after the first indented under its row.
+QString indented(const QString &text)
+{
+    QString out = text.trimmed();
+    out.replace(QLatin1Char('\n'), QStringLiteral("\n    "));
+    return out;
+}
+
+QString stateLine(const AutoPostRow &row)
+{
+    switch (row.state) {
+    case RowState::Running:
+        return row.detail.isEmpty() ? QCoreApplication::translate("AutoPostCommand", "started \"%1\"").arg(row.title) : row.detail;
+    case RowState::Published:
+        return row.postId.isEmpty() ? QCoreApplication::translate("AutoPostCommand", "published") : QCoreApplication::translate("AutoPostCommand", "published (post id %1)").arg(row.postId);
+    case RowState::Composed: return QCoreApplication::translate("AutoPostCommand", "composed (dry run: nothing was posted)");
+    case RowState::Skipped: return QCoreApplication::translate("AutoPostCommand", "skipped: %1").arg(row.detail);
+    case RowState::Failed: return QCoreApplication::translate("AutoPostCommand", "failed: %1").arg(indented(row.detail));
+    case RowState::Stopped: return QCoreApplication::translate("AutoPostCommand", "stopped");
+    case RowState::Waiting: break;
+    }
+    return QString();
+}
+
+// "row 2/5 JUGEM: ..." (the step texts of the publishers may already name their service).
+QString progressLine(int index, int total, const AutoPostRow &row)
+{
+    const QString text = stateLine(row);
+    const QString head = QCoreApplication::translate("AutoPostCommand", "row %1/%2").arg(index + 1).arg(total);
+    if (text.startsWith(row.service + QLatin1Char(':')))
+        return head + QLatin1Char(' ') + text;
+    return head + QLatin1Char(' ') + row.service + QStringLiteral(": ") + text;
+}
+
+void printArticle(const AutoPostRow &row, const PostRequest &article)
+{
+    const QString text = QCoreApplication::translate("AutoPostCommand", "== row %1\nservice: %2\nurl: %3\ntitle: %4\ncategory: %5\nbody:\n%6\n\n")
+                             .arg(row.number)
+                             .arg(row.service, article.endpointUrl, article.title, article.category, article.body);
+    std::fputs(text.toLocal8Bit().constData(), stdout);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int runAutoPostCommand(const AutoPostOptions &given, bool fileGiven)
+{
+    Settings settings = Settings::load();
+    settings.headless = Settings::Headless::Always; // no window: the publishers' browsers too
+    const Environment env(settings);
+    AutoPostOptions options = given;
+    if (!fileGiven)
+        options.file = env.folder.filePath(QStringLiteral("\\wp.csv"));
+
+    RunControl::clearStop();
+    installStopSignals();
+
+    int total = 0;
+    AutoPostListener listener;
+    listener.rowsChosen = [&total](const QList<AutoPostRow> &rows) { total = int(rows.size()); };
+    listener.rowChanged = [&total](int index, const AutoPostRow &row) {
+        std::fprintf(stderr, "%s\n", progressLine(index, total, row).toLocal8Bit().constData());
+    };
+    listener.warning = [](const QString &message) { printError(QCoreApplication::translate("AutoPostCommand", "warning: %1").arg(message)); };
+    listener.composed = printArticle;
+
+    AutoPostSummary summary;
+    try {
+        summary = RunAutoPost(options, env, makeComposerServices, listener);
+    } catch (const Error &e) {
+        printError(e.text());
+        return g_signals > 0 ? exitStopped : exitFailed;
+    } catch (const RunStopped &) {
+        printError(QCoreApplication::translate("AutoPostCommand", "Auto-posting was stopped."));
+        return exitStopped;
+    }
+
+    const int notDone =
+        int(summary.rows.size()) - summary.published - summary.composed - summary.skipped - summary.failed;
+    if (options.dryRun)
+        printError(QCoreApplication::translate("AutoPostCommand", "dry run: composed %1, failed %2; nothing was posted").arg(summary.composed).arg(summary.failed));
+    else
+        printError(QCoreApplication::translate("AutoPostCommand", "published %1, skipped %2, failed %3").arg(summary.published).arg(summary.skipped)
+                       .arg(summary.failed));
+    for (const AutoPostRow &row : std::as_const(summary.rows)) {
+        if (row.state == RowState::Failed)
+            printError(QCoreApplication::translate("AutoPostCommand", "row %1 (%2): %3").arg(row.number).arg(row.service, indented(row.detail)));
+    }
+    if (summary.stopped)
+        printError(QCoreApplication::translate("AutoPostCommand", "Stopped: %1 row(s) were not posted; start the run again to post them.").arg(notDone));
+    if (summary.stopped || g_signals > 0)
+        return exitStopped;
+    return summary.failed > 0 ? exitFailed : 0;
+}
+
+} // namespace vellumar

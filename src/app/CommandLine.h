@@ -1,0 +1,17 @@
+#pragma once
+// The program's command line. `vellumar` with no arguments starts the windows (main.cpp);
+// every other form is handled here without a window or a display:
+//   vellumar --help | --version
+//   vellumar autopost [--file PATH] [--rows LIST] [--again] [--dry-run] [--interval SECONDS]
+// Exit status: 0 every chosen row published or skipped, 1 a row failed or the run could
+// not start, 2 a bad command line, 130 stopped by SIGINT or SIGTERM.
+
+namespace vellumar {
+
+// True when the program was given arguments, so that runCommandLine handles it.
+bool hasCommandLine(int argc, char **argv);
+
+// Parses and runs the command line with a QCoreApplication; returns the exit status.
+int runCommandLine(int argc, char **argv);
+
+} // namespace vellumar

@@ -1,0 +1,152 @@
+#include "compose/AutoPostJournal.h"
+
+#include "platform/Errors.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vellumar {
+namespace {
+
+
+QString systemError() { return QString::fromLocal8Bit(std::strerror(errno)); }
+
+bool writeAll(int fd, const QByteArray &bytes)
+{
+    const char *p = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, size_t(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        p += n;
+        left -= n;
+    }
+    return true;
+}
+
+} // namespace
+
+AutoPostJournal::AutoPostJournal(QString path) : m_path(std::move(path))
+{
+    QFile file(m_path);
+    if (!file.exists())
+        return;
+    if (!file.open(QIODevice::ReadOnly))
+        throw FileError(QCoreApplication::translate("AutoPostJournal", "The auto-posting journal \"%1\" could not be read.\n"
+                           "Check the file's permissions.\n詳細: %2")
+                            .arg(m_path, file.errorString()));
+    const QByteArray bytes = file.readAll();
+    m_endsInsideLine = !bytes.isEmpty() && !bytes.endsWith('\n');
+    const QList<QByteArray> lines = bytes.split('\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QByteArray &line = lines.at(i);
+        if (line.trimmed().isEmpty())
+            continue;
+        QJsonParseError error{};
+        const QJsonDocument doc = QJsonDocument::fromJson(line, &error);
+        if (!doc.isObject()) {
+            const bool last = i == lines.size() - 1;
+            m_warnings << (last ? QCoreApplication::translate("AutoPostJournal", "The last line (line %1) of the auto-posting journal \"%2\" is cut off: the "
+                                     "program probably ended while writing it. The line is kept as it is and "
+                                     "ignored; the rows it was about are posted again only if no other line "
+                                     "says they were published.")
+                                : QCoreApplication::translate("AutoPostJournal", "Line %1 of the auto-posting journal \"%2\" cannot be read and is ignored; "
+                                     "it is kept as it is."))
+                                  .arg(i + 1)
+                                  .arg(m_path);
+            continue;
+        }
+        const QJsonObject entry = doc.object();
+        if (entry.value(QLatin1String("result")).toString() == QLatin1String("published"))
+            m_published.insert(entry.value(QLatin1String("key")).toString());
+    }
+}
+
+AutoPostJournal::~AutoPostJournal()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+void AutoPostJournal::openForAppend()
+{
+    const QByteArray native = QFile::encodeName(m_path);
+    m_fd = ::open(native.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    if (m_fd < 0)
+        throw FileError(QCoreApplication::translate("AutoPostJournal", "The auto-posting journal \"%1\" could not be opened for writing, so nothing was "
+                           "posted.\nCheck the working folder's permissions and free space.\n詳細: %2")
+                            .arg(m_path, systemError()));
+    ::fchmod(m_fd, 0600); // an older journal is narrowed to its owner as well
+}
+
+void AutoPostJournal::append(const JournalEntry &entry)
+{
+    if (m_fd < 0)
+        openForAppend();
+    QJsonObject object{
+        {QStringLiteral("time"), timestamp()},
+        {QStringLiteral("file"), entry.file},
+        {QStringLiteral("row"), entry.row},
+        {QStringLiteral("key"), entry.key},
+        {QStringLiteral("service"), entry.service},
+        {QStringLiteral("result"), entry.result},
+    };
+    if (!entry.postId.isEmpty())
+        object.insert(QStringLiteral("post_id"), entry.postId);
+    if (!entry.error.isEmpty())
+        object.insert(QStringLiteral("error"), entry.error);
+    QByteArray line = QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
+    if (m_endsInsideLine)
+        line.prepend('\n'); // the cut-off line stays a line of its own
+    if (!writeAll(m_fd, line) || ::fsync(m_fd) != 0)
+        throw FileError(QCoreApplication::translate("AutoPostJournal", "The auto-posting journal \"%1\" could not be written (row %2, %3).\n"
+                           "Check the free space of the working folder.\n詳細: %4")
+                            .arg(m_path)
+                            .arg(entry.row)
+                            .arg(entry.result, systemError()));
+    m_endsInsideLine = false;
+    if (entry.result == QLatin1String("published"))
+        m_published.insert(entry.key);
+}
+
+QString AutoPostJournal::rowKey(const SettingsRow &row)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (size_t i = 0; i < row.size(); ++i) {
+        if (i == 1)
+            continue; // the password
+        // Each field with its length first, so that no two rows hash the same texts.
+        const QByteArray bytes = row[i].toUtf8();
+        hash.addData(QByteArray::number(bytes.size()) + ':');
+        hash.addData(bytes);
+    }
+    return QString::fromLatin1(hash.result().toHex());
+}
+
+QString AutoPostJournal::timestamp()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const int offset = now.offsetFromUtc();
+    const int minutes = std::abs(offset) / 60;
+    return now.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"))
+        + QStringLiteral("%1%2:%3")
+              .arg(offset < 0 ? QLatin1Char('-') : QLatin1Char('+'))
+              .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+              .arg(minutes % 60, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace vellumar

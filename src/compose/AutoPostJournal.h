@@ -1,0 +1,59 @@
+#pragma once
+// The auto-poster's journal "autopost.jsonl" in the working folder (mode 0600): one JSON
+// object per line, appended and flushed to disk (fsync) when a row starts and when it
+// ends. A row whose key has a "published" line was posted and is not posted again. The
+// journal never holds a password. A line that cannot be read (a last line cut off when the
+// program ended while writing it) is kept as it is and reported; the next line written
+// starts on a line of its own.
+#include "compose/SettingsRowReader.h"
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+namespace vellumar {
+
+struct JournalEntry {
+    QString file;    // the absolute path of the rows' file
+    int row = 0;     // from 1
+    QString key;     // rowKey()
+    QString service; // as shown to the user (WordPress, JUGEM, ...)
+    QString result;  // "started", "published", "failed" or "stopped"
+    QString postId;  // where the service gives one
+    QString error;   // the message of a failed or stopped row
+};
+
+class AutoPostJournal {
+public:
+    // Reads the journal at path, if there is one. Throws FileError when it exists and
+    // cannot be read.
+    explicit AutoPostJournal(QString path);
+    ~AutoPostJournal();
+    AutoPostJournal(const AutoPostJournal &) = delete;
+    AutoPostJournal &operator=(const AutoPostJournal &) = delete;
+
+    bool isPublished(const QString &key) const { return m_published.contains(key); }
+    // Appends the entry with the current time and flushes it to disk; creates the file
+    // (mode 0600) when missing. Throws FileError.
+    void append(const JournalEntry &entry);
+    // Messages about lines that could not be read.
+    const QStringList &warnings() const { return m_warnings; }
+    const QString &path() const { return m_path; }
+
+    static QString fileName() { return QStringLiteral("autopost.jsonl"); }
+    // SHA-256 (hex) over the row's fields except the password (field 2).
+    static QString rowKey(const SettingsRow &row);
+    // The current time in ISO 8601 with its offset from UTC ("2026-01-02T03:04:05+09:00").
+    static QString timestamp();
+
+private:
+    void openForAppend();
+
+    QString m_path;
+    int m_fd = -1;
+    bool m_endsInsideLine = false; // the file's last line is cut off
+    QSet<QString> m_published;
+    QStringList m_warnings;
+};
+
+} // namespace vellumar

@@ -1,0 +1,21 @@
+#pragma once
+// Escaping for markup, one rule per kind of place:
+//   - text between tags (HTML blocks, XML-RPC requests, option text as the browser
+//     serialises it): & < > as &amp; &lt; &gt;;
+//   - an attribute value as the browser's serialisation writes it (Element::innerHtml):
+//     bare or quoted by the quoting rule below.
+// A double-quoted attribute value that this program writes itself (a link in an HTML
+// block) is QString::toHtmlEscaped: & < > " as &amp; &lt; &gt; &quot;.
+#include <QString>
+
+namespace vellumar {
+
+// & < > as &amp; &lt; &gt;; text without them comes back unchanged (without a copy).
+QString escapeText(const QString &text);
+
+// As it is (& as &amp;) unless it is empty or holds white space, a quote, =, <, >, or a
+// backtick; then in double quotes with " as &quot;. "News" -> News, "Tokyo News" ->
+// "Tokyo News" (quotes included).
+QString serialisedAttributeValue(const QString &value);
+
+} // namespace vellumar

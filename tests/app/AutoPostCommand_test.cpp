@@ -1,0 +1,220 @@
+// `vellumar autopost` and the rest of the command line, run as the built program with no
+// display: options and exit statuses, progress and summary on stderr, the journal, the dry
+// run on stdout, a service that is down, a missing file, rows out of range, and a stop by
+// SIGINT or SIGTERM.
+#include "fakes/FakeXmlRpcServer.h"
+#include "fakes/FaultServer.h"
+#include "fakes/ProgramRun.h"
+
+#include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <csignal>
+#include <gtest/gtest.h>
+
+using namespace vellumar::test;
+
+namespace {
+
+QByteArray rowsFor(const QStringList &urls)
+{
+    QByteArray out;
+    for (int i = 0; i < urls.size(); ++i)
+        out += QStringLiteral("taro,pw-secret,%1,blog,Title %2,News,body %2&vbcrlf&more,kw,3\r\n")
+                   .arg(urls[i])
+                   .arg(i + 1)
+                   .toUtf8();
+    return out;
+}
+
+QStringList journalResults(const ProgramSandbox &sandbox)
+{
+    QStringList out;
+    for (const QByteArray &line : sandbox.readWorkingFile(QStringLiteral("autopost.jsonl")).split('\n')) {
+        if (line.isEmpty())
+            continue;
+        const QJsonObject o = QJsonDocument::fromJson(line).object();
+        out << QStringLiteral("%1:%2").arg(o.value("row").toInt()).arg(o.value("result").toString());
+    }
+    return out;
+}
+
+class AutoPostCommand : public ::testing::Test {
+protected:
+    void SetUp() override { blog.answerAsWordPress(); }
+    qsizetype posts() const { return blog.calls(QStringLiteral("metaWeblog.newPost")).size(); }
+
+    FakeXmlRpcServer blog;
+    ProgramSandbox sandbox;
+};
+
+TEST_F(AutoPostCommand, HelpAndVersionWorkInEveryForm)
+{
+    for (const QStringList &args : {QStringList{"--help"}, QStringList{"autopost", "--help"}, QStringList{"-h"}}) {
+        const ProgramResult r = sandbox.run(args);
+        EXPECT_EQ(r.exitCode, 0) << args.join(' ').toStdString() << r.err.toStdString();
+        EXPECT_TRUE(r.out.contains(QLatin1String("autopost"))) << r.out.toStdString();
+        EXPECT_TRUE(r.out.contains(QLatin1String("--rows"))) << r.out.toStdString();
+        EXPECT_TRUE(r.out.contains(QLatin1String("--dry-run"))) << r.out.toStdString();
+    }
+    for (const QStringList &args : {QStringList{"--version"}, QStringList{"autopost", "--version"}}) {
+        const ProgramResult r = sandbox.run(args);
+        EXPECT_EQ(r.exitCode, 0) << args.join(' ').toStdString();
+        EXPECT_TRUE(r.out.startsWith(QLatin1String("vellumar 1."))) << r.out.toStdString();
+    }
+}
+
+TEST_F(AutoPostCommand, ABadCommandLineExitsWithStatus2AndAUsageLine)
+{
+    sandbox.writeWorkingFile(QStringLiteral("wp.csv"), rowsFor({blog.url()}));
+    const QStringList cases[] = {
+        {"--bogus"},
+        {"autopost", "--bogus"},
+        {"autopost", "--rows"},
+        {"autopost", "--rows", "x"},
+        {"autopost", "--rows", "3-1"},
+        {"autopost", "--rows", "0"},
+        {"autopost", "--interval", "-1"},
+        {"autopost", "--interval", "soon"},
+        {"frobnicate"},
+        {"autopost", "extra"},
+        {"--rows", "1"},
+    };
+    for (const QStringList &args : cases) {
+        const ProgramResult r = sandbox.run(args);
+        EXPECT_EQ(r.exitCode, 2) << args.join(' ').toStdString() << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QLatin1String("Usage: vellumar"))) << args.join(' ').toStdString() << r.err.toStdString();
+    }
+    EXPECT_EQ(posts(), 0);
+    EXPECT_FALSE(QFile::exists(sandbox.workingFile(QStringLiteral("autopost.jsonl"))));
+}
+
+TEST_F(AutoPostCommand, PublishesTheRowsThenSkipsThemAndAgainPostsThemAgain)
+{
+    sandbox.writeWorkingFile(QStringLiteral("wp.csv"), rowsFor({blog.url(), blog.url()}));
+    const ProgramResult first = sandbox.run({"autopost"});
+    EXPECT_EQ(first.exitCode, 0) << first.err.toStdString();
+    EXPECT_FALSE(first.crashed);
+    EXPECT_TRUE(first.err.contains(QLatin1String("row 1/2 WordPress: "))) << first.err.toStdString();
+    EXPECT_TRUE(first.err.contains(QLatin1String("row 2/2 WordPress: published (post id 101)"))) << first.err.toStdString();
+    EXPECT_TRUE(first.err.contains(QLatin1String("published 2, skipped 0, failed 0"))) << first.err.toStdString();
+    EXPECT_FALSE(first.err.contains(QLatin1String("pw-secret")));
+    EXPECT_EQ(posts(), 2);
+    EXPECT_EQ(journalResults(sandbox), (QStringList{"1:started", "1:published", "2:started", "2:published"}));
+    EXPECT_EQ(QFile::permissions(sandbox.workingFile(QStringLiteral("autopost.jsonl"))),
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+
+    const ProgramResult second = sandbox.run({"autopost"});
+    EXPECT_EQ(second.exitCode, 0) << second.err.toStdString();
+    EXPECT_TRUE(second.err.contains(QLatin1String("published 0, skipped 2, failed 0"))) << second.err.toStdString();
+    EXPECT_EQ(posts(), 2);
+
+    const ProgramResult again = sandbox.run({"autopost", "--again", "--rows", "2"});
+    EXPECT_EQ(again.exitCode, 0) << again.err.toStdString();
+    EXPECT_TRUE(again.err.contains(QLatin1String("published 1, skipped 0, failed 0"))) << again.err.toStdString();
+    EXPECT_EQ(posts(), 3);
+}
+
+TEST_F(AutoPostCommand, TakesAnotherFileAndTheIntervalOption)
+{
+    sandbox.writeWorkingFile(QStringLiteral("elsewhere.csv"), rowsFor({blog.url(), blog.url()}));
+    QElapsedTimer clock;
+    clock.start();
+    const ProgramResult r =
+        sandbox.run({"autopost", "--file", sandbox.workingFile(QStringLiteral("elsewhere.csv")), "--interval", "1"});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_GE(clock.elapsed(), 1000);
+    EXPECT_EQ(posts(), 2);
+}
+
+TEST_F(AutoPostCommand, ARowWhoseServiceIsDownFailsTheOthersArePublishedAndTheStatusIs1)
+{
+    DeadAddress dead;
+    sandbox.writeWorkingFile(QStringLiteral("wp.csv"),
+                             rowsFor({blog.url(), dead.url(QStringLiteral("/xmlrpc.php")), blog.url()}));
+    const ProgramResult r = sandbox.run({"autopost"});
+    EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QLatin1String("published 2, skipped 0, failed 1"))) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QLatin1String("row 2 (WordPress): "))) << r.err.toStdString();
+    EXPECT_EQ(posts(), 2);
+    EXPECT_EQ(journalResults(sandbox),
+              (QStringList{"1:started", "1:published", "2:started", "2:failed", "3:started", "3:published"}));
+}
+
+TEST_F(AutoPostCommand, AMissingFileOrARowOutOfRangeIsSaidClearlyAndNothingIsPosted)
+{
+    const ProgramResult missing = sandbox.run({"autopost"});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_TRUE(missing.err.contains(sandbox.workingFile(QStringLiteral("wp.csv")))) << missing.err.toStdString();
+    EXPECT_TRUE(missing.err.contains(QLatin1String("does not exist"))) << missing.err.toStdString();
+
+    const QByteArray rows = rowsFor({blog.url(), blog.url()});
+    sandbox.writeWorkingFile(QStringLiteral("wp.csv"), rows);
+    const ProgramResult outOfRange = sandbox.run({"autopost", "--rows", "1,5"});
+    EXPECT_EQ(outOfRange.exitCode, 1);
+    EXPECT_TRUE(outOfRange.err.contains(QLatin1String("Row 5"))) << outOfRange.err.toStdString();
+    EXPECT_EQ(posts(), 0);
+    EXPECT_FALSE(QFile::exists(sandbox.workingFile(QStringLiteral("autopost.jsonl"))));
+    EXPECT_EQ(sandbox.readWorkingFile(QStringLiteral("wp.csv")), rows);
+}
+
+TEST_F(AutoPostCommand, ACutOffJournalLineIsReportedAndKept)
+{
+    sandbox.writeWorkingFile(QStringLiteral("wp.csv"), rowsFor({blog.url()}));
+    const QByteArray cut = "{\"file\":\"/x\",\"result\":\"publ";
+    sandbox.writeWorkingFile(QStringLiteral("autopost.jsonl"), cut);
+    const ProgramResult r = sandbox.run({"autopost"});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QLatin1String("cut off"))) << r.err.toStdString();
+    EXPECT_TRUE(sandbox.readWorkingFile(QStringLiteral("autopost.jsonl")).startsWith(cut + '\n'));
+    EXPECT_EQ(posts(), 1);
+}
+
+TEST_F(AutoPostCommand, ADryRunPrintsEachArticleAndPostsNothing)
+{
+    sandbox.writeWorkingFile(QStringLiteral("wp.csv"), rowsFor({blog.url(), blog.url()}));
+    const ProgramResult r = sandbox.run({"autopost", "--dry-run", "--rows", "2"});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QLatin1String("service: WordPress"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("url: %1").arg(blog.url()))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QLatin1String("title: Title 2"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QLatin1String("category: News"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QLatin1String("<![CDATA[body 2<br>more]]>"))) << r.out.toStdString();
+    EXPECT_FALSE(r.out.contains(QLatin1String("Title 1")));
+    EXPECT_TRUE(blog.calls().isEmpty());
+    EXPECT_FALSE(QFile::exists(sandbox.workingFile(QStringLiteral("autopost.jsonl"))));
+}
+
+TEST_F(AutoPostCommand, SigintAndSigtermStopTheRunAtItsNextWaitWithStatus130)
+{
+    for (int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signal);
+        QFile::remove(sandbox.workingFile(QStringLiteral("autopost.jsonl")));
+        sandbox.writeWorkingFile(QStringLiteral("wp.csv"), rowsFor({blog.url(), blog.url()}));
+        const qsizetype before = posts();
+        QProcess process;
+        sandbox.start(process, {"autopost", "--interval", "120"});
+        // Row 1 is published, then the run waits two minutes before row 2.
+        QElapsedTimer waited;
+        waited.start();
+        QByteArray err;
+        while (!err.contains("published (post id") && waited.elapsed() < 120000) {
+            process.waitForReadyRead(200);
+            err += process.readAllStandardError();
+        }
+        ASSERT_TRUE(err.contains("published (post id")) << err.toStdString();
+        QElapsedTimer stopping;
+        stopping.start();
+        ::kill(pid_t(process.processId()), signal);
+        ASSERT_TRUE(process.waitForFinished(60000));
+        EXPECT_LT(stopping.elapsed(), 30000);
+        err += process.readAllStandardError();
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), 130) << err.toStdString();
+        EXPECT_TRUE(err.contains("published 1, skipped 0, failed 0")) << err.toStdString();
+        EXPECT_EQ(posts(), before + 1);
+        EXPECT_EQ(journalResults(sandbox), (QStringList{"1:started", "1:published"}));
+    }
+}
+
+} // namespace

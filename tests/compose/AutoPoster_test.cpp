@@ -1,0 +1,517 @@
+// The auto-poster against a local fixed-answer WordPress (real XML-RPC publisher, real
+// wiring): rows published in order with their own fields, the journal and what a rerun
+// skips, --again, the dry run, row lists, a service that is down, a missing file, a row
+// out of range, a cut-off journal line, a sealed password that does not open, and a stop.
+#include "app/ServiceWiring.h"
+#include "compose/AutoPostJournal.h"
+#include "compose/AutoPoster.h"
+#include "compose/SavedRowFields.h"
+#include "fakes/FakeXmlRpcServer.h"
+#include "fakes/FaultServer.h"
+#include "fakes/TempFolder.h"
+#include "fakes/TestSettings.h"
+#include "model/EditorFields.h"
+#include "platform/CodePage.h"
+#include "platform/Environment.h"
+#include "platform/Errors.h"
+#include "platform/RunControl.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+using namespace vellumar;
+using namespace vellumar::test;
+
+namespace {
+
+struct CsvRow {
+    QString title;
+    QString url;
+    QString category = QStringLiteral("News");
+    QString body = QStringLiteral("line one&vbcrlf&line two");
+    QString password = QStringLiteral("pw-secret");
+};
+
+QByteArray csv(const QList<CsvRow> &rows)
+{
+    QByteArray out;
+    for (const CsvRow &r : rows)
+        out += QStringLiteral("taro,%1,%2,blog,%3,%4,%5,kw,3\r\n")
+                   .arg(r.password, r.url, r.title, r.category, r.body)
+                   .toUtf8();
+    return out;
+}
+
+QList<QJsonObject> journalLines(const TempFolder &folder)
+{
+    QList<QJsonObject> lines;
+    for (const QByteArray &line : folder.read(QStringLiteral("autopost.jsonl")).split('\n'))
+        if (!line.isEmpty())
+            lines << QJsonDocument::fromJson(line).object();
+    return lines;
+}
+
+QStringList results(const QList<QJsonObject> &lines)
+{
+    QStringList out;
+    for (const QJsonObject &o : lines)
+        out << QStringLiteral("%1:%2").arg(o.value("row").toInt()).arg(o.value("result").toString());
+    return out;
+}
+
+QStringList postedTitles(const FakeXmlRpcServer &blog)
+{
+    QStringList titles;
+    for (const RecordedXmlRpcCall &call : blog.calls(QStringLiteral("metaWeblog.newPost"))) {
+        const QString body = QString::fromUtf8(call.body);
+        const qsizetype at = body.indexOf(QLatin1String("<name>title</name><value><string>"));
+        const qsizetype from = at + qsizetype(strlen("<name>title</name><value><string>"));
+        titles << body.mid(from, body.indexOf(QLatin1String("</string>"), from) - from);
+    }
+    return titles;
+}
+
+class AutoPoster : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RunControl::clearStop();
+        blog.answerAsWordPress();
+    }
+    void TearDown() override { RunControl::clearStop(); }
+
+    void writeRows(const QList<CsvRow> &rows) { folder.write(QStringLiteral("wp.csv"), csv(rows)); }
+    QList<CsvRow> threeRows() const
+    {
+        return {{QStringLiteral("First"), blog.url()}, {QStringLiteral("Second"), blog.url()},
+                {QStringLiteral("Third"), blog.url()}};
+    }
+    AutoPostSummary run(AutoPostOptions options = {}, const AutoPostListener &listener = {})
+    {
+        if (options.file.isEmpty())
+            options.file = folder.file(QStringLiteral("wp.csv"));
+        return RunAutoPost(options, env, makeComposerServices, listener, protection());
+    }
+    PasswordProtection protection() const { return PasswordProtection(keys.file(QStringLiteral("password.key"))); }
+
+    FakeXmlRpcServer blog;
+    TempFolder folder, keys;
+    Environment env{testSettings(folder.path())};
+};
+
+TEST_F(AutoPoster, PublishesEveryRowWithItsOwnFieldsAndJournalsEachStartAndEnd)
+{
+    writeRows(threeRows());
+    const AutoPostSummary summary = run();
+    EXPECT_EQ(summary.published, 3);
+    EXPECT_EQ(summary.failed, 0);
+    EXPECT_EQ(summary.skipped, 0);
+    EXPECT_EQ(postedTitles(blog), (QStringList{"First", "Second", "Third"}));
+    // The saved category is the category: News is filed as id 4.
+    ASSERT_EQ(blog.calls(QStringLiteral("mt.setPostCategories")).size(), 3);
+    EXPECT_TRUE(blog.calls(QStringLiteral("mt.setPostCategories"))[0].body.contains("<string>4</string>"));
+    // The body: CR LF back from "&vbcrlf&", then "<br>" in the composed CDATA.
+    EXPECT_TRUE(blog.calls(QStringLiteral("metaWeblog.newPost"))[0].body.contains("line one<br>line two"));
+
+    const QList<QJsonObject> lines = journalLines(folder);
+    EXPECT_EQ(results(lines), (QStringList{"1:started", "1:published", "2:started", "2:published", "3:started",
+                                           "3:published"}));
+    for (const QJsonObject &line : lines) {
+        EXPECT_EQ(line.value("file").toString(), folder.file(QStringLiteral("wp.csv")));
+        EXPECT_EQ(line.value("service").toString(), QStringLiteral("WordPress"));
+        EXPECT_EQ(line.value("key").toString().size(), 64);
+        EXPECT_TRUE(QDateTime::fromString(line.value("time").toString(), Qt::ISODate).isValid());
+        EXPECT_TRUE(line.value("time").toString().contains(QRegularExpression("[+-]\\d\\d:\\d\\d$")));
+    }
+    EXPECT_EQ(lines[1].value("post_id").toString(), QStringLiteral("101"));
+    EXPECT_NE(lines[0].value("key"), lines[2].value("key"));
+    EXPECT_FALSE(folder.read(QStringLiteral("autopost.jsonl")).contains("pw-secret"));
+    struct stat st {};
+    ASSERT_EQ(stat(QFile::encodeName(folder.file(QStringLiteral("autopost.jsonl"))).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST_F(AutoPoster, ARerunSkipsPublishedRowsAndAgainPostsThem)
+{
+    writeRows(threeRows());
+    run();
+    const qsizetype posted = blog.calls(QStringLiteral("metaWeblog.newPost")).size();
+
+    const AutoPostSummary second = run();
+    EXPECT_EQ(second.skipped, 3);
+    EXPECT_EQ(second.published, 0);
+    EXPECT_EQ(blog.calls(QStringLiteral("metaWeblog.newPost")).size(), posted);
+    EXPECT_EQ(journalLines(folder).size(), 6); // a skipped row writes no line
+
+    // A changed row is a new row; the others stay published.
+    QList<CsvRow> rows = threeRows();
+    rows[1].title = QStringLiteral("Second edited");
+    writeRows(rows);
+    const AutoPostSummary third = run();
+    EXPECT_EQ(third.published, 1);
+    EXPECT_EQ(third.skipped, 2);
+    EXPECT_EQ(postedTitles(blog).last(), QStringLiteral("Second edited"));
+
+    AutoPostOptions again;
+    again.again = true;
+    again.rows = {1};
+    const AutoPostSummary fourth = run(again);
+    EXPECT_EQ(fourth.published, 1);
+    EXPECT_EQ(postedTitles(blog).last(), QStringLiteral("First"));
+}
+
+TEST_F(AutoPoster, APasswordChangeIsNotANewRow)
+{
+    writeRows(threeRows());
+    run();
+    QList<CsvRow> rows = threeRows();
+    rows[0].password = QStringLiteral("another");
+    writeRows(rows);
+    EXPECT_EQ(run().skipped, 3);
+}
+
+TEST_F(AutoPoster, TheRowListChoosesRowsInItsOrder)
+{
+    writeRows(threeRows());
+    AutoPostOptions options;
+    options.rows = {3, 1};
+    QList<int> chosen;
+    AutoPostListener listener;
+    listener.rowsChosen = [&](const QList<AutoPostRow> &rows) {
+        for (const AutoPostRow &r : rows)
+            chosen << r.number;
+    };
+    const AutoPostSummary summary = run(options, listener);
+    EXPECT_EQ(chosen, (QList<int>{3, 1}));
+    EXPECT_EQ(postedTitles(blog), (QStringList{"Third", "First"}));
+    EXPECT_EQ(summary.published, 2);
+}
+
+TEST(RowList, ReadsNumbersAndRangesAndRefusesTheRest)
+{
+    const struct {
+        const char *text;
+        QList<int> rows; // empty: refused
+    } cases[] = {
+        {"1", {1}},
+        {"1,3,5-7", {1, 3, 5, 6, 7}},
+        {" 2 , 4-4 ", {2, 4}},
+        {"3,1-3", {3, 1, 2}},
+        {"0", {}},
+        {"x", {}},
+        {"1,,2", {}},
+        {"5-3", {}},
+        {"-2", {}},
+        {"1-", {}},
+        {"", {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        if (c.rows.isEmpty()) {
+            EXPECT_THROW(parseRowList(QString::fromLatin1(c.text)), InputError);
+        } else {
+            EXPECT_EQ(parseRowList(QString::fromLatin1(c.text)), c.rows);
+        }
+    }
+}
+
+TEST_F(AutoPoster, WhenOneServiceIsDownThatRowFailsAndTheOthersArePublished)
+{
+    DeadAddress dead;
+    QList<CsvRow> rows = threeRows();
+    rows[1].url = dead.url(QStringLiteral("/xmlrpc.php"));
+    writeRows(rows);
+    std::vector<RowState> seen;
+    AutoPostListener listener;
+    listener.rowChanged = [&](int, const AutoPostRow &row) { seen.push_back(row.state); };
+    const AutoPostSummary summary = run({}, listener);
+    EXPECT_EQ(summary.published, 2);
+    EXPECT_EQ(summary.failed, 1);
+    ASSERT_EQ(summary.rows.size(), 3);
+    EXPECT_EQ(summary.rows[1].state, RowState::Failed);
+    EXPECT_TRUE(summary.rows[1].detail.contains(QLatin1String("WordPress"))) << summary.rows[1].detail.toStdString();
+    EXPECT_EQ(postedTitles(blog), (QStringList{"First", "Third"}));
+    const QList<QJsonObject> lines = journalLines(folder);
+    EXPECT_EQ(results(lines), (QStringList{"1:started", "1:published", "2:started", "2:failed", "3:started",
+                                           "3:published"}));
+    EXPECT_EQ(lines[3].value("error").toString(), summary.rows[1].detail);
+    EXPECT_FALSE(folder.read(QStringLiteral("autopost.jsonl")).contains("pw-secret"));
+    EXPECT_NE(std::find(seen.begin(), seen.end(), RowState::Running), seen.end());
+
+    // The failed row is tried again by the next run, the published ones are not.
+    const AutoPostSummary rerun = run({}, listener);
+    EXPECT_EQ(rerun.skipped, 2);
+    EXPECT_EQ(rerun.failed, 1);
+}
+
+TEST_F(AutoPoster, AMissingFileAndARowOutOfRangeStopBeforeAnythingIsPosted)
+{
+    AutoPostOptions missing;
+    missing.file = folder.file(QStringLiteral("nothing-here.csv"));
+    try {
+        run(missing);
+        ADD_FAILURE() << "no error";
+    } catch (const FileError &e) {
+        EXPECT_TRUE(e.message().contains(QLatin1String("nothing-here.csv"))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QLatin1String("does not exist"))) << e.message().toStdString();
+    }
+
+    writeRows(threeRows());
+    AutoPostOptions outOfRange;
+    outOfRange.rows = {1, 4};
+    try {
+        run(outOfRange);
+        ADD_FAILURE() << "no error";
+    } catch (const InputError &e) {
+        EXPECT_TRUE(e.message().contains(QLatin1String("Row 4"))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QLatin1String("1 to 3"))) << e.message().toStdString();
+    }
+    EXPECT_TRUE(blog.calls().isEmpty());
+    EXPECT_FALSE(folder.exists(QStringLiteral("autopost.jsonl")));
+    EXPECT_EQ(folder.read(QStringLiteral("wp.csv")), csv(threeRows())); // the file is untouched
+}
+
+TEST_F(AutoPoster, ACutOffJournalLineIsReportedKeptAndNothingElseIsLost)
+{
+    writeRows(threeRows());
+    AutoPostOptions first;
+    first.rows = {1};
+    run(first);
+    // The program ended while it wrote row 2's start: half a line at the end.
+    const QByteArray before = folder.read(QStringLiteral("autopost.jsonl"));
+    const QByteArray cut = before + QByteArray("{\"file\":\"x\",\"key\":\"ab");
+    folder.write(QStringLiteral("autopost.jsonl"), cut);
+
+    QStringList warnings;
+    AutoPostListener listener;
+    listener.warning = [&](const QString &w) { warnings << w; };
+    const AutoPostSummary summary = run({}, listener);
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings[0].contains(QLatin1String("cut off"))) << warnings[0].toStdString();
+    EXPECT_TRUE(warnings[0].contains(QLatin1String("line 3"))) << warnings[0].toStdString();
+    EXPECT_EQ(summary.warnings, warnings);
+    EXPECT_EQ(summary.skipped, 1);
+    EXPECT_EQ(summary.published, 2);
+
+    // Everything that was there is still there, the fragment on a line of its own.
+    const QByteArray after = folder.read(QStringLiteral("autopost.jsonl"));
+    EXPECT_TRUE(after.startsWith(cut + '\n'));
+    const QList<QByteArray> added = after.mid(cut.size() + 1).split('\n');
+    ASSERT_EQ(added.size(), 5); // four lines and the empty text after the last line end
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(QJsonDocument::fromJson(added[i]).isObject()) << added[i].toStdString();
+
+    // The next run reads the journal without complaint about the new lines.
+    warnings.clear();
+    EXPECT_EQ(run({}, listener).skipped, 3);
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings[0].contains(QLatin1String("line 3"), Qt::CaseInsensitive)) << warnings[0].toStdString();
+}
+
+TEST_F(AutoPoster, ADryRunComposesEachRowAndPostsNothing)
+{
+    writeRows(threeRows());
+    AutoPostOptions options;
+    options.dryRun = true;
+    QList<PostRequest> articles;
+    AutoPostListener listener;
+    listener.composed = [&](const AutoPostRow &, const PostRequest &article) { articles << article; };
+    const AutoPostSummary summary = run(options, listener);
+    EXPECT_EQ(summary.composed, 3);
+    EXPECT_EQ(summary.published, 0);
+    ASSERT_EQ(articles.size(), 3);
+    EXPECT_EQ(articles[0].title, QStringLiteral("First"));
+    EXPECT_EQ(articles[0].category, QStringLiteral("News"));
+    EXPECT_EQ(articles[0].endpointUrl, blog.url());
+    EXPECT_EQ(articles[0].body, QStringLiteral("<![CDATA[line one<br>line two]]>"));
+    EXPECT_TRUE(blog.calls().isEmpty());
+    EXPECT_FALSE(folder.exists(QStringLiteral("autopost.jsonl")));
+}
+
+TEST_F(AutoPoster, ARowStandsForTheEditorsFieldsWithTheSettingsForWhatItLacks)
+{
+    const SettingsRow row{"taro", "stored", "http://x/xmlrpc.php", "blog", "Title", "News",
+                          "a&vbcrlf&b&vbcrlf&", "keyword", "12"};
+    const struct {
+        bool amazon, rakuten;
+    } cases[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+    for (const auto &c : cases) {
+        Settings settings = testSettings(folder.path());
+        settings.autopostAmazon = c.amazon;
+        settings.autopostRakuten = c.rakuten;
+        const SavedRowFields fields(row, QStringLiteral("opened"), settings);
+        EXPECT_EQ(fields.text(Field::Id), QStringLiteral("taro"));
+        EXPECT_EQ(fields.text(Field::Pass), QStringLiteral("opened"));
+        EXPECT_EQ(fields.text(Field::Url), QStringLiteral("http://x/xmlrpc.php"));
+        EXPECT_EQ(fields.text(Field::Bname), QStringLiteral("blog"));
+        EXPECT_EQ(fields.text(Field::Title), QStringLiteral("Title"));
+        EXPECT_EQ(fields.text(Field::Combo1), QStringLiteral("News"));
+        EXPECT_EQ(fields.text(Field::Catego), QStringLiteral("News"));
+        EXPECT_EQ(fields.text(Field::Note), QStringLiteral("a\r\nb\r\n"));
+        EXPECT_EQ(fields.text(Field::Text8), QStringLiteral("keyword"));
+        EXPECT_EQ(fields.text(Field::Text9), QStringLiteral("12"));
+        EXPECT_EQ(fields.text(Field::Text2), QString());
+        EXPECT_EQ(fields.text(Field::Amazonid), QString());
+        EXPECT_EQ(fields.text(Field::Rakutenid), QString());
+        EXPECT_EQ(fields.isTicked(CheckBox::Check1), c.amazon);
+        EXPECT_EQ(fields.isTicked(CheckBox::Check3), c.rakuten);
+    }
+}
+
+TEST_F(AutoPoster, TheSourcesGetTheRowsKeywordCountAndBoxes)
+{
+    env.settings.autopostRakuten = true;
+    writeRows({{QStringLiteral("日本語"), blog.url()}});
+    struct Seen {
+        QString yahooKeyword;
+        qint16 count = 0;
+        bool rakuten = false, amazon = true;
+        QString youTube = QStringLiteral("not asked");
+    } seen;
+    const ComposerServicesFactory factory = [&](const Environment &e, EditorFields &fields,
+                                                std::function<void(const QString &)> notify) {
+        ComposerServices s = makeComposerServices(e, fields, std::move(notify));
+        s.searchYahooBlogs = [&](const QString &keyword, qint16 count) {
+            seen.yahooKeyword = keyword;
+            seen.count = count;
+            return false;
+        };
+        s.fetchRakutenItems = [&](const QString &, qint16) {
+            seen.rakuten = fields.isTicked(CheckBox::Check3);
+            return false;
+        };
+        s.fetchAmazonItems = [&](const QString &) {
+            seen.amazon = fields.isTicked(CheckBox::Check1);
+            return false;
+        };
+        s.findYouTubeEmbed = [&](const QString &k) { return seen.youTube = k; };
+        return s;
+    };
+    AutoPostOptions options;
+    options.file = folder.file(QStringLiteral("wp.csv"));
+    const AutoPostSummary summary = RunAutoPost(options, env, factory, {}, protection());
+    EXPECT_EQ(summary.published, 1);
+    EXPECT_EQ(seen.yahooKeyword, QStringLiteral("kw"));
+    EXPECT_EQ(seen.count, 3);
+    EXPECT_TRUE(seen.rakuten);
+    EXPECT_FALSE(seen.amazon);
+    EXPECT_EQ(seen.youTube, QStringLiteral("not asked")); // no YouTube keyword, no lookup
+    EXPECT_EQ(postedTitles(blog), QStringList{"日本語"});
+}
+
+TEST_F(AutoPoster, ASavedPasswordIsOpenedAndOneThatDoesNotOpenIsNeverSent)
+{
+    const QString sealed = protection().protect(QStringLiteral("pw-opened"));
+    QList<CsvRow> rows = threeRows();
+    rows[0].password = sealed;
+    // Sealed with a key this user does not have.
+    rows[1].password = PasswordProtection(keys.file(QStringLiteral("other.key"))).protect(QStringLiteral("x"));
+    writeRows(rows);
+    const AutoPostSummary summary = run();
+    EXPECT_EQ(summary.published, 2);
+    EXPECT_EQ(summary.failed, 1);
+    EXPECT_TRUE(summary.rows[1].detail.contains(QLatin1String("password"))) << summary.rows[1].detail.toStdString();
+    const QList<RecordedXmlRpcCall> posts = blog.calls(QStringLiteral("metaWeblog.newPost"));
+    ASSERT_EQ(posts.size(), 2);
+    EXPECT_TRUE(posts[0].body.contains("pw-opened"));
+    for (const RecordedXmlRpcCall &call : blog.calls())
+        EXPECT_FALSE(call.body.contains(PasswordProtection::prefix().toUtf8()));
+    EXPECT_FALSE(folder.read(QStringLiteral("autopost.jsonl")).contains(PasswordProtection::prefix().toUtf8()));
+}
+
+TEST_F(AutoPoster, ReadsAFileWrittenOnWindowsInCp932)
+{
+    env.settings.codePage = QStringLiteral("UTF-8");
+    const QString line = QStringLiteral("taro,pw,%1,blog,日本語の題,News,本文,kw,3\r\n").arg(blog.url());
+    folder.write(QStringLiteral("wp.csv"), CodePage::cp932().encode(line));
+    EXPECT_EQ(run().published, 1);
+    EXPECT_EQ(postedTitles(blog), QStringList{"日本語の題"});
+}
+
+TEST_F(AutoPoster, AStopDuringARowJournalsItAsStoppedAndLeavesTheRestWaiting)
+{
+    writeRows(threeRows());
+    const ComposerServicesFactory factory = [](const Environment &e, EditorFields &fields,
+                                               std::function<void(const QString &)> notify) {
+        ComposerServices s = makeComposerServices(e, fields, std::move(notify));
+        const auto real = s.publishWordPress;
+        s.publishWordPress = [real, &fields](PostRequest &r) {
+            if (fields.text(Field::Title) == QLatin1String("Second"))
+                sleepInEventLoop(60000); // a long wait inside the publish
+            real(r);
+        };
+        return s;
+    };
+    AutoPostListener listener;
+    listener.rowChanged = [](int index, const AutoPostRow &row) {
+        if (index == 1 && row.state == RowState::Running)
+            QTimer::singleShot(200, [] { RunControl::requestStop(); });
+    };
+    AutoPostOptions options;
+    options.file = folder.file(QStringLiteral("wp.csv"));
+    QElapsedTimer clock;
+    clock.start();
+    const AutoPostSummary summary = RunAutoPost(options, env, factory, listener, protection());
+    EXPECT_LT(clock.elapsed(), 30000); // the 60 s wait was cut short
+    EXPECT_TRUE(summary.stopped);
+    EXPECT_EQ(summary.published, 1);
+    EXPECT_EQ(summary.rows[1].state, RowState::Stopped);
+    EXPECT_EQ(summary.rows[2].state, RowState::Waiting);
+    EXPECT_EQ(results(journalLines(folder)), (QStringList{"1:started", "1:published", "2:started", "2:stopped"}));
+    EXPECT_EQ(postedTitles(blog), QStringList{"First"});
+}
+
+TEST_F(AutoPoster, AStopDuringTheIntervalEndsTheRunBeforeTheNextRow)
+{
+    writeRows(threeRows());
+    AutoPostOptions options;
+    options.intervalSeconds = 60;
+    AutoPostListener listener;
+    listener.rowChanged = [](int, const AutoPostRow &row) {
+        if (row.state == RowState::Published)
+            QTimer::singleShot(200, [] { RunControl::requestStop(); });
+    };
+    QElapsedTimer clock;
+    clock.start();
+    const AutoPostSummary summary = run(options, listener);
+    EXPECT_LT(clock.elapsed(), 30000);
+    EXPECT_TRUE(summary.stopped);
+    EXPECT_EQ(summary.published, 1);
+    EXPECT_EQ(summary.rows[1].state, RowState::Waiting);
+    EXPECT_EQ(results(journalLines(folder)), (QStringList{"1:started", "1:published"}));
+}
+
+TEST_F(AutoPoster, TheIntervalIsWaitedBetweenTwoRows)
+{
+    writeRows(threeRows());
+    env.settings.autopostIntervalSeconds = 1;
+    QElapsedTimer clock;
+    clock.start();
+    AutoPostOptions options;
+    options.rows = {1, 2};
+    EXPECT_EQ(run(options).published, 2);
+    EXPECT_GE(clock.elapsed(), 1000);
+}
+
+TEST_F(AutoPoster, ASecondRunAtTheSameTimeIsRefused)
+{
+    writeRows(threeRows());
+    AutoPostListener listener;
+    bool refused = false;
+    listener.rowsChosen = [&](const QList<AutoPostRow> &) {
+        try {
+            run();
+        } catch (const FileError &e) {
+            refused = e.message().contains(QLatin1String("Another auto-posting run"));
+        }
+    };
+    EXPECT_EQ(run({}, listener).published, 3);
+    EXPECT_TRUE(refused);
+}
+
+} // namespace
