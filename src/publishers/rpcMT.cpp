@@ -107,6 +107,19 @@ std::optional<QString> faultOf(const QByteArray &body, const QString &contentTyp
 
 namespace {
 
+// The likely cause of a refusal that its status or fault names: 403 (user or password)
+// or 405 / "XML-RPC services are disabled" (XML-RPC switched off).
+enum class Refusal { Other, Login, XmlRpcOff };
+Refusal refusalOf(int status, const QString &fault)
+{
+    if (status == 403 || fault.contains(QLatin1String("(fault 403)")))
+        return Refusal::Login;
+    if (status == 405 || fault.contains(QLatin1String("XML-RPC services are disabled"), Qt::CaseInsensitive)
+        || fault.contains(QLatin1String("(fault 405)")))
+        return Refusal::XmlRpcOff;
+    return Refusal::Other;
+}
+
 bool endsInXmlRpcPhp(const QString &url)
 {
     return QUrl(url.trimmed()).path().endsWith(QLatin1String("/xmlrpc.php"), Qt::CaseInsensitive);
@@ -119,7 +132,8 @@ QStringList explainRefusal(int status, const QString &fault, const QString &url,
     QStringList lines;
     const QString typed = url.trimmed();
     const bool redirected = !reachedUrl.isEmpty() && shownAddress(reachedUrl) != shownAddress(typed);
-    if (status == 403 || fault.contains(QLatin1String("(fault 403)"))) {
+    const Refusal refusal = refusalOf(status, fault);
+    if (refusal == Refusal::Login) {
         lines << Text::tr("WordPress did not accept the user name or password.")
               << Text::tr("Check the \"ID\" and \"PassWord\" boxes.");
     } else if (redirected) {
@@ -128,8 +142,7 @@ QStringList explainRefusal(int status, const QString &fault, const QString &url,
         lines << Text::tr("The address \"%1\" redirected to \"%2\". If that is the blog's address, enter it in "
                           "\"RPCｴﾝﾄﾘｰﾎﾟｲﾝﾄ\".")
                      .arg(shownAddress(typed), shownAddress(reachedUrl));
-    } else if (status == 405 || fault.contains(QLatin1String("XML-RPC services are disabled"), Qt::CaseInsensitive)
-               || fault.contains(QLatin1String("(fault 405)"))) {
+    } else if (refusal == Refusal::XmlRpcOff) {
         lines << Text::tr("The blog has XML-RPC switched off.")
               << Text::tr("Switch XML-RPC on for the blog (a plug-in or the web server may be blocking xmlrpc.php).");
     }
@@ -325,8 +338,11 @@ QString Publish::call(const Step &step)
     const int status = m_http.status();
     if (status < 200 || status > 299)
         fail(step, {describeHttpStatus(m_request.endpointUrl, status)}, fault ? detailLine(*fault) : QString(), faultText);
-    if (fault)
-        fail(step, {Text::tr("WordPress refused the request.")}, detailLine(*fault), faultText);
+    if (fault) {
+        // A fault whose code says why needs no line of its own.
+        const bool named = xmlrpc::refusalOf(0, faultText) != xmlrpc::Refusal::Other;
+        fail(step, named ? QStringList() : QStringList{Text::tr("WordPress refused the request.")}, detailLine(*fault), faultText);
+    }
     if (!answer.contains(QLatin1String("<methodResponse")) || !answer.contains(QLatin1String("<params")))
         fail(step, {Text::tr("The answer from \"%1\" is not an XML-RPC answer.").arg(shownAddress(m_request.endpointUrl))});
     return answer;

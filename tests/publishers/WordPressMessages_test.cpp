@@ -53,13 +53,16 @@ const QString kStep1 = QStringLiteral("手順 1/4 (下書きを作成、metaWebl
 const Row kRows[] = {
     {"fault 403", "/xmlrpc.php",
      [](FakeHttpServer &s) { s.route("/xmlrpc.php", xml(200, FakeXmlRpcServer::faultResponse(403, QStringLiteral("Incorrect username or password.")))); },
-     {kStep1, QStringLiteral("WordPress が要求を受け付けませんでした。"), kUserOrPassword,
-      QStringLiteral("詳細: Incorrect username or password. (fault 403)")}},
+     {kStep1, kUserOrPassword, QStringLiteral("詳細: Incorrect username or password. (fault 403)")}},
+    {"other fault", "/xmlrpc.php",
+     [](FakeHttpServer &s) { s.route("/xmlrpc.php", xml(200, FakeXmlRpcServer::faultResponse(500, QStringLiteral("Sorry, your entry could not be posted.")))); },
+     {kStep1, QStringLiteral("WordPress が要求を受け付けませんでした。"),
+      QStringLiteral("詳細: Sorry, your entry could not be posted. (fault 500)")}},
     {"HTTP 403", "/xmlrpc.php", [](FakeHttpServer &s) { s.route("/xmlrpc.php", xml(403, "<html>Forbidden</html>")); },
      {kStep1, QStringLiteral("「%1/xmlrpc.php」が HTTP ステータス 403 を返しました。"), kUserOrPassword}},
     {"XML-RPC disabled", "/xmlrpc.php",
      [](FakeHttpServer &s) { s.route("/xmlrpc.php", xml(200, FakeXmlRpcServer::faultResponse(405, QStringLiteral("XML-RPC services are disabled on this site.")))); },
-     {kStep1, QStringLiteral("WordPress が要求を受け付けませんでした。"), QStringLiteral("このブログでは XML-RPC が無効になっています。"),
+     {kStep1, QStringLiteral("このブログでは XML-RPC が無効になっています。"),
       QStringLiteral("ブログの XML-RPC を有効にしてください (プラグインやウェブサーバーが xmlrpc.php を止めている場合があります)。"),
       QStringLiteral("詳細: XML-RPC services are disabled on this site. (fault 405)")}},
     {"HTTP 405", "/xmlrpc.php", [](FakeHttpServer &s) { s.route("/xmlrpc.php", xml(405, "XML-RPC server accepts POST requests only.")); },
@@ -128,7 +131,6 @@ TEST(WordPressMessages, EnglishWhenTheLanguageIsEnglish)
     } catch (const PublishError &e) {
         EXPECT_EQ(e.headline(), QStringLiteral("Publishing to WordPress failed."));
         EXPECT_EQ(e.message(), QStringLiteral("It stopped at step 1 of 4 (creating the draft post, metaWeblog.newPost).\n"
-                                              "WordPress refused the request.\n"
                                               "WordPress did not accept the user name or password.\n"
                                               "Check the \"ID\" and \"PassWord\" boxes.\n"
                                               "Details: Incorrect username or password. (fault 403)"));
