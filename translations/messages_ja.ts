@@ -143,20 +143,16 @@
 <context>
     <name>BrowserPublish</name>
     <message>
-        <source>opening the login page</source>
-        <translation>ログインページを開く</translation>
+        <source>starting the browser</source>
+        <translation>ブラウザーの起動</translation>
     </message>
     <message>
         <source>logging in</source>
         <translation>ログイン</translation>
     </message>
     <message>
-        <source>choosing the blog</source>
-        <translation>ブログの選択</translation>
-    </message>
-    <message>
-        <source>opening the new-article page</source>
-        <translation>新規記事ページを開く</translation>
+        <source>waiting before the end</source>
+        <translation>終了前の待ち時間</translation>
     </message>
     <message>
         <source>choosing the category</source>

@@ -1,9 +1,8 @@
 #include "app/CommandLine.h"
 
 #include "app/AutoPostCommand.h"
-#include "app/Translations.h"
+#include "app/ProgramStart.h"
 #include "platform/Errors.h"
-#include "platform/Settings.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -34,12 +33,7 @@ bool hasCommandLine(int argc, char **) { return argc > 1; }
 int runCommandLine(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("vellumar"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("%1.%2.%3")
-                                                .arg(VELLUMAR_VERSION_MAJOR)
-                                                .arg(VELLUMAR_VERSION_MINOR)
-                                                .arg(VELLUMAR_VERSION_PATCH));
-    installTranslations(Settings::load().uiLanguage);
+    startProgram(QStringLiteral("vellumar"));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(

@@ -23,7 +23,7 @@ ComposerServices makeComposerServices(const Environment &env, EditorFields &fiel
 {
     ComposerServices services;
     // Content sources.
-    services.findYouTubeEmbed = [&env](const QString &keyword) { return FindYouTubeEmbed(keyword, env.settings); };
+    services.findYouTubeEmbed = [&env](const QString &keyword) { return FindYouTubeEmbed(keyword, env); };
     services.fetchFeedDigest = [&env](const QString &feed) { return FetchFeedDigest(feed, env); };
     services.searchYahooBlogs = [&env](const QString &k, qint16 n) { return SearchYahooBlogs(k, n, env); };
     // Each product block reads its box first and the typed id only when the box is ticked.

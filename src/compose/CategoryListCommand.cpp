@@ -1,5 +1,6 @@
 #include "compose/CategoryListCommand.h"
 
+#include "compose/RequiredBoxes.h"
 #include "model/EditorFields.h"
 #include "model/PostRequest.h"
 #include "platform/Environment.h"
@@ -14,8 +15,11 @@ void RefreshCategoryList(EditorFields &fields, const Environment &env)
     auto refill = [&] {
         fields.setCategoryItems(env.folder.exists(categoryFile) ? env.folder.readLines(categoryFile) : QStringList());
     };
+    // Nothing is asked of the blog without its address and a user id.
+    const QString endpointUrl = RequireEndpointUrl(fields);
+    RequireUserId(fields);
     PostRequest request{fields.text(Field::Id),     fields.text(Field::Pass),   fields.text(Field::Bname),
-                        fields.text(Field::Url),    fields.text(Field::Catego), fields.text(Field::Title),
+                        endpointUrl,                fields.text(Field::Catego), fields.text(Field::Title),
                         fields.text(Field::Note)};
     try {
         FetchCategoryList(request, env);

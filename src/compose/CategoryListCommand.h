@@ -6,7 +6,8 @@ namespace vellumar {
 class EditorFields;
 struct Environment;
 
-// Reads id, pass, bname, url, catego, title and note, fetches the list and refills
+// Reads id, pass, bname, url (trimmed), catego, title and note; an empty url or id box
+// throws InputError before anything is fetched. Fetches the list and refills
 // Combo1 from "\catelist.txt". When the request cannot be made Combo1 keeps its items;
 // after a fault answer it has none, and the PublishError is passed on.
 void RefreshCategoryList(EditorFields &fields, const Environment &env);

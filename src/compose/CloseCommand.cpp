@@ -2,6 +2,9 @@
 
 #include "model/EditorFields.h"
 #include "platform/BrowserLauncher.h"
+#include "platform/Progress.h"
+
+#include <QCoreApplication>
 
 namespace vellumar {
 
@@ -10,8 +13,11 @@ QString ShortenedUrl(const QString &url)
     return url.size() <= 10 ? QString() : url.left(url.size() - 10);
 }
 
-void RunCloseCommand(const EditorFields &fields, BrowserLauncher &launcher, const std::function<void()> &unloadEditor)
+void RunCloseCommand(const EditorFields &fields, BrowserLauncher &launcher, const std::function<void()> &unloadEditor,
+                     Progress *progress)
 {
+    if (progress)
+        progress->step(QCoreApplication::translate("Progress", "Opening the blog in the browser"), 0, 0);
     launcher.launchDetached(ShortenedUrl(fields.text(Field::Url)));
     if (unloadEditor)
         unloadEditor();

@@ -9,11 +9,13 @@ namespace vellumar {
 
 class BrowserLauncher;
 class EditorFields;
+class Progress;
 
 // url without its last 10 UTF-16 code units; 10 or fewer give the empty address.
 QString ShortenedUrl(const QString &url);
 
+// Reports its step to progress when one is given.
 void RunCloseCommand(const EditorFields &fields, BrowserLauncher &launcher,
-                     const std::function<void()> &unloadEditor);
+                     const std::function<void()> &unloadEditor, Progress *progress = nullptr);
 
 } // namespace vellumar

@@ -3,6 +3,7 @@
 #include "compose/DetectBlogService.h"
 #include "model/EditorFields.h"
 #include "compose/ItemCount.h"
+#include "compose/RequiredBoxes.h"
 #include "platform/Environment.h"
 #include "platform/Errors.h"
 #include "platform/ReplaceAll.h"
@@ -54,8 +55,11 @@ QString readBlockFile(const QString &name, const Environment &env)
 
 void ComposeAndPublish(EditorFields &fields, const Environment &env, const ComposerServices &services)
 {
-    // The count is checked first so that a bad count stops the run before any fetch.
+    // The count and the boxes every publish needs are checked first, so that a bad count
+    // or an empty box stops the run before any fetch.
     const qint16 count = ReadItemCount(fields.text(Field::Text9));
+    const QString endpointUrl = RequireEndpointUrl(fields);
+    RequireUserId(fields);
 
     const QString youTubeKeyword = fields.text(Field::Text2);
     const QString youTubeBlock = youTubeKeyword.isEmpty()
@@ -77,7 +81,7 @@ void ComposeAndPublish(EditorFields &fields, const Environment &env, const Compo
     request.userId = fields.text(Field::Id);
     request.password = fields.text(Field::Pass);
     request.blogName = fields.text(Field::Bname);
-    request.endpointUrl = fields.text(Field::Url);
+    request.endpointUrl = endpointUrl;
     request.category = fields.text(Field::Combo1);
     request.title = fields.text(Field::Title);
     const QString note = fields.text(Field::Note);

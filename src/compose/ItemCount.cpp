@@ -89,35 +89,28 @@ double ReadLeadingNumber(const QString &text)
     }
 
     // Decimal: [sign] digits [. digits] [E|D [sign] digits]
+    // Moves the sign (when signed) and the digits at s[at] onto out; true when a digit came.
+    const auto take = [&s](size_t &at, std::string &out, bool withSign) {
+        if (withSign && at < s.size() && (s[at] == '+' || s[at] == '-'))
+            out.push_back(s[at++]);
+        bool any = false;
+        for (; at < s.size() && std::isdigit(static_cast<unsigned char>(s[at])); any = true)
+            out.push_back(s[at++]);
+        return any;
+    };
     std::string number;
     size_t i = 0;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
-        number.push_back(s[i++]);
-    bool anyDigit = false;
-    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) {
-        number.push_back(s[i++]);
-        anyDigit = true;
-    }
+    bool anyDigit = take(i, number, true);
     if (i < s.size() && s[i] == '.') {
         number.push_back(s[i++]);
-        while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) {
-            number.push_back(s[i++]);
-            anyDigit = true;
-        }
+        anyDigit = take(i, number, false) || anyDigit;
     }
     if (!anyDigit)
         return 0;
     if (i < s.size() && (s[i] == 'E' || s[i] == 'e' || s[i] == 'D' || s[i] == 'd')) {
         std::string exponent = "e";
         size_t j = i + 1;
-        if (j < s.size() && (s[j] == '+' || s[j] == '-'))
-            exponent.push_back(s[j++]);
-        bool expDigit = false;
-        while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j]))) {
-            exponent.push_back(s[j++]);
-            expDigit = true;
-        }
-        if (expDigit)
+        if (take(j, exponent, true))
             number += exponent;
     }
     // from_chars, unlike strtod, does not depend on the locale's decimal point.

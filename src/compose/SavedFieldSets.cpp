@@ -45,6 +45,19 @@ QString storedBodyToNote(const QString &stored)
     return ReplaceAll(stored, lineBreakToken, lineBreak);
 }
 
+void putRowIntoFields(const SettingsRow &row, const QString &password, EditorFields &fields)
+{
+    fields.setText(Field::Id, row[0]);
+    fields.setText(Field::Pass, password);
+    fields.setText(Field::Url, row[2]);
+    fields.setText(Field::Bname, row[3]);
+    fields.setText(Field::Title, row[4]);
+    fields.setText(Field::Catego, row[5]);
+    fields.setText(Field::Note, storedBodyToNote(row[6]));
+    fields.setText(Field::Text8, row[7]);
+    fields.setText(Field::Text9, row[8]);
+}
+
 void SaveFieldSet(EditorFields &fields, const Environment &env, const PasswordProtection &protection)
 {
     const QString note = ReplaceAll(fields.text(Field::Note), lineBreak, lineBreakToken);
@@ -70,17 +83,8 @@ void LoadFieldSets(const QString &path, EditorFields &fields, const Environment 
     const SettingsRows read = ReadFieldSetFile(path, env);
     if (read.rows.isEmpty() && read.leftOver.isEmpty())
         throw FileError(QCoreApplication::translate("Files", "The file \"%1\" holds no saved field set.").arg(path));
-    for (const SettingsRow &row : read.rows) {
-        fields.setText(Field::Id, row[0]);
-        fields.setText(Field::Pass, protection.unprotect(row[1]));
-        fields.setText(Field::Url, row[2]);
-        fields.setText(Field::Bname, row[3]);
-        fields.setText(Field::Title, row[4]);
-        fields.setText(Field::Catego, row[5]);
-        fields.setText(Field::Note, storedBodyToNote(row[6]));
-        fields.setText(Field::Text8, row[7]);
-        fields.setText(Field::Text9, row[8]);
-    }
+    for (const SettingsRow &row : read.rows)
+        putRowIntoFields(row, protection.unprotect(row[1]), fields);
     if (!read.leftOver.isEmpty()) {
         const QString loaded = read.rows.isEmpty()
             ? QCoreApplication::translate("Files", "Nothing was loaded.")

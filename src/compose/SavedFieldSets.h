@@ -24,6 +24,10 @@ SettingsRows ReadFieldSetFile(const QString &path, const Environment &env);
 // The editor text of a stored body: every "&vbcrlf&" back into CR LF.
 QString storedBodyToNote(const QString &stored);
 
+// Puts the nine values of a saved row into their fields (the body through
+// storedBodyToNote), with password (the row's second value, unprotected) as the password.
+void putRowIntoFields(const SettingsRow &row, const QString &password, EditorFields &fields);
+
 // Reads the file at path (in the configured code page, or CP932 when it is not valid
 // there) and puts each row into the fields in turn, so that the last row stays. Throws
 // FileError when the file cannot be read or holds no row (fields unchanged), and after

@@ -122,25 +122,31 @@ QJsonValue run(WebDriverSession &session, const Element &e, const QString &scrip
     throw BrowserError(QCoreApplication::translate("Browser", "The %1 has no member %2.").arg(e.description(), QLatin1String(member)));
 }
 
+// Runs script on the element and returns its answer; a script answers null when the
+// element lacks member, which is then the error.
+QJsonValue runOnMember(WebDriverSession &session, const Element &e, const char *member, const QString &script,
+                       QJsonArray extra = {})
+{
+    const QJsonValue v = run(session, e, script, std::move(extra));
+    if (v.isNull())
+        noMember(e, member);
+    return v;
+}
+
 } // namespace
 
 QString Element::value() const
 {
-    const QJsonValue v = run(*m_session, *this,
-                             QStringLiteral("var e = arguments[0]; return ('value' in e) ? String(e.value) : null;"));
-    if (v.isNull())
-        noMember(*this, "Value");
-    return v.toString();
+    return runOnMember(*m_session, *this, "Value",
+                       QStringLiteral("var e = arguments[0]; return ('value' in e) ? String(e.value) : null;"))
+        .toString();
 }
 
 void Element::setValue(const QString &value)
 {
-    const QJsonValue v = run(*m_session, *this,
-                             QStringLiteral("var e = arguments[0]; if (!('value' in e)) return false; "
-                                            "e.value = arguments[1]; return true;"),
-                             {value});
-    if (!v.toBool())
-        noMember(*this, "Value");
+    runOnMember(*m_session, *this, "Value",
+                QStringLiteral("var e = arguments[0]; if (!('value' in e)) return null; e.value = arguments[1]; return true;"),
+                {value});
 }
 
 QString Element::innerHtml() const
@@ -157,11 +163,9 @@ QString Element::outerHtml() const
 
 QString Element::href() const
 {
-    const QJsonValue v = run(*m_session, *this,
-                             QStringLiteral("var e = arguments[0]; return (typeof e.href === 'string') ? e.href : null;"));
-    if (v.isNull())
-        noMember(*this, "href");
-    return v.toString();
+    return runOnMember(*m_session, *this, "href",
+                       QStringLiteral("var e = arguments[0]; return (typeof e.href === 'string') ? e.href : null;"))
+        .toString();
 }
 
 void Element::click()
@@ -189,21 +193,17 @@ void Element::fireEvent(const QString &eventName)
 
 void Element::setSelectedIndex(int index)
 {
-    const QJsonValue v = run(*m_session, *this,
-                             QStringLiteral("var e = arguments[0]; if (!('selectedIndex' in e)) return false; "
-                                            "e.selectedIndex = arguments[1]; return true;"),
-                             {index});
-    if (!v.toBool())
-        noMember(*this, "SelectedIndex");
+    runOnMember(*m_session, *this, "SelectedIndex",
+                QStringLiteral("var e = arguments[0]; if (!('selectedIndex' in e)) return null; "
+                               "e.selectedIndex = arguments[1]; return true;"),
+                {index});
 }
 
 int Element::selectedIndex() const
 {
-    const QJsonValue v = run(*m_session, *this,
-                             QStringLiteral("var e = arguments[0]; return ('selectedIndex' in e) ? e.selectedIndex : null;"));
-    if (v.isNull())
-        noMember(*this, "SelectedIndex");
-    return v.toInt();
+    return runOnMember(*m_session, *this, "SelectedIndex",
+                       QStringLiteral("var e = arguments[0]; return ('selectedIndex' in e) ? e.selectedIndex : null;"))
+        .toInt();
 }
 
 QString Element::attribute(const QString &name) const
@@ -215,15 +215,13 @@ QString Element::attribute(const QString &name) const
 
 bool Element::selectOptionByLabel(const QString &label)
 {
-    const QJsonValue v = run(*m_session, *this,
-                             QStringLiteral("var s = arguments[0]; if (!s.options) return null; "
-                                            "for (var i = 0; i < s.options.length; i++) "
-                                            "  if (s.options[i].label === arguments[1]) { s.selectedIndex = i; return true; } "
-                                            "return false;"),
-                             {label});
-    if (v.isNull())
-        noMember(*this, "options");
-    return v.toBool();
+    return runOnMember(*m_session, *this, "options",
+                       QStringLiteral("var s = arguments[0]; if (!s.options) return null; "
+                                      "for (var i = 0; i < s.options.length; i++) "
+                                      "  if (s.options[i].label === arguments[1]) { s.selectedIndex = i; return true; } "
+                                      "return false;"),
+                       {label})
+        .toBool();
 }
 
 // --- Form ---

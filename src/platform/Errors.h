@@ -2,6 +2,7 @@
 // The one small error hierarchy of the program. Every error carries a message a user can
 // read; the windows catch them at their command handlers and show the message.
 #include <QString>
+#include <QStringList>
 #include <stdexcept>
 #include <string>
 
@@ -40,15 +41,22 @@ class PublishError : public Error { using Error::Error; };
 class UnavailableError : public Error { using Error::Error; };
 // The run was stopped on request (the window closing, 中止, a signal). Not an Error, so
 // that code which catches errors to go on never swallows a stop.
+// A stop carries what the run had already done where the user must know it (a draft
+// left on the blog, an article already posted; see StopNote in RunControl.h).
 class RunStopped : public std::exception {
 public:
     explicit RunStopped(const QString &message) : m_text(message.toStdString()), m_message(message) {}
     const char *what() const noexcept override { return m_text.c_str(); }
     const QString &message() const { return m_message; }
 
+    void addDone(const QString &line) { m_done.append(line); }
+    // The lines added, oldest first; empty when nothing that lasts was done.
+    const QStringList &done() const { return m_done; }
+
 private:
     std::string m_text;
     QString m_message;
+    QStringList m_done;
 };
 
 } // namespace vellumar

@@ -1,5 +1,6 @@
 #include "platform/HttpRequest.h"
 
+#include "platform/CurlTransfer.h"
 #include "platform/Errors.h"
 #include "platform/NetworkMessages.h"
 #include "platform/RunControl.h"
@@ -39,11 +40,6 @@ size_t collectBody(char *data, size_t size, size_t count, void *user)
     }
     transfer->body.append(data, static_cast<qsizetype>(bytes));
     return bytes;
-}
-
-int checkStop(void *, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
-{
-    return RunControl::stopRequested() ? 1 : 0;
 }
 
 struct CurlDeleter {
@@ -130,8 +126,6 @@ void HttpRequest::perform(const QByteArray *body)
         curl_easy_setopt(c, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
         curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, collectBody);
         curl_easy_setopt(c, CURLOPT_WRITEDATA, &transfer);
-        curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, checkStop);
-        curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
 
         if (m_method == QLatin1String("GET")) {
             curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
@@ -157,7 +151,7 @@ void HttpRequest::perform(const QByteArray *body)
         std::unique_ptr<curl_slist, SlistDeleter> headers(list);
         curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
 
-        rc = curl_easy_perform(c);
+        rc = performTransfer(c, OnStop::Abort); // a stop request aborts it at once
         curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
         char *effective = nullptr;
         if (curl_easy_getinfo(c, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective)
@@ -165,7 +159,7 @@ void HttpRequest::perform(const QByteArray *body)
         char *type = nullptr;
         if (curl_easy_getinfo(c, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type)
             contentType = QString::fromLatin1(type);
-    }, UserInput::Excluded);
+    });
 
     RunControl::throwIfStopRequested();
     if (transfer.tooLarge)

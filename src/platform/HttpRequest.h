@@ -1,9 +1,10 @@
 #pragma once
 // The HTTP facility: one request object, used synchronously by its caller, on libcurl.
-// While a transfer runs the window keeps repainting but takes no user input. Redirects
-// are followed, TLS is verified, and the settings' time-out applies. A request that
-// cannot be made at all (no connection, unknown host, time-out) raises NetworkError with
-// its plain cause (platform/NetworkMessages.h); an error status is an ordinary response.
+// While a transfer runs the window's events go on, and a stop request aborts it at once
+// (RunStopped). Redirects are followed, TLS is verified, and the settings' time-out
+// applies. A request that cannot be made at all (no connection, unknown host, time-out)
+// raises NetworkError with its plain cause (platform/NetworkMessages.h); an error status
+// is an ordinary response.
 #include <QByteArray>
 #include <QList>
 #include <QPair>

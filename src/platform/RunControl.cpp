@@ -4,35 +4,116 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QSocketNotifier>
 #include <QTimer>
+#include <algorithm>
 #include <atomic>
-#include <chrono>
+#include <mutex>
+#include <vector>
+#include <cerrno>
+#include <cstdint>
 #include <exception>
+#include <poll.h>
+#include <sys/eventfd.h>
 #include <thread>
+#include <unistd.h>
 
 namespace vellumar {
 namespace {
 
 std::atomic_bool g_stopRequested{false};
 
-QEventLoop::ProcessEventsFlags flagsFor(UserInput input)
-{
-    return input == UserInput::Excluded ? QEventLoop::ExcludeUserInputEvents : QEventLoop::AllEvents;
-}
+// Made before main runs, so that requestStop never has to create it (a signal handler
+// may call it).
+const int g_stopFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+
+// Quits loop as soon as the stop descriptor becomes readable.
+class StopWatcher {
+public:
+    explicit StopWatcher(QEventLoop &loop)
+    {
+        if (g_stopFd < 0)
+            return;
+        m_notifier = std::make_unique<QSocketNotifier>(g_stopFd, QSocketNotifier::Read);
+        QObject::connect(m_notifier.get(), &QSocketNotifier::activated, &loop, [this, &loop] {
+            // The descriptor stays readable until the request is cleared.
+            m_notifier->setEnabled(false);
+            loop.quit();
+        });
+    }
+
+private:
+    std::unique_ptr<QSocketNotifier> m_notifier;
+};
+
+std::mutex g_notesMutex;
+std::vector<const QString *> g_notes; // the texts of the notes alive, oldest first
 
 } // namespace
 
-void RunControl::requestStop() { g_stopRequested = true; }
-void RunControl::clearStop() { g_stopRequested = false; }
-bool RunControl::stopRequested() { return g_stopRequested; }
+StopNote::StopNote()
+{
+    const std::lock_guard lock(g_notesMutex);
+    g_notes.push_back(&m_text);
+}
+
+StopNote::~StopNote()
+{
+    const std::lock_guard lock(g_notesMutex);
+    g_notes.erase(std::find(g_notes.begin(), g_notes.end(), &m_text));
+}
+
+void StopNote::set(const QString &text)
+{
+    const std::lock_guard lock(g_notesMutex);
+    m_text = text;
+}
+
+QStringList StopNote::current()
+{
+    const std::lock_guard lock(g_notesMutex);
+    QStringList texts;
+    for (const QString *text : g_notes)
+        if (!text->isEmpty())
+            texts.append(*text);
+    return texts;
+}
+
+void RunControl::requestStop()
+{
+    g_stopRequested.store(true);
+    if (g_stopFd >= 0) {
+        const std::uint64_t one = 1;
+        const int saved = errno;
+        [[maybe_unused]] const ssize_t n = ::write(g_stopFd, &one, sizeof one);
+        errno = saved;
+    }
+}
+
+void RunControl::clearStop()
+{
+    g_stopRequested.store(false);
+    if (g_stopFd >= 0) {
+        std::uint64_t value = 0;
+        [[maybe_unused]] const ssize_t n = ::read(g_stopFd, &value, sizeof value);
+    }
+}
+
+bool RunControl::stopRequested() { return g_stopRequested.load(); }
+
+int RunControl::stopDescriptor() { return g_stopFd; }
 
 void RunControl::throwIfStopRequested()
 {
-    if (g_stopRequested)
-        throw RunStopped(QStringLiteral("The run was stopped because the program is closing."));
+    if (g_stopRequested) {
+        RunStopped stop(QStringLiteral("The run was stopped."));
+        for (const QString &text : StopNote::current())
+            stop.addDone(text);
+        throw stop;
+    }
 }
 
-void runOffThread(const std::function<void()> &work, UserInput input)
+void runOffThread(const std::function<void()> &work)
 {
     if (!QCoreApplication::instance()) {
         work();
@@ -48,31 +129,27 @@ void runOffThread(const std::function<void()> &work, UserInput input)
         }
         QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
     });
-    loop.exec(flagsFor(input));
+    loop.exec();
     worker.join();
     if (failure)
         std::rethrow_exception(failure);
 }
 
-void sleepInEventLoop(int ms, UserInput input)
+void sleepInEventLoop(int ms)
 {
     RunControl::throwIfStopRequested();
     if (ms <= 0)
         return;
     if (!QCoreApplication::instance()) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        pollfd fd{g_stopFd, POLLIN, 0};
+        ::poll(&fd, g_stopFd >= 0 ? 1 : 0, ms);
+        RunControl::throwIfStopRequested();
         return;
     }
     QEventLoop loop;
     QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
-    // A stop request ends a long pause within a tenth of a second.
-    QTimer stopCheck;
-    QObject::connect(&stopCheck, &QTimer::timeout, &loop, [&loop] {
-        if (RunControl::stopRequested())
-            loop.quit();
-    });
-    stopCheck.start(100);
-    loop.exec(flagsFor(input));
+    StopWatcher watcher(loop);
+    loop.exec();
     RunControl::throwIfStopRequested();
 }
 

@@ -1,32 +1,56 @@
 #pragma once
-// Waiting without blocking the window, and stopping a run when the program closes.
+// Waiting without blocking the window, and stopping a run at its next wait: the editor's
+// close box, the progress window's 中止 and the command line's SIGINT/SIGTERM all make
+// the same stop request.
+#include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace vellumar {
 
-// A stop request for the run in progress, made when the window closes during a run.
-// Every wait checks it and ends the run with RunStopped.
+// The stop request for the run in progress. Every wait (an HTTP transfer, a WebDriver
+// command, a page wait, a pause, a browser start) watches it and ends the run with
+// RunStopped at once, not at its next check.
 class RunControl {
 public:
+    // Async-signal-safe: sets a flag and signals an event descriptor, nothing else, so a
+    // signal handler may call it; any thread may.
     static void requestStop();
     static void clearStop();
     static bool stopRequested();
     // Throws RunStopped when a stop was requested.
     static void throwIfStopRequested();
+    // A descriptor that is readable while a stop is requested, for poll() in a wait.
+    static int stopDescriptor();
 };
 
-enum class UserInput {
-    Excluded, // the window repaints but takes no input (HTTP requests)
-    Allowed,  // window events go through (page waits and pauses)
+// What a run has done that a stop must tell the user (a draft left on the blog, an
+// article already posted). A note counts while its object lives and holds a text; every
+// RunStopped thrown meanwhile carries the texts of the notes alive, oldest first.
+class StopNote {
+public:
+    StopNote();
+    ~StopNote();
+    StopNote(const StopNote &) = delete;
+    StopNote &operator=(const StopNote &) = delete;
+    void set(const QString &text);
+    void clear() { set(QString()); }
+
+    // The texts of the notes alive now.
+    static QStringList current();
+
+private:
+    QString m_text;
 };
 
-// Runs work on a worker thread while this thread's event loop goes on; returns when work
-// has returned, rethrowing what it threw. Without a Qt application object it runs work
-// directly.
-void runOffThread(const std::function<void()> &work, UserInput input);
+// Runs work on a worker thread while this thread's event loop goes on (window events
+// included: the window that runs a command keeps its own commands from input); returns
+// when work has returned, rethrowing what it threw. work must itself end soon after a
+// stop request. Without a Qt application object it runs work directly.
+void runOffThread(const std::function<void()> &work);
 
 // Sleeps in the event loop for ms milliseconds on a timer (no spinning); window events
-// are handled meanwhile. Throws RunStopped when a stop is requested during the sleep.
-void sleepInEventLoop(int ms, UserInput input = UserInput::Allowed);
+// are handled meanwhile. Throws RunStopped at once when a stop is requested.
+void sleepInEventLoop(int ms);
 
 } // namespace vellumar

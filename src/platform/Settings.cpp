@@ -62,36 +62,51 @@ Settings Settings::load(const QString &iniPath)
 {
     Settings s = defaults();
     const QSettings ini(iniPath, QSettings::IniFormat);
-    read(ini, "paths/working_folder", s.workingFolder);
-    read(ini, "text/codepage", s.codePage);
-    read(ini, "network/timeout_s", s.networkTimeoutSeconds);
-    read(ini, "services/fc2_domain", s.fc2Domain);
-    read(ini, "services/dti_domain", s.dtiDomain);
-    read(ini, "services/feed_check_url", s.feedCheckUrl);
-    read(ini, "services/feed_ping_url", s.feedPingUrl);
-    read(ini, "services/yahoo_blog_search", s.yahooBlogSearch);
-    read(ini, "services/amazon_endpoint", s.amazonEndpoint);
-    read(ini, "services/rakuten_endpoint", s.rakutenEndpoint);
-    read(ini, "services/youtube_home", s.youtubeHome);
-    read(ini, "services/seesaa_account", s.seesaaAccount);
-    read(ini, "services/seesaa_blog", s.seesaaBlog);
-    read(ini, "ids/amazon_subscription_id", s.amazonSubscriptionId);
-    read(ini, "ids/amazon_associate_tag", s.amazonAssociateTag);
-    read(ini, "ids/rakuten_developer_id", s.rakutenDeveloperId);
-    read(ini, "ids/rakuten_affiliate_id", s.rakutenAffiliateId);
-    read(ini, "browser/chromium", s.chromiumPath);
-    read(ini, "browser/chromedriver", s.chromedriverPath);
+    // The keys of the INI file and the settings they set; a key that is missing (or, for
+    // a number, not a number) leaves the default.
+    static const std::pair<const char *, QString Settings::*> texts[] = {
+        {"paths/working_folder", &Settings::workingFolder},
+        {"text/codepage", &Settings::codePage},
+        {"services/fc2_domain", &Settings::fc2Domain},
+        {"services/dti_domain", &Settings::dtiDomain},
+        {"services/feed_check_url", &Settings::feedCheckUrl},
+        {"services/feed_ping_url", &Settings::feedPingUrl},
+        {"services/yahoo_blog_search", &Settings::yahooBlogSearch},
+        {"services/amazon_endpoint", &Settings::amazonEndpoint},
+        {"services/rakuten_endpoint", &Settings::rakutenEndpoint},
+        {"services/youtube_home", &Settings::youtubeHome},
+        {"services/seesaa_account", &Settings::seesaaAccount},
+        {"services/seesaa_blog", &Settings::seesaaBlog},
+        {"ids/amazon_subscription_id", &Settings::amazonSubscriptionId},
+        {"ids/amazon_associate_tag", &Settings::amazonAssociateTag},
+        {"ids/rakuten_developer_id", &Settings::rakutenDeveloperId},
+        {"ids/rakuten_affiliate_id", &Settings::rakutenAffiliateId},
+        {"browser/chromium", &Settings::chromiumPath},
+        {"browser/chromedriver", &Settings::chromedriverPath},
+        {"browser/host_resolver_rules", &Settings::hostResolverRules},
+        {"ui/language", &Settings::uiLanguage},
+    };
+    static const std::pair<const char *, int Settings::*> numbers[] = {
+        {"network/timeout_s", &Settings::networkTimeoutSeconds},
+        {"pauses/end_ms", &Settings::endPauseMs},
+        {"pauses/seesaa_submit_ms", &Settings::seesaaSubmitPauseMs},
+        {"autopost/interval_s", &Settings::autopostIntervalSeconds},
+    };
+    static const std::pair<const char *, bool Settings::*> switches[] = {
+        {"autopost/amazon", &Settings::autopostAmazon},
+        {"autopost/rakuten", &Settings::autopostRakuten},
+    };
+    for (const auto &[key, member] : texts)
+        read(ini, key, s.*member);
+    for (const auto &[key, member] : numbers)
+        read(ini, key, s.*member);
+    for (const auto &[key, member] : switches)
+        read(ini, key, s.*member);
+
     QString headless;
     read(ini, "browser/headless", headless);
     if (headless.trimmed().compare(QLatin1String("always"), Qt::CaseInsensitive) == 0)
         s.headless = Headless::Always;
-    read(ini, "pauses/end_ms", s.endPauseMs);
-    read(ini, "pauses/seesaa_submit_ms", s.seesaaSubmitPauseMs);
-    read(ini, "browser/host_resolver_rules", s.hostResolverRules);
-    read(ini, "ui/language", s.uiLanguage);
-    read(ini, "autopost/amazon", s.autopostAmazon);
-    read(ini, "autopost/rakuten", s.autopostRakuten);
-    read(ini, "autopost/interval_s", s.autopostIntervalSeconds);
     return s;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/WebDriverSession.h"
 
 #include "platform/ChromiumSandbox.h"
+#include "platform/CurlTransfer.h"
 #include "platform/Errors.h"
 #include "platform/NetworkMessages.h"
 #include "platform/NetworkMessages.h"
@@ -89,13 +90,6 @@ size_t collect(char *data, size_t size, size_t count, void *target)
 {
     static_cast<QByteArray *>(target)->append(data, qsizetype(size * count));
     return size * count;
-}
-
-// Lets a stop request end a command that is waiting on the driver (but not the
-// commands that end the session).
-int progress(void *abortable, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
-{
-    return *static_cast<const bool *>(abortable) && RunControl::stopRequested() ? 1 : 0;
 }
 
 // Errors the driver gives while the page a command ran in is being replaced.
@@ -297,8 +291,9 @@ void WebDriverSession::waitForDriver()
         const Reply reply = send("GET", QStringLiteral("/status"), {});
         if (reply.transport.isEmpty() && reply.value.toObject().value(QStringLiteral("ready")).toBool())
             return;
-        RunControl::throwIfStopRequested();
-        m_driver->waitForFinished(10); // a short pause that also notices an early end
+        // Window events (the close box) go on while ChromeDriver starts; an early end
+        // is noticed at the top of the loop.
+        sleepInEventLoop(10);
     }
     throw BrowserError(QCoreApplication::translate("Browser", "ChromeDriver did not answer on its port. %1").arg(installHint()));
 }
@@ -318,9 +313,6 @@ WebDriverSession::Reply WebDriverSession::send(const char *method, const QString
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &answer);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, progress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &m_abortable);
     curl_slist *headers = nullptr;
     if (qstrcmp(method, "GET") != 0) {
         headers = curl_slist_append(headers, "Content-Type: application/json; charset=utf-8");
@@ -328,7 +320,9 @@ WebDriverSession::Reply WebDriverSession::send(const char *method, const QString
         curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.constData());
         curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, long(body.size()));
     }
-    const CURLcode code = curl_easy_perform(curl);
+    // A stop request ends a command that is waiting on the driver at once (but not the
+    // commands that end the session).
+    const CURLcode code = performTransfer(curl, m_abortable ? OnStop::Abort : OnStop::Finish);
     if (headers)
         curl_slist_free_all(headers);
     if (code != CURLE_OK) {
@@ -356,7 +350,7 @@ WebDriverSession::Reply WebDriverSession::sendOffThread(const char *method, cons
     else if (qstrcmp(method, "GET") != 0)
         bytes = "{}";
     Reply reply;
-    runOffThread([&] { reply = send(method, path, bytes); }, UserInput::Allowed);
+    runOffThread([&] { reply = send(method, path, bytes); });
     if (!reply.transport.isEmpty()) {
         RunControl::throwIfStopRequested();
     }
@@ -434,7 +428,10 @@ void WebDriverSession::quit()
     if (!m_sessionId.isEmpty()) {
         const QString id = m_sessionId;
         m_sessionId.clear();
-        send("DELETE", QStringLiteral("/session/") + id, {});
+        // After a stop the driver may still hold a command behind a page that is loading,
+        // and would hold this one too: ending its process group ends the browser at once.
+        if (!RunControl::stopRequested())
+            send("DELETE", QStringLiteral("/session/") + id, {});
     }
     stopDriver();
     if (m_curl) {
@@ -450,7 +447,9 @@ void WebDriverSession::stopDriver()
         return;
     // The whole group, not just ChromeDriver: the Chromium it started must end too.
     const pid_t group = m_driverPid;
-    ::kill(-group, SIGTERM);
+    // After a stop the browser is ended at once: its profile is private and goes anyway,
+    // and a graceful end takes Chromium about a second.
+    ::kill(-group, RunControl::stopRequested() ? SIGKILL : SIGTERM);
     QElapsedTimer timer;
     timer.start();
     if (m_driver->state() != QProcess::NotRunning)

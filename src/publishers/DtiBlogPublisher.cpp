@@ -4,75 +4,75 @@
 #include "platform/Environment.h"
 #include "publishers/MarkupDump.h"
 #include "publishers/OptionValue.h"
-#include "publishers/PublishSteps.h"
-
-#include <optional>
+#include "publishers/PageSteps.h"
 
 namespace vellumar {
 
-void PublishDtiBlog(PostRequest &request, const Environment &env)
+namespace {
+
+void publishDtiBlog(PostRequest &request, const Environment &env, PageSteps &steps)
 {
-    PublishSteps steps(QStringLiteral("DTIブログ"), true);
+    steps.begin(PageStep::StartBrowser);
     Browser browser(env.settings, Browser::Visibility::Visible);
-    steps.run(PageStep::OpenLoginPage, [&] {
-        browser.navigate(request.endpointUrl);
-        browser.setVisible(true);
-        WaitForPage(browser);
-    });
+    steps.begin(PageStep::Login);
+    browser.navigate(request.endpointUrl);
+    browser.setVisible(true);
+    WaitForPage(browser);
 
-    steps.run(PageStep::Login, [&] {
-        Form login = browser.document().form(QStringLiteral("form1"));
-        login.element(QStringLiteral("id")).setValue(request.userId);
-        login.element(QStringLiteral("pass")).setValue(request.password);
-        login.element(QStringLiteral("submit")).click();
-        WaitForPage(browser);
-    });
-    steps.checkLogin(browser, QStringLiteral("pass"));
+    Form login = browser.document().form(QStringLiteral("form1"));
+    login.element(QStringLiteral("id")).setValue(request.userId);
+    login.element(QStringLiteral("pass")).setValue(request.password);
+    login.element(QStringLiteral("submit")).click();
+    WaitForPage(browser);
+    steps.loginSubmitted(browser, QStringLiteral("pass"));
 
-    std::optional<Element> categories;
-    QString markup;
-    steps.run(PageStep::OpenEditor, [&] {
-        browser.navigate(browser.locationUrl() + QStringLiteral("?mode=editor&process=new"));
-        WaitForPage(browser);
-        categories.emplace(browser.document().all(QStringLiteral("entry[category]")));
-        markup = categories->innerHtml();
-        WriteMarkupDump(QStringLiteral("\\Site.txt"), markup, env.folder);
-    });
+    steps.begin(PageStep::Category);
+    browser.navigate(browser.locationUrl() + QStringLiteral("?mode=editor&process=new"));
+    WaitForPage(browser);
+
+    Element categories = browser.document().all(QStringLiteral("entry[category]"));
+    const QString markup = categories.innerHtml();
+    WriteMarkupDump(QStringLiteral("\\Site.txt"), markup, env.folder);
 
     // An empty category means none is chosen: no unnamed category is added.
     if (!request.category.isEmpty()) {
-        steps.run(PageStep::Category, [&] {
-            const qsizetype at = markup.indexOf(OptionSearchText(request.category));
-            if (at >= 0) {
-                if (const std::optional<QString> value = ExtractOptionValue(markup, at, QStringLiteral("<OPTION value=")))
-                    categories->setValue(*value);
-            } else {
-                // Added to the list; the article is saved with whatever the editor then shows.
-                browser.document().all(QStringLiteral("name")).setValue(request.category);
-                browser.navigate2(QStringLiteral("JavaScript:Editor.commands.submit('category').execute()"));
-                WaitForPage(browser);
-            }
-        });
+        const qsizetype at = markup.indexOf(OptionSearchText(request.category));
+        if (at >= 0) {
+            if (const std::optional<QString> value = ExtractOptionValue(markup, at, QStringLiteral("<OPTION value=")))
+                categories.setValue(*value);
+        } else {
+            // Added to the list; the article is saved with whatever the editor then shows.
+            browser.document().all(QStringLiteral("name")).setValue(request.category);
+            browser.navigate2(QStringLiteral("JavaScript:Editor.commands.submit('category').execute()"));
+            WaitForPage(browser);
+        }
     }
 
-    std::optional<Form> entry;
-    steps.run(PageStep::Title, [&] {
-        entry.emplace(browser.document().form(QStringLiteral("entry")));
-        entry->element(QStringLiteral("entry[title]")).setValue(request.title);
-    });
-    steps.run(PageStep::Body, [&] { entry->element(QStringLiteral("entry[body]")).setValue(request.body); });
-    steps.run(PageStep::Save, [&] {
-        browser.navigate2(QStringLiteral("JavaScript:Editor.commands.submit('save').execute()"));
-        WaitForPage(browser);
-    });
+    steps.begin(PageStep::Title);
+    Form entry = browser.document().form(QStringLiteral("entry"));
+    entry.element(QStringLiteral("entry[title]")).setValue(request.title);
+    steps.begin(PageStep::Body);
+    entry.element(QStringLiteral("entry[body]")).setValue(request.body);
+    steps.begin(PageStep::Save);
+    browser.navigate2(QStringLiteral("JavaScript:Editor.commands.submit('save').execute()"));
+    WaitForPage(browser);
+    steps.saved();
 
-    steps.run(PageStep::LogOut, [&] {
-        browser.navigate2(QStringLiteral("javascript:document.logout.submit().execute()"));
-        WaitForPage(browser);
-    });
+    steps.begin(PageStep::LogOut);
+    browser.navigate2(QStringLiteral("javascript:document.logout.submit().execute()"));
+    WaitForPage(browser);
 
     browser.quit();
+    steps.begin(PageStep::EndPause);
     PauseMs(env.settings.endPauseMs);
+}
+
+} // namespace
+
+void PublishDtiBlog(PostRequest &request, const Environment &env)
+{
+    PageSteps steps(env, "DTI blog");
+    steps.explainFailures([&] { publishDtiBlog(request, env, steps); });
 }
 
 } // namespace vellumar

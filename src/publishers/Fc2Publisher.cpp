@@ -4,9 +4,7 @@
 #include "platform/Environment.h"
 #include "platform/MarkupEscape.h"
 #include "publishers/OptionValue.h"
-#include "publishers/PublishSteps.h"
-
-#include <optional>
+#include "publishers/PageSteps.h"
 
 namespace vellumar {
 
@@ -23,62 +21,67 @@ qsizetype findCategory(Browser &browser, const QString &category, QString &marku
 
 } // namespace
 
-void PublishFc2(PostRequest &request, const Environment &env)
-{
-    PublishSteps steps(QStringLiteral("FC2"), true);
-    Browser browser(env.settings, Browser::Visibility::Visible);
-    steps.run(PageStep::OpenLoginPage, [&] {
-        browser.navigate(request.endpointUrl);
-        browser.setVisible(true);
-        WaitForPage(browser);
-    });
+namespace {
 
-    steps.run(PageStep::Login, [&] {
-        Form login = browser.document().form(QStringLiteral("login"));
-        login.element(QStringLiteral("id")).setValue(request.userId);
-        login.element(QStringLiteral("pass")).setValue(request.password);
-        login.submit();
-        WaitForPage(browser);
-    });
-    steps.checkLogin(browser, QStringLiteral("pass"));
+void publishFc2(PostRequest &request, const Environment &env, PageSteps &steps)
+{
+    steps.begin(PageStep::StartBrowser);
+    Browser browser(env.settings, Browser::Visibility::Visible);
+    steps.begin(PageStep::Login);
+    browser.navigate(request.endpointUrl);
+    browser.setVisible(true);
+    WaitForPage(browser);
+
+    Form login = browser.document().form(QStringLiteral("login"));
+    login.element(QStringLiteral("id")).setValue(request.userId);
+    login.element(QStringLiteral("pass")).setValue(request.password);
+    login.submit();
+    WaitForPage(browser);
+    steps.loginSubmitted(browser, QStringLiteral("pass"));
 
     // The page shown after the login is the new-article editor. An empty category means
     // none is chosen: nothing is looked for and no unnamed category is added.
+    steps.begin(PageStep::Category);
     if (!request.category.isEmpty()) {
-        steps.run(PageStep::Category, [&] {
-            QString markup;
-            qsizetype at = findCategory(browser, request.category, markup);
-            if (at < 0) {
-                browser.document().all(QStringLiteral("name")).setValue(request.category);
-                browser.navigate2(QStringLiteral("JavaScript:Editor.commands.submit('category').execute()"));
-                WaitForPage(browser);
-                at = findCategory(browser, request.category, markup);
-            }
-            if (at >= 0) {
-                if (const std::optional<QString> value = ExtractOptionValue(markup, at, QStringLiteral("<OPTION value=")))
-                    browser.document().all(QStringLiteral("entry[category]")).setValue(*value);
-            }
-        });
+        QString markup;
+        qsizetype at = findCategory(browser, request.category, markup);
+        if (at < 0) {
+            browser.document().all(QStringLiteral("name")).setValue(request.category);
+            browser.navigate2(QStringLiteral("JavaScript:Editor.commands.submit('category').execute()"));
+            WaitForPage(browser);
+            at = findCategory(browser, request.category, markup);
+        }
+        if (at >= 0) {
+            if (const std::optional<QString> value = ExtractOptionValue(markup, at, QStringLiteral("<OPTION value=")))
+                browser.document().all(QStringLiteral("entry[category]")).setValue(*value);
+        }
     }
 
-    std::optional<Form> entry;
-    steps.run(PageStep::Title, [&] {
-        entry.emplace(browser.document().form(QStringLiteral("entry")));
-        entry->element(QStringLiteral("entry[title]")).setValue(request.title);
-    });
-    steps.run(PageStep::Body, [&] { entry->element(QStringLiteral("entry[body]")).setValue(request.body); });
-    steps.run(PageStep::Save, [&] {
-        browser.navigate2(QStringLiteral("JavaScript:Editor.commands.submit('save').execute()"));
-        WaitForPage(browser);
-    });
+    steps.begin(PageStep::Title);
+    Form entry = browser.document().form(QStringLiteral("entry"));
+    entry.element(QStringLiteral("entry[title]")).setValue(request.title);
+    steps.begin(PageStep::Body);
+    entry.element(QStringLiteral("entry[body]")).setValue(request.body);
+    steps.begin(PageStep::Save);
+    browser.navigate2(QStringLiteral("JavaScript:Editor.commands.submit('save').execute()"));
+    WaitForPage(browser);
+    steps.saved();
 
-    steps.run(PageStep::LogOut, [&] {
-        browser.navigate(browser.locationUrl() + QStringLiteral("?mode=logging&process=out"));
-        WaitForPage(browser);
-    });
+    steps.begin(PageStep::LogOut);
+    browser.navigate(browser.locationUrl() + QStringLiteral("?mode=logging&process=out"));
+    WaitForPage(browser);
 
     browser.quit();
+    steps.begin(PageStep::EndPause);
     PauseMs(env.settings.endPauseMs);
+}
+
+} // namespace
+
+void PublishFc2(PostRequest &request, const Environment &env)
+{
+    PageSteps steps(env, "FC2");
+    steps.explainFailures([&] { publishFc2(request, env, steps); });
 }
 
 } // namespace vellumar

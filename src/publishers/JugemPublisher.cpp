@@ -6,10 +6,8 @@
 #include "platform/TrimBlanks.h"
 #include "publishers/MarkupDump.h"
 #include "publishers/OptionValue.h"
-#include "publishers/PublishSteps.h"
-
+#include "publishers/PageSteps.h"
 #include <QStringList>
-#include <optional>
 
 namespace vellumar {
 namespace {
@@ -34,65 +32,66 @@ std::optional<QString> FindJugemCategoryValue(const QStringList &dumpLines, cons
     return value;
 }
 
-void PublishJugem(PostRequest &request, const Environment &env)
+namespace {
+
+void publishJugem(PostRequest &request, const Environment &env, PageSteps &steps)
 {
-    PublishSteps steps(QStringLiteral("JUGEM"), true);
+    steps.begin(PageStep::StartBrowser);
     Browser browser(env.settings, Browser::Visibility::Visible);
-    steps.run(PageStep::OpenLoginPage, [&] {
-        browser.navigate(request.endpointUrl);
-        browser.setVisible(true);
-        WaitForPage(browser);
-    });
+    steps.begin(PageStep::Login);
+    browser.navigate(request.endpointUrl);
+    browser.setVisible(true);
+    WaitForPage(browser);
 
-    steps.run(PageStep::Login, [&] {
-        Form login = browser.document().form(QStringLiteral("login_form"));
-        login.element(QStringLiteral("account_name")).setValue(request.userId);
-        login.element(QStringLiteral("password")).setValue(request.password);
-        login.submit();
-        WaitForPage(browser);
-    });
-    steps.checkLogin(browser, QStringLiteral("password"));
+    Form login = browser.document().form(QStringLiteral("login_form"));
+    login.element(QStringLiteral("account_name")).setValue(request.userId);
+    login.element(QStringLiteral("password")).setValue(request.password);
+    login.submit();
+    WaitForPage(browser);
+    steps.loginSubmitted(browser, QStringLiteral("password"));
 
-    QString location;
-    std::optional<Document> doc;
-    steps.run(PageStep::OpenEditor, [&] {
-        location = browser.locationUrl();
-        browser.navigate(location + QStringLiteral("?mode=entry"));
-        WaitForPage(browser);
-        doc.emplace(browser.document());
-        WriteMarkupDump(kDump, doc->body().innerHtml(), env.folder);
-    });
+    steps.begin(PageStep::Category);
+    const QString location = browser.locationUrl();
+    browser.navigate(location + QStringLiteral("?mode=entry"));
+    WaitForPage(browser);
 
-    steps.run(PageStep::Category, [&] {
-        const std::optional<QString> value = FindJugemCategoryValue(env.folder.readLines(kDump), request.category);
-        Element categoryList = doc->all(QStringLiteral("category_id"));
-        if (value) {
-            categoryList.setValue(*value);
-        } else {
-            // Second attempt: the option whose label (or text, when it has no label) is the
-            // category. When there is none the list keeps what the page chose.
-            categoryList.selectOptionByLabel(request.category);
-        }
-    });
+    Document doc = browser.document();
+    WriteMarkupDump(kDump, doc.body().innerHtml(), env.folder);
+    const std::optional<QString> value = FindJugemCategoryValue(env.folder.readLines(kDump), request.category);
+    Element categoryList = doc.all(QStringLiteral("category_id"));
+    if (value) {
+        categoryList.setValue(*value);
+    } else {
+        // Second attempt: the option whose label (or text, when it has no label) is the
+        // category. When there is none the list keeps what the page chose.
+        categoryList.selectOptionByLabel(request.category);
+    }
 
-    std::optional<Form> entry;
-    steps.run(PageStep::Title, [&] {
-        entry.emplace(doc->form(QStringLiteral("form1")));
-        entry->element(QStringLiteral("title")).setValue(request.title);
-    });
-    steps.run(PageStep::Body, [&] { entry->element(QStringLiteral("description")).setValue(request.body); });
-    steps.run(PageStep::Save, [&] {
-        entry->submit();
-        WaitForPage(browser);
-    });
+    steps.begin(PageStep::Title);
+    Form entry = doc.form(QStringLiteral("form1"));
+    entry.element(QStringLiteral("title")).setValue(request.title);
+    steps.begin(PageStep::Body);
+    entry.element(QStringLiteral("description")).setValue(request.body);
+    steps.begin(PageStep::Save);
+    entry.submit();
+    WaitForPage(browser);
+    steps.saved();
 
-    steps.run(PageStep::LogOut, [&] {
-        browser.navigate(location + QStringLiteral("?mode=logout"));
-        WaitForPage(browser);
-    });
+    steps.begin(PageStep::LogOut);
+    browser.navigate(location + QStringLiteral("?mode=logout"));
+    WaitForPage(browser);
 
     browser.quit();
+    steps.begin(PageStep::EndPause);
     PauseMs(env.settings.endPauseMs);
+}
+
+} // namespace
+
+void PublishJugem(PostRequest &request, const Environment &env)
+{
+    PageSteps steps(env, "JUGEM");
+    steps.explainFailures([&] { publishJugem(request, env, steps); });
 }
 
 } // namespace vellumar

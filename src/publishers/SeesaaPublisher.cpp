@@ -7,10 +7,9 @@
 #include "platform/TrimBlanks.h"
 #include "publishers/MarkupDump.h"
 #include "publishers/OptionValue.h"
-#include "publishers/PublishSteps.h"
+#include "publishers/PageSteps.h"
 
 #include <QCoreApplication>
-#include <optional>
 
 namespace vellumar {
 
@@ -62,7 +61,9 @@ int FindSeesaaBlogIndex(const QString &blogList, const QString &blogName)
     return -1;
 }
 
-void PublishSeesaa(PostRequest &request, const Environment &env)
+namespace {
+
+void publishSeesaa(PostRequest &request, const Environment &env, PageSteps &steps)
 {
     const QString account = withoutTrailingSlash(env.settings.seesaaAccount);
     const QString blog = withoutTrailingSlash(env.settings.seesaaBlog);
@@ -73,33 +74,30 @@ void PublishSeesaa(PostRequest &request, const Environment &env)
     const QString articlePage = blog + QStringLiteral("/pages/my/blog/article/regist/input");
     const QString logoutPage = account + QStringLiteral("/www/pages/my/home/logout?next_path=") + blog;
 
-    PublishSteps steps(QStringLiteral("Seesaa"), false);
+    steps.begin(PageStep::StartBrowser);
     Browser browser(env.settings, Browser::Visibility::Visible);
-    steps.run(PageStep::OpenLoginPage, [&] {
-        browser.navigate(request.endpointUrl);
-        browser.setVisible(true);
-        WaitForPage(browser);
-    });
+    steps.begin(PageStep::Login);
+    browser.navigate(request.endpointUrl);
+    browser.setVisible(true);
+    WaitForPage(browser);
+    steps.typedAddressOpened();
 
-    steps.run(PageStep::Login, [&] {
-        browser.navigate(loginPage);
-        WaitForPage(browser);
-        Form login = browser.document().form(0);
-        login.element(QStringLiteral("member__email")).setValue(request.userId);
-        login.element(QStringLiteral("member__password")).setValue(request.password);
-        login.submit();
-        WaitForPage(browser);
-    });
-    steps.checkLogin(browser, QStringLiteral("member__password"));
+    browser.navigate(loginPage);
+    WaitForPage(browser);
+    Form login = browser.document().form(0);
+    login.element(QStringLiteral("member__email")).setValue(request.userId);
+    login.element(QStringLiteral("member__password")).setValue(request.password);
+    login.submit();
+    WaitForPage(browser);
+    steps.loginSubmitted(browser, QStringLiteral("member__password"));
 
-    int blogIndex = -1;
-    steps.run(PageStep::ChooseBlog, [&] {
-        browser.navigate(categoryListPage);
-        WaitForPage(browser);
-        const QString blogList = TrimBlanks(browser.document().all(QStringLiteral("blog_id")).innerHtml());
-        WriteMarkupDump(QStringLiteral("\\Site.txt"), blogList, env.folder);
-        blogIndex = FindSeesaaBlogIndex(blogList, request.blogName);
-    });
+    steps.begin(PageStep::Category);
+    browser.navigate(categoryListPage);
+    WaitForPage(browser);
+    const QString blogList = TrimBlanks(browser.document().all(QStringLiteral("blog_id")).innerHtml());
+    WriteMarkupDump(QStringLiteral("\\Site.txt"), blogList, env.folder);
+
+    const int blogIndex = FindSeesaaBlogIndex(blogList, request.blogName);
     if (blogIndex < 0) {
         // Posting now would put the article into whichever blog happens to be selected.
         browser.navigate(logoutPage);
@@ -115,66 +113,69 @@ void PublishSeesaa(PostRequest &request, const Environment &env)
                                                              "Enter the blog's title exactly as Seesaa shows it in "
                                                              "\"ブログタイトル\"."));
     }
-    steps.run(PageStep::ChooseBlog, [&] {
-        selectBlog(browser, blogIndex);
-        browser.navigate(articlePage);
-        WaitForPage(browser);
-        selectBlog(browser, blogIndex);
-        WaitForPage(browser);
-    });
+    selectBlog(browser, blogIndex);
+
+    browser.navigate(articlePage);
+    WaitForPage(browser);
+    selectBlog(browser, blogIndex);
+    WaitForPage(browser);
 
     // An empty category means none is chosen: no unnamed category is created.
     if (!request.category.isEmpty()) {
-        steps.run(PageStep::Category, [&] {
-            const QString search = OptionSearchText(request.category);
-            QString categoryList = readCategoryList(browser);
-            qsizetype at = categoryList.indexOf(search);
-            if (at < 0) {
-                browser.navigate(categoryListPage);
-                WaitForPage(browser);
-                selectBlog(browser, blogIndex);
-                WaitForPage(browser);
-                Form input = browser.document().form(QStringLiteral("input_form"));
-                input.element(QStringLiteral("category__name")).setValue(request.category);
-                input.submit();
-                WaitForPage(browser);
+        const QString search = OptionSearchText(request.category);
+        QString categoryList = readCategoryList(browser);
+        qsizetype at = categoryList.indexOf(search);
+        if (at < 0) {
+            browser.navigate(categoryListPage);
+            WaitForPage(browser);
+            selectBlog(browser, blogIndex);
+            WaitForPage(browser);
+            Form input = browser.document().form(QStringLiteral("input_form"));
+            input.element(QStringLiteral("category__name")).setValue(request.category);
+            input.submit();
+            WaitForPage(browser);
 
-                browser.navigate(articlePage);
-                WaitForPage(browser);
-                browser.refresh();
-                WaitForPage(browser);
-                selectBlog(browser, blogIndex);
-                WaitForPage(browser);
-                categoryList = readCategoryList(browser);
-                at = categoryList.indexOf(search);
-            }
-            if (at >= 0) {
-                if (const std::optional<QString> value = ExtractOptionValue(categoryList, at, QStringLiteral("<OPTION value=")))
-                    browser.document().all(QStringLiteral("article__category_id")).setValue(*value);
-            }
-        });
+            browser.navigate(articlePage);
+            WaitForPage(browser);
+            browser.refresh();
+            WaitForPage(browser);
+            selectBlog(browser, blogIndex);
+            WaitForPage(browser);
+            categoryList = readCategoryList(browser);
+            at = categoryList.indexOf(search);
+        }
+        if (at >= 0) {
+            if (const std::optional<QString> value = ExtractOptionValue(categoryList, at, QStringLiteral("<OPTION value=")))
+                browser.document().all(QStringLiteral("article__category_id")).setValue(*value);
+        }
     }
 
-    std::optional<Form> article;
-    steps.run(PageStep::Title, [&] {
-        article.emplace(browser.document().form(QStringLiteral("myform")));
-        article->element(QStringLiteral("article__subject")).setValue(request.title);
-    });
-    steps.run(PageStep::Body, [&] { article->element(QStringLiteral("article__body")).setValue(request.body); });
-    steps.run(PageStep::Save, [&] {
-        article->submit();
-        WaitForPage(browser);
-    });
-
+    steps.begin(PageStep::Title);
+    Form article = browser.document().form(QStringLiteral("myform"));
+    article.element(QStringLiteral("article__subject")).setValue(request.title);
+    steps.begin(PageStep::Body);
+    article.element(QStringLiteral("article__body")).setValue(request.body);
+    steps.begin(PageStep::Save);
+    article.submit();
+    WaitForPage(browser);
     PauseMs(env.settings.seesaaSubmitPauseMs);
+    steps.saved();
 
-    steps.run(PageStep::LogOut, [&] {
-        browser.navigate(logoutPage);
-        WaitForPage(browser);
-    });
+    steps.begin(PageStep::LogOut);
+    browser.navigate(logoutPage);
+    WaitForPage(browser);
 
     browser.quit();
+    steps.begin(PageStep::EndPause);
     PauseMs(env.settings.endPauseMs);
+}
+
+} // namespace
+
+void PublishSeesaa(PostRequest &request, const Environment &env)
+{
+    PageSteps steps(env, "Seesaa");
+    steps.explainFailures([&] { publishSeesaa(request, env, steps); });
 }
 
 } // namespace vellumar

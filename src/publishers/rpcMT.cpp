@@ -6,6 +6,7 @@
 #include "platform/NetworkMessages.h"
 #include "platform/MarkupEscape.h"
 #include "platform/ReplaceAll.h"
+#include "platform/RunControl.h"
 #include "platform/XmlDocument.h"
 
 #include <QCoreApplication>
@@ -227,12 +228,17 @@ struct Step {
     int number;
     const char *method;
     const char *what;
+    const char *progress; // the step as the progress window shows it
 };
 
-constexpr Step kNewPost{1, "metaWeblog.newPost", QT_TRANSLATE_NOOP("WordPress", "creating the draft post")};
-constexpr Step kCategoryList{2, "mt.getCategoryList", QT_TRANSLATE_NOOP("WordPress", "reading the category list")};
-constexpr Step kSetCategory{3, "mt.setPostCategories", QT_TRANSLATE_NOOP("WordPress", "filing the post under its category")};
-constexpr Step kPublish{4, "mt.publishPost", QT_TRANSLATE_NOOP("WordPress", "publishing the post")};
+constexpr Step kNewPost{1, "metaWeblog.newPost", QT_TRANSLATE_NOOP("WordPress", "creating the draft post"),
+                        QT_TRANSLATE_NOOP("Progress", "WordPress: creating the draft")};
+constexpr Step kCategoryList{2, "mt.getCategoryList", QT_TRANSLATE_NOOP("WordPress", "reading the category list"),
+                             QT_TRANSLATE_NOOP("Progress", "WordPress: reading the category list")};
+constexpr Step kSetCategory{3, "mt.setPostCategories", QT_TRANSLATE_NOOP("WordPress", "filing the post under its category"),
+                            QT_TRANSLATE_NOOP("Progress", "WordPress: setting the category")};
+constexpr Step kPublish{4, "mt.publishPost", QT_TRANSLATE_NOOP("WordPress", "publishing the post"),
+                        QT_TRANSLATE_NOOP("Progress", "WordPress: publishing the post")};
 
 const QString kSeparator = QStringLiteral(
     "★★★★★★★★★★Format(\"YYYY/MM/DD HH:MM:SS)\", CStr(DateTime.Now)) ");
@@ -265,6 +271,7 @@ private:
     QString m_categoryId;
     QString m_setCategoryDump;
     QString m_publishDump;
+    StopNote m_draftNote; // what a stop must say once the draft exists
 };
 
 QString Publish::request(const Step &step, const QString &password) const
@@ -320,6 +327,7 @@ void Publish::fail(const Step &step, const QStringList &reason, const QString &d
 // Makes one call and returns its answer once it has been read as a good XML-RPC answer.
 QString Publish::call(const Step &step)
 {
+    m_env.reportStep(QCoreApplication::translate("Progress", step.progress), step.number, 4);
     const QString text = request(step, m_request.password);
     try {
         sendXmlRpc(m_http, m_request.endpointUrl, text, m_env);
@@ -370,6 +378,7 @@ QString Publish::run()
         fail(kNewPost, {Text::tr("No post id could be read from the blog's answer.")});
     m_postId = *postId;
     m_draftMade = true;
+    m_draftNote.set(QCoreApplication::translate("Progress", "A draft (post id %1) was left on WordPress.").arg(m_postId));
 
     const QString categoryList = call(kCategoryList);
 
@@ -386,7 +395,11 @@ QString Publish::run()
     }
 
     m_publishDump = sentForm(request(kPublish, mask));
+    m_draftNote.set(QCoreApplication::translate("Progress", "The WordPress post (id %1) may already have been "
+                                                            "published: look at the blog.")
+                        .arg(m_postId));
     call(kPublish);
+    m_draftNote.clear();
 
     writeDump();
     return notice;

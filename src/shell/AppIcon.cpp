@@ -2,8 +2,20 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPolygonF>
 
 namespace vellumar {
+namespace {
+
+QPainterPath closedPath(std::initializer_list<QPointF> corners)
+{
+    QPainterPath path;
+    path.addPolygon(QPolygonF(corners));
+    path.closeSubpath();
+    return path;
+}
+
+} // namespace
 
 QPixmap appIconPixmap(int size)
 {
@@ -14,21 +26,11 @@ QPixmap appIconPixmap(int size)
     p.scale(size / 32.0, size / 32.0);
 
     // The sheet, with its top right corner folded down.
-    QPainterPath sheet;
-    sheet.moveTo(5, 2);
-    sheet.lineTo(21, 2);
-    sheet.lineTo(27, 8);
-    sheet.lineTo(27, 30);
-    sheet.lineTo(5, 30);
-    sheet.closeSubpath();
+    const QPainterPath sheet = closedPath({{5, 2}, {21, 2}, {27, 8}, {27, 30}, {5, 30}});
     p.setPen(QPen(QColor(0x7a, 0x5c, 0x2e), 1.2));
     p.setBrush(QColor(0xf6, 0xec, 0xd2));
     p.drawPath(sheet);
-    QPainterPath fold;
-    fold.moveTo(21, 2);
-    fold.lineTo(21, 8);
-    fold.lineTo(27, 8);
-    fold.closeSubpath();
+    const QPainterPath fold = closedPath({{21, 2}, {21, 8}, {27, 8}});
     p.setBrush(QColor(0xdc, 0xc8, 0x98));
     p.drawPath(fold);
 
@@ -38,13 +40,7 @@ QPixmap appIconPixmap(int size)
         p.drawLine(QPointF(8, y), QPointF(y < 20 ? 22 : 16, y));
 
     // A pen nib writing the last line.
-    QPainterPath nib;
-    nib.moveTo(29, 13);
-    nib.lineTo(31, 15);
-    nib.lineTo(20, 26);
-    nib.lineTo(17, 27);
-    nib.lineTo(18, 24);
-    nib.closeSubpath();
+    const QPainterPath nib = closedPath({{29, 13}, {31, 15}, {20, 26}, {17, 27}, {18, 24}});
     p.setPen(QPen(QColor(0x10, 0x2a, 0x5c), 0.8));
     p.setBrush(QColor(0x2b, 0x5c, 0xb8));
     p.drawPath(nib);

@@ -2,13 +2,65 @@
 
 #include "platform/Errors.h"
 #include "platform/RunControl.h"
+#include "shell/ProgressWindow.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QEvent>
+#include <QTimer>
 #include <QWidget>
 #include <exception>
+#include <memory>
+#include <optional>
 
 namespace vellumar {
+
+// Keeps user input from the window while a command runs, as a modal progress window
+// would, but lets its close box through: Qt drops the close of a window that a modal
+// window blocks, and the close box must stop the run.
+class CommandGuard::InputBlocker : public QObject {
+public:
+    explicit InputBlocker(QWidget *window) : m_window(window) { qApp->installEventFilter(this); }
+    ~InputBlocker() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *receiver, QEvent *event) override
+    {
+        if (!isUserInput(event->type()) || !receiver->isWidgetType() || !m_window)
+            return false;
+        return static_cast<QWidget *>(receiver)->window() == m_window;
+    }
+
+private:
+    static bool isUserInput(QEvent::Type type)
+    {
+        switch (type) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::InputMethod:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TabletPress:
+        case QEvent::TabletRelease:
+        case QEvent::ContextMenu:
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    QPointer<QWidget> m_window;
+};
 
 void showMessageBox(QWidget *parent, const QString &text, QMessageBox::Icon icon)
 {
@@ -16,10 +68,19 @@ void showMessageBox(QWidget *parent, const QString &text, QMessageBox::Icon icon
     box.exec();
 }
 
+QString stopMessage(const QStringList &done)
+{
+    QStringList lines{QCoreApplication::translate("CommandGuard", "The run was stopped.")};
+    lines += done;
+    return lines.join(QLatin1Char('\n'));
+}
+
 CommandGuard::CommandGuard(QWidget *window, ShowMessage showMessage)
     : m_window(window), m_showMessage(std::move(showMessage))
 {
 }
+
+CommandGuard::~CommandGuard() = default;
 
 void CommandGuard::addCommand(QWidget *command) { m_widgets.append(command); }
 void CommandGuard::addCommand(QAction *command) { m_actions.append(command); }
@@ -43,28 +104,86 @@ void CommandGuard::reportFailure(const QString &what, const QString &message, co
         m_showMessage(m_window, first + QStringLiteral("\n\n") + message, QMessageBox::Warning);
 }
 
+void CommandGuard::requestStop()
+{
+    if (m_running)
+        RunControl::requestStop();
+}
+
+void CommandGuard::hideProgress()
+{
+    m_progressHidden = true;
+    if (m_progress)
+        m_progress->hide();
+}
+
 bool CommandGuard::run(const QString &what, const std::function<void()> &work)
+{
+    return run(what, what, [&work](Progress &) { work(); });
+}
+
+bool CommandGuard::run(const QString &command, const QString &what, const std::function<void(Progress &)> &work)
 {
     if (m_running)
         return false;
     m_running = true;
+    m_lastStopDone.clear();
     RunControl::clearStop();
     setCommandsEnabled(false);
 
+    // The window is made now, to take the steps, and shown if the run lasts.
+    // A child of the window, so that it stands over it; held by a guarded pointer in case
+    // the window goes first.
+    const QPointer<ProgressWindow> progress = new ProgressWindow(m_window, command);
+    ProgressWindow &listener = *progress;
+    m_progress = progress;
+    m_progressHidden = false;
+    QObject::connect(progress, &ProgressWindow::stopRequested, [this] { requestStop(); });
+    QTimer showLater;
+    showLater.setSingleShot(true);
+    QObject::connect(&showLater, &QTimer::timeout, progress, [this] {
+        if (!m_progressHidden && m_window && m_window->isVisible() && m_progress)
+            m_progress->showOver();
+    });
+    showLater.start(kProgressDelayMs);
+    std::optional<InputBlocker> blocker;
+    if (QApplication::instance())
+        blocker.emplace(m_window);
+
     bool succeeded = false;
+    QString failure;
+    QString failureHeadline;
+    bool failed = false;
+    bool stopped = false;
     try {
-        work();
+        work(listener);
         succeeded = true;
-    } catch (const RunStopped &) {
-        // The window is closing; the run has unwound and there is no one to tell.
+    } catch (const RunStopped &stop) {
+        stopped = true;
+        m_lastStopDone = stop.done();
     } catch (const Error &e) {
-        reportFailure(what, e.message(), e.headline());
+        failed = true;
+        failure = e.message();
+        failureHeadline = e.headline();
     } catch (const std::exception &e) {
-        reportFailure(what, QString::fromUtf8(e.what()));
+        failed = true;
+        failure = QString::fromUtf8(e.what());
     } catch (...) {
-        reportFailure(what, QCoreApplication::translate("CommandGuard", "An unexpected error occurred."));
+        failed = true;
+        failure = QCoreApplication::translate("CommandGuard", "An unexpected error occurred.");
     }
 
+    // The run has ended: its window goes before anything is said about it.
+    showLater.stop();
+    blocker.reset();
+    m_progress = nullptr;
+    delete progress.data();
+    if (stopped && m_showMessage)
+        m_showMessage(m_window, stopMessage(m_lastStopDone), QMessageBox::Information);
+    else if (failed)
+        reportFailure(what, failure, failureHeadline);
+
+    RunControl::clearStop();
     setCommandsEnabled(true);
     m_running = false;
     return succeeded;

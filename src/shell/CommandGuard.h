@@ -1,10 +1,14 @@
 #pragma once
-// The one way a window runs a command: at most one at a time, the window's commands
-// held off while it runs, and any error shown in a message box that names what failed.
+// The one way a window runs a command: at most one at a time; the window's commands held
+// off and its input kept from it while the command runs; a progress window over it once
+// the command has run for half a second, whose 中止 stops the run at its next wait; any
+// error shown in a message box that names what failed, and a stop with what the run had
+// already done.
 #include <QList>
 #include <QMessageBox>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QAction;
@@ -12,13 +16,20 @@ class QWidget;
 
 namespace vellumar {
 
+class Progress;
+class ProgressWindow;
+
 // Shows text in a message box titled "Vellumar" with an OK button; returns once closed.
 using ShowMessage = std::function<void(QWidget *parent, const QString &text, QMessageBox::Icon icon)>;
 void showMessageBox(QWidget *parent, const QString &text, QMessageBox::Icon icon);
 
+// The message of a stopped run: that it was stopped, then each line of what it had done.
+QString stopMessage(const QStringList &done);
+
 class CommandGuard {
 public:
     CommandGuard(QWidget *window, ShowMessage showMessage);
+    ~CommandGuard();
 
     // The buttons and menu items disabled while a command runs.
     void addCommand(QWidget *command);
@@ -26,13 +37,29 @@ public:
 
     bool isRunning() const { return m_running; }
 
-    // Runs work with the commands disabled and re-enables them afterwards. A Vellumar
-    // error or other exception is shown as "<what> failed." with its message; a stop
-    // because the program is closing is not shown. Returns whether work returned
-    // normally; does nothing and returns false while another command runs.
+    // Runs work with the commands disabled and re-enables them afterwards; work reports
+    // its steps to the progress it is given. command names the command in the progress
+    // window ("ブログへ投稿"); what names it in a failure. A Vellumar error or other
+    // exception is shown as "<what> failed." with its message; a stop as stopMessage.
+    // Returns whether work returned normally; does nothing and returns false while
+    // another command runs.
+    bool run(const QString &command, const QString &what, const std::function<void(Progress &)> &work);
     bool run(const QString &what, const std::function<void()> &work);
 
+    // Asks the run in progress to stop at its next wait (as 中止 does).
+    void requestStop();
+    // Hides the progress window for the rest of the run (a message box takes its place).
+    void hideProgress();
+    // The progress window of the run in progress, shown or not yet; null when idle.
+    ProgressWindow *progressWindow() const { return m_progress; }
+    // What the last stopped run had done (RunStopped::done); empty after any other end.
+    const QStringList &lastStopDone() const { return m_lastStopDone; }
+
+    // How long a command runs before its progress window appears.
+    static constexpr int kProgressDelayMs = 500;
+
 private:
+    class InputBlocker;
     void setCommandsEnabled(bool enabled);
     void reportFailure(const QString &what, const QString &message, const QString &headline = {});
 
@@ -41,6 +68,9 @@ private:
     QList<QPointer<QWidget>> m_widgets;
     QList<QPointer<QAction>> m_actions;
     bool m_running = false;
+    ProgressWindow *m_progress = nullptr;
+    bool m_progressHidden = false;
+    QStringList m_lastStopDone;
 };
 
 } // namespace vellumar

@@ -5,8 +5,8 @@
 #include "compose/CategoryListCommand.h"
 #include "platform/Environment.h"
 #include "platform/Errors.h"
-#include "platform/RunControl.h"
 #include "shell/AppIcon.h"
+#include "shell/ProgressWindow.h"
 #include "shell/ShellFonts.h"
 #include "shell/Twips.h"
 
@@ -281,11 +281,14 @@ void Form2::load()
     fitCaptionToWidth(Label13);
 }
 
-bool Form2::runCommand(const QString &what, const std::function<void()> &work)
+bool Form2::runCommand(const QString &command, const QString &what, const std::function<void(Progress &)> &work)
 {
-    const bool succeeded = m_guard.run(what, work);
+    const bool succeeded = m_guard.run(command, what, work);
     if (m_closeRequested && !m_guard.isRunning()) {
-        // The window was closed during the run, which has now unwound.
+        // The window was closed during the run, which has now unwound. What it had
+        // already done (a draft left on the blog) is still worth a word.
+        if (!m_guard.lastStopDone().isEmpty())
+            m_options.showMessage(nullptr, stopMessage(m_guard.lastStopDone()), QMessageBox::Information);
         close();
         return false;
     }
@@ -295,13 +298,18 @@ bool Form2::runCommand(const QString &what, const std::function<void()> &work)
 void Form2::showMessage(const QString &text, QMessageBox::Icon icon)
 {
     // Once the user has closed the window nothing more is shown.
-    if (!m_closeRequested)
-        m_options.showMessage(this, text, icon);
+    if (m_closeRequested)
+        return;
+    // A message during a run takes the place of the progress window.
+    m_guard.hideProgress();
+    m_options.showMessage(this, text, icon);
 }
 
-Environment Form2::environment() const
+Environment Form2::environment(Progress &progress) const
 {
-    return Environment(m_options.settings());
+    Environment env(m_options.settings());
+    env.progress = &progress;
+    return env;
 }
 
 void Form2::closeEvent(QCloseEvent *event)
@@ -309,7 +317,8 @@ void Form2::closeEvent(QCloseEvent *event)
     if (m_guard.isRunning()) {
         // Let the run stop at its next wait, then end the program (see runCommand).
         m_closeRequested = true;
-        RunControl::requestStop();
+        m_guard.hideProgress();
+        m_guard.requestStop();
         hide();
         event->ignore();
         return;
@@ -323,8 +332,8 @@ void Form2::closeEvent(QCloseEvent *event)
 
 void Form2::command1Click()
 {
-    runCommand(tr("Publishing the article"), [this] {
-        const Environment env = environment();
+    runCommand(Command1->text(), tr("Publishing the article"), [this](Progress &progress) {
+        const Environment env = environment(progress);
         const ComposerServices services = m_options.services
             ? m_options.services(env, *m_fields,
                                  [this](const QString &text) { showMessage(text, QMessageBox::Information); })
@@ -335,25 +344,28 @@ void Form2::command1Click()
 
 void Form2::command5Click()
 {
-    runCommand(tr("Fetching the category list"), [this] { RefreshCategoryList(*m_fields, environment()); });
+    runCommand(Command5->text(), tr("Fetching the category list"),
+               [this](Progress &progress) { RefreshCategoryList(*m_fields, environment(progress)); });
 }
 
 void Form2::command2Click()
 {
-    runCommand(tr("Saving the field set"),
-               [this] { SaveFieldSet(*m_fields, environment(), m_options.passwordProtection()); });
+    runCommand(Command2->text(), tr("Saving the field set"), [this](Progress &progress) {
+        SaveFieldSet(*m_fields, environment(progress), m_options.passwordProtection());
+    });
 }
 
 void Form2::command3Click()
 {
-    runCommand(tr("Loading the field sets"),
-               [this] { LoadSavedFieldSets(*m_fields, environment(), m_options.passwordProtection()); });
+    runCommand(Command3->text(), tr("Loading the field sets"), [this](Progress &progress) {
+        LoadSavedFieldSets(*m_fields, environment(progress), m_options.passwordProtection());
+    });
 }
 
 void Form2::menuSRClick()
 {
-    runCommand(tr("Loading a settings file"), [this] {
-        LoadChosenSettingsFile(this, *m_fields, environment(), m_options.chooseSettingsFile,
+    runCommand(QStringLiteral("設定読み込み"), tr("Loading a settings file"), [this](Progress &progress) {
+        LoadChosenSettingsFile(this, *m_fields, environment(progress), m_options.chooseSettingsFile,
                                m_options.passwordProtection());
     });
 }
@@ -362,9 +374,9 @@ void Form2::command6Click()
 {
     // The editor closes, ending the program, once the browser has been started.
     bool launched = false;
-    runCommand(tr("The close command"), [this, &launched] {
+    runCommand(Command6->text(), tr("The close command"), [this, &launched](Progress &progress) {
         const std::unique_ptr<BrowserLauncher> launcher = m_options.browserLauncher(m_options.settings());
-        RunCloseCommand(*m_fields, *launcher, [&launched] { launched = true; });
+        RunCloseCommand(*m_fields, *launcher, [&launched] { launched = true; }, &progress);
     });
     if (launched)
         close();

@@ -21,6 +21,8 @@ class QPushButton;
 namespace vellumar {
 
 struct Environment;
+class Progress;
+class ProgressWindow;
 
 struct Form2Options {
     // Builds the content sources and publishers of a publishing run; the program sets
@@ -54,6 +56,8 @@ public:
 
     EditorFields &fields() { return *m_fields; }
     bool isRunning() const { return m_guard.isRunning(); }
+    // The progress window of the command in progress (shown once it has run 0.5 s).
+    ProgressWindow *progressWindow() const { return m_guard.progressWindow(); }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -64,10 +68,11 @@ private:
     // Tooltips and placeholder texts saying what goes in each box.
     void addGuidance();
 
-    // Runs a command through the guard; afterwards finishes a close asked for meanwhile.
-    bool runCommand(const QString &what, const std::function<void()> &work);
+    // Runs a command through the guard (command: its caption, for the progress window);
+    // afterwards finishes a close asked for meanwhile.
+    bool runCommand(const QString &command, const QString &what, const std::function<void(Progress &)> &work);
     void showMessage(const QString &text, QMessageBox::Icon icon);
-    Environment environment() const;
+    Environment environment(Progress &progress) const;
 
     // Command handlers, each one run through runCommand.
     void command1Click(); // "ブログへ投稿": publishing run

@@ -1,8 +1,11 @@
 #include "sources/ResponseDump.h"
 
+#include "platform/Environment.h"
 #include "platform/Errors.h"
 #include "platform/HttpRequest.h"
 #include "platform/WorkingFolder.h"
+#include "platform/XmlDocument.h"
+#include "sources/modUrlEncode.h"
 
 namespace vellumar {
 
@@ -28,6 +31,41 @@ void writeDump(const QString &name, const QStringList &lines, const WorkingFolde
     } catch (const FileError &) {
         // The dump is for inspection only; the fetch goes on without it.
     }
+}
+
+bool fetchDumpedAnswer(const QString &url, const QString &dumpName, const QStringList &dumpHead,
+                       XmlDocument &answer, const Environment &env)
+{
+    const QString response = fetchResponseText(QStringLiteral("POST"), url, env.settings);
+    writeDump(dumpName, dumpHead + QStringList{response}, env.folder);
+    return answer.load(url, env.settings);
+}
+
+bool fetchItemBlock(const QString &url, const QString &dumpName, const QString &blockName,
+                    const std::function<void(const XmlNode &item, TextFileWriter &block)> &writeItem,
+                    const Environment &env)
+{
+    XmlDocument answer;
+    if (!fetchDumpedAnswer(url, dumpName, {}, answer, env))
+        return false;
+    return writeBlockFiles([&] {
+        TextFileWriter block = env.folder.openForOutput(blockName);
+        const XmlNodeList items = answer.selectNodes(QStringLiteral("//Item"));
+        for (int i = 0; i < items.length(); ++i)
+            writeItem(items.item(i), block);
+        block.close();
+    });
+}
+
+QString typedOr(const QString &typed, const QString &fallback)
+{
+    return typed.isEmpty() ? fallback : UrlEncodeUtf8(typed);
+}
+
+QString textAt(const XmlNode &item, const char *path)
+{
+    const XmlNode node = item.selectSingleNode(QLatin1String(path));
+    return node ? node.text() : QString();
 }
 
 bool writeBlockFiles(const std::function<void()> &write)

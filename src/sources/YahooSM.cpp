@@ -4,7 +4,10 @@
 #include "platform/Errors.h"
 #include "platform/MarkupEscape.h"
 #include "platform/XmlDocument.h"
+#include "sources/BlockMarkup.h"
 #include "sources/ResponseDump.h"
+
+#include <QCoreApplication>
 
 namespace vellumar {
 
@@ -16,13 +19,11 @@ QString yahooBlogSearchUrl(const QString &endpoint, const QString &keyword, qint
 
 bool SearchYahooBlogs(const QString &keyword, qint16 count, const Environment &env)
 {
+    env.reportStep(QCoreApplication::translate("Progress", "Yahoo! blog search"));
     const QString url = yahooBlogSearchUrl(env.settings.yahooBlogSearch, keyword, count);
 
-    const QString response = fetchResponseText(QStringLiteral("POST"), url, env.settings);
-    writeDump(QStringLiteral("\\yxxx.txt"), {url, response}, env.folder);
-
     XmlDocument feed;
-    if (!feed.load(url, env.settings))
+    if (!fetchDumpedAnswer(url, QStringLiteral("\\yxxx.txt"), {url}, feed, env))
         return false; // the block files of an earlier search stay
 
     // A block file that cannot be written fails the fetch; what was written stays.
@@ -38,11 +39,8 @@ bool SearchYahooBlogs(const QString &keyword, qint16 count, const Environment &e
             // An entry without its excerpt, title or link is left out.
             if (!excerpt || !title || !link)
                 continue;
-            const QString href = link.text().toHtmlEscaped();
-            const QString linkedTitle = QStringLiteral("<font size=-1><a href=\"") + href + QStringLiteral("\">")
-                + escapeText(title.text()) + QStringLiteral("</a></font>");
-            const QString doublyLinkedTitle = QStringLiteral("<font size=-1><a href=\"") + href
-                + QStringLiteral("\">") + linkedTitle + QStringLiteral("</a></font></p>");
+            const QString linkedTitle = smallLink(link.text(), escapeText(title.text()));
+            const QString doublyLinkedTitle = smallLink(link.text(), linkedTitle) + QStringLiteral("</p>");
             const QString excerptText = excerpt.text();
 
             block.writeLine(QStringLiteral("<p>"));

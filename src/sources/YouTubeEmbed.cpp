@@ -1,10 +1,13 @@
 #include "sources/YouTubeEmbed.h"
 
 #include "platform/Browser.h"
+#include "platform/Environment.h"
 #include "platform/Errors.h"
 #include "platform/Settings.h"
 
 #include <memory>
+
+#include <QCoreApplication>
 
 namespace vellumar {
 namespace {
@@ -40,6 +43,13 @@ QString lookUp(Browser &browser, const QString &keyword, const QString &home)
 
 QString FindYouTubeEmbed(const QString &keyword, const Settings &settings)
 {
+    return FindYouTubeEmbed(keyword, Environment(settings));
+}
+
+QString FindYouTubeEmbed(const QString &keyword, const Environment &env)
+{
+    const Settings &settings = env.settings;
+    env.reportStep(QCoreApplication::translate("Progress", "Searching YouTube"));
     QString result = QStringLiteral("該当画像はありませんでした。");
     try {
         Browser browser(settings, Browser::Visibility::Hidden);

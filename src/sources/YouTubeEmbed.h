@@ -8,8 +8,11 @@
 
 namespace vellumar {
 
+struct Environment;
 struct Settings;
 
+// Reports its step to env's progress listener.
+QString FindYouTubeEmbed(const QString &keyword, const Environment &env);
 QString FindYouTubeEmbed(const QString &keyword, const Settings &settings);
 
 } // namespace vellumar

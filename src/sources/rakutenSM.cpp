@@ -4,20 +4,12 @@
 #include "platform/Errors.h"
 #include "platform/MarkupEscape.h"
 #include "platform/XmlDocument.h"
+#include "sources/BlockMarkup.h"
 #include "sources/ResponseDump.h"
-#include "sources/modUrlEncode.h"
+
+#include <QCoreApplication>
 
 namespace vellumar {
-namespace {
-
-QString valueAt(const XmlNode &item, const char *path)
-{
-    const XmlNode node = item.selectSingleNode(QLatin1String(path));
-    return node ? node.text() : QString();
-}
-
-} // namespace
-
 QString rakutenItemSearchUrl(const QString &affiliateId, const QString &keyword, qint16 count, const Environment &env)
 {
     return env.settings.rakutenEndpoint + QStringLiteral("?developerId=") + env.settings.rakutenDeveloperId
@@ -31,44 +23,29 @@ bool FetchRakutenItems(bool wanted, const QString &typed, const QString &keyword
 {
     if (!wanted)
         return false;
+    env.reportStep(QCoreApplication::translate("Progress", "Searching Rakuten items"));
 
-    // The id is percent-encoded so that what the user typed stays one query value; an
-    // ordinary id (hexadecimal digits and points) passes unchanged.
-    const QString affiliateId = typed.isEmpty() ? env.settings.rakutenAffiliateId : UrlEncodeUtf8(typed);
-    const QString url = rakutenItemSearchUrl(affiliateId, keyword, count, env);
+    // An ordinary id (hexadecimal digits and points) passes the encoding unchanged.
+    const QString url = rakutenItemSearchUrl(typedOr(typed, env.settings.rakutenAffiliateId), keyword, count, env);
 
-    const QString response = fetchResponseText(QStringLiteral("POST"), url, env.settings);
-    writeDump(QStringLiteral("\\temp.txt"), {response}, env.folder);
+    const auto writeItem = [](const XmlNode &item, TextFileWriter &block) {
+        const QString name = textAt(item, "itemName");
+        const QString link = textAt(item, "affiliateUrl");
+        const QString shopName = textAt(item, "shopName");
+        const QString shopLink = textAt(item, "shopUrl");
+        const XmlNode priceNode = item.selectSingleNode(QStringLiteral("itemPrice"));
+        const QString price = priceNode ? priceNode.text() + QStringLiteral("円") : QString();
+        const QString image = textAt(item, "mediumImageUrl");
 
-    XmlDocument answer;
-    if (!answer.load(url, env.settings))
-        return false; // the block of an earlier fetch stays
-
+        block.writeLine(QStringLiteral("<p><table border=\"0\" cellspacing=\"0\" cellpadding=\"0\"><tr><td valign=\"top\">"));
+        block.writeLine(imageLink(link, image) + QStringLiteral("<td><td valign=\"top\">"));
+        block.writeLine(QStringLiteral("<p>") + smallLink(link, escapeText(name)) + QStringLiteral("</p>"));
+        block.writeLine(QStringLiteral("<p>価格：") + escapeText(price) + QStringLiteral("</p>"));
+        block.writeLine(QStringLiteral("<p>ショップ：") + smallLink(shopLink, escapeText(shopName))
+                        + QStringLiteral("</br></p></td></tr></table></p>"));
+    };
     // A block file that cannot be written fails the fetch; what was written stays.
-    return writeBlockFiles([&] {
-        TextFileWriter block = env.folder.openForOutput(QStringLiteral("\\rakuten.txt"));
-        const XmlNodeList items = answer.selectNodes(QStringLiteral("//Item"));
-        for (int i = 0; i < items.length(); ++i) {
-            const XmlNode item = items.item(i);
-            const QString name = valueAt(item, "itemName");
-            const QString link = valueAt(item, "affiliateUrl").toHtmlEscaped();
-            const QString shopName = valueAt(item, "shopName");
-            const QString shopLink = valueAt(item, "shopUrl").toHtmlEscaped();
-            const XmlNode priceNode = item.selectSingleNode(QStringLiteral("itemPrice"));
-            const QString price = priceNode ? priceNode.text() + QStringLiteral("円") : QString();
-            const QString image = valueAt(item, "mediumImageUrl").toHtmlEscaped();
-
-            block.writeLine(QStringLiteral("<p><table border=\"0\" cellspacing=\"0\" cellpadding=\"0\"><tr><td valign=\"top\">"));
-            block.writeLine(QStringLiteral("<a href=\"") + link + QStringLiteral("\"><img src=\"") + image
-                            + QStringLiteral("\"></a><td><td valign=\"top\">"));
-            block.writeLine(QStringLiteral("<p><font size=-1><a href=\"") + link + QStringLiteral("\">")
-                            + escapeText(name) + QStringLiteral("</a></font></p>"));
-            block.writeLine(QStringLiteral("<p>価格：") + escapeText(price) + QStringLiteral("</p>"));
-            block.writeLine(QStringLiteral("<p>ショップ：<font size=-1><a href=\"") + shopLink + QStringLiteral("\">")
-                            + escapeText(shopName) + QStringLiteral("</a></font></br></p></td></tr></table></p>"));
-        }
-        block.close();
-    });
+    return fetchItemBlock(url, QStringLiteral("\\temp.txt"), QStringLiteral("\\rakuten.txt"), writeItem, env);
 }
 
 } // namespace vellumar

@@ -5,11 +5,15 @@
 #include "platform/HttpRequest.h"
 #include "platform/MarkupEscape.h"
 #include "platform/XmlDocument.h"
+#include "sources/BlockMarkup.h"
+
+#include <QCoreApplication>
 
 namespace vellumar {
 
 bool FetchFeedDigest(const QString &feedAddress, const Environment &env)
 {
+    env.reportStep(QCoreApplication::translate("Progress", "Checking the feed"));
     try {
         // The fixed RDF feed: only whether it can be reached counts.
         if (!env.settings.feedPingUrl.isEmpty()) {
@@ -42,9 +46,7 @@ bool FetchFeedDigest(const QString &feedAddress, const Environment &env)
             if (excerpt) {
                 digest.writeLine(QStringLiteral("<p>"));
                 digest.writeLine(excerpt.text() + QStringLiteral("<br>"));
-                digest.writeLine(QStringLiteral("<font size=-1><a href=\"") + link.text().toHtmlEscaped()
-                                 + QStringLiteral("\">") + escapeText(title.text())
-                                 + QStringLiteral("</a></font></p>"));
+                digest.writeLine(smallLink(link.text(), escapeText(title.text())) + QStringLiteral("</p>"));
             }
             // Every entry must carry a date, although it is written nowhere.
             if (!entry.selectSingleNode(QStringLiteral("dc:date")))

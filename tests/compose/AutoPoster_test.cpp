@@ -22,6 +22,7 @@
 #include <QJsonObject>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <utility>
 #include <sys/stat.h>
 
 using namespace vellumar;
@@ -448,8 +449,10 @@ TEST_F(AutoPoster, AStopDuringARowJournalsItAsStoppedAndLeavesTheRestWaiting)
         return s;
     };
     AutoPostListener listener;
-    listener.rowChanged = [](int index, const AutoPostRow &row) {
-        if (index == 1 && row.state == RowState::Running)
+    // A row is told again at each of its steps: one stop request, at the first.
+    bool asked = false;
+    listener.rowChanged = [&asked](int index, const AutoPostRow &row) {
+        if (index == 1 && row.state == RowState::Running && !std::exchange(asked, true))
             QTimer::singleShot(200, [] { RunControl::requestStop(); });
     };
     AutoPostOptions options;
@@ -472,8 +475,9 @@ TEST_F(AutoPoster, AStopDuringTheIntervalEndsTheRunBeforeTheNextRow)
     AutoPostOptions options;
     options.intervalSeconds = 60;
     AutoPostListener listener;
-    listener.rowChanged = [](int, const AutoPostRow &row) {
-        if (row.state == RowState::Published)
+    bool asked = false;
+    listener.rowChanged = [&asked](int, const AutoPostRow &row) {
+        if (row.state == RowState::Published && !std::exchange(asked, true))
             QTimer::singleShot(200, [] { RunControl::requestStop(); });
     };
     QElapsedTimer clock;

@@ -5,12 +5,7 @@
 #include "platform/BrowserLauncher.h"
 #include "platform/Errors.h"
 
-#include <QDeadlineTimer>
-#include <QFile>
-#include <QThread>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <unistd.h>
 
 using namespace vellumar;
 
@@ -60,71 +55,6 @@ TEST(CloseCommand, TheEditorStaysWhenNoBrowserStarts)
     bool unloaded = false;
     EXPECT_THROW(RunCloseCommand(fields, launcher, [&] { unloaded = true; }), BrowserError);
     EXPECT_FALSE(unloaded);
-}
-
-TEST(ChromiumLauncher, PassesTheAddressAsOneArgumentNeverAsASwitch)
-{
-    const QStringList root = ::geteuid() == 0 ? QStringList{"--no-sandbox"} : QStringList{};
-    EXPECT_EQ(ChromiumLauncher::arguments("http://a.test/?q=1 2"), root + QStringList({"--", "http://a.test/?q=1 2"}));
-    EXPECT_EQ(ChromiumLauncher::arguments("--evil-switch"), root + QStringList({"--", "--evil-switch"}));
-    EXPECT_EQ(ChromiumLauncher::arguments(""), root + QStringList({"--", "about:blank"}));
-}
-
-TEST(ChromiumLauncher, FailsWithAMessageWhenTheBrowserCannotStart)
-{
-    test::TempFolder folder;
-    Settings settings = test::testSettings(folder.path());
-    settings.chromiumPath = folder.file("no-such-browser");
-    ChromiumLauncher launcher(settings);
-    EXPECT_THROW(launcher.launchDetached("http://a.test/"), BrowserError);
-}
-
-bool waitForFile(const QString &path, int ms)
-{
-    QDeadlineTimer deadline(ms);
-    while (!QFile::exists(path)) {
-        if (deadline.hasExpired())
-            return false;
-        QThread::msleep(20);
-    }
-    return true;
-}
-
-TEST(ChromiumLauncher, TheStartedBrowserOutlivesTheCall)
-{
-    test::TempFolder folder;
-    // A harmless stand-in for the browser: records its arguments and process id, lives
-    // on for a moment, then notes that it is done.
-    const QString script = folder.file("fake-browser");
-    folder.write("fake-browser", "#!/bin/sh\n"
-                                 "dir=$(dirname \"$0\")\n"
-                                 "printf '%s\\n' \"$@\" > \"$dir/args.tmp\"\n"
-                                 "echo $$ > \"$dir/pid.tmp\"\n"
-                                 "mv \"$dir/pid.tmp\" \"$dir/pid\"; mv \"$dir/args.tmp\" \"$dir/args\"\n"
-                                 "sleep 1\n"
-                                 "echo done > \"$dir/done\"\n");
-    ASSERT_TRUE(QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    Settings settings = test::testSettings(folder.path());
-    settings.chromiumPath = script;
-
-    ChromiumLauncher(settings).launchDetached("http://127.0.0.1:9/blog/");
-
-    ASSERT_TRUE(waitForFile(folder.file("args"), 10000));
-    const QStringList root = ::geteuid() == 0 ? QStringList{"--no-sandbox"} : QStringList{};
-    EXPECT_EQ(QString::fromUtf8(folder.read("args")).split('\n', Qt::SkipEmptyParts),
-              root + QStringList({"--", "http://127.0.0.1:9/blog/"}));
-    const pid_t pid = folder.read("pid").trimmed().toInt();
-    ASSERT_GT(pid, 0);
-    EXPECT_EQ(::kill(pid, 0), 0) << "the browser is still running after the call returned";
-    const QByteArray stat = [&] {
-        QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }();
-    if (!stat.isEmpty()) {
-        const QList<QByteArray> parts = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
-        EXPECT_NE(parts.value(1).toInt(), ::getpid()) << "the browser is not a child of the program";
-    }
-    EXPECT_TRUE(waitForFile(folder.file("done"), 10000));
 }
 
 } // namespace

@@ -1,13 +1,10 @@
 #include "compose/ComposeAndPublish.h"
-#include "compose/DetectBlogService.h"
 #include "model/EditorFields.h"
-#include "compose/ItemCount.h"
 #include "fakes/TempFolder.h"
 #include "fakes/TestSettings.h"
 #include "platform/Environment.h"
 #include "platform/Errors.h"
 
-#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace vellumar;
@@ -58,6 +55,7 @@ protected:
         folder.write("rakuten.txt", "<R>\r\n");
         folder.write("amazon.txt", "<A>\r\n");
         fields.setText(Field::Url, QStringLiteral("http://example.test/xmlrpc.php"));
+        fields.setText(Field::Id, QStringLiteral("writer"));
         fields.setText(Field::Note, QStringLiteral("a\r\nb"));
     }
     void run() { ComposeAndPublish(fields, Environment(settings), recorder.services()); }
@@ -171,6 +169,57 @@ TEST_F(Composer, CountOutOfRangeStopsBeforeAnything)
     EXPECT_TRUE(recorder.messages.isEmpty());
 }
 
+TEST_F(Composer, EmptyUrlOrIdBoxStopsBeforeAnything)
+{
+    const struct {
+        const char *name;
+        QString url, id;
+        const char *box; // the caption the message names
+    } cases[] = {
+        {"empty url", QString(), QStringLiteral("writer"), "「RPCｴﾝﾄﾘｰﾎﾟｲﾝﾄ」"},
+        {"url of blanks", QStringLiteral(" \t\u3000 "), QStringLiteral("writer"), "「RPCｴﾝﾄﾘｰﾎﾟｲﾝﾄ」"},
+        {"empty id", QStringLiteral("http://example.test/xmlrpc.php"), QString(), "「ID」"},
+        {"both empty", QString(), QString(), "「RPCｴﾝﾄﾘｰﾎﾟｲﾝﾄ」"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        recorder = Recorder();
+        fields.setText(Field::Url, c.url);
+        fields.setText(Field::Id, c.id);
+        fields.setText(Field::Text2, QStringLiteral("猫")); // a YouTube lookup would come first
+        try {
+            run();
+            ADD_FAILURE() << "no error";
+        } catch (const InputError &e) {
+            // Untranslated here: the English source text names the box in quotes.
+            const QString box = QString::fromUtf8(c.box).mid(1).chopped(1);
+            EXPECT_TRUE(e.message().contains(QLatin1Char('"') + box + QLatin1Char('"'))) << e.message().toStdString();
+        }
+        EXPECT_TRUE(recorder.calls.isEmpty()) << recorder.calls.join(' ').toStdString();
+        EXPECT_TRUE(recorder.messages.isEmpty());
+    }
+}
+
+TEST_F(Composer, UrlIsTrimmedBeforeUse)
+{
+    const struct {
+        QString typed, used, publisher;
+    } cases[] = {
+        {QStringLiteral("  http://example.test/xmlrpc.php \t"), QStringLiteral("http://example.test/xmlrpc.php"),
+         QStringLiteral("wordpress")},
+        {QStringLiteral("\u3000http://jugem.test/login\u3000"), QStringLiteral("http://jugem.test/login"),
+         QStringLiteral("jugem")},
+    };
+    for (const auto &c : cases) {
+        recorder = Recorder();
+        fields.setText(Field::Url, c.typed);
+        run();
+        ASSERT_TRUE(recorder.published.has_value());
+        EXPECT_EQ(recorder.published->endpointUrl, c.used);
+        EXPECT_EQ(recorder.publishedBy, c.publisher);
+    }
+}
+
 TEST_F(Composer, PublisherFailureShowsNoCompletion)
 {
     ComposerServices s = recorder.services();
@@ -200,46 +249,6 @@ TEST(BlockFile, LinesTrimmedOfBlanksAndJoined)
     EXPECT_EQ(readBlockFile("\\block.txt", env), "ab");
     folder.write("tabs.txt", "\ta\t\r\n");
     EXPECT_EQ(readBlockFile("\\tabs.txt", env), "\ta\t"); // only U+0020 is trimmed
-}
-
-TEST(ItemCountReading, OldNumberReading)
-{
-    struct Case { const char *text; int count; };
-    const Case cases[] = {
-        {"2.5", 2}, {"3.5", 4}, {"1 2", 12}, {"7x", 7}, {"x7", 0}, {"", 0},
-        {"&H10", 16}, {"&h1f", 31}, {"&O17", 15}, {"1E2", 100}, {"1D2", 100}, {"-5", -5},
-        {"+3", 3}, {"\t1\n0", 10}, {".5", 0}, {"1.5", 2}, {"-2.5", -2}, {"12", 12},
-        {"&HFFFF", -1}, {"32767", 32767}, {"-32768", -32768}, {"1e", 1}, {"５", 0},
-        {"1E-400", 0}, {"-0.000001e-99999999999999999999", 0},
-    };
-    for (const Case &c : cases)
-        EXPECT_EQ(ReadItemCount(QString::fromUtf8(c.text)), c.count) << c.text;
-    for (const char *bad : {"40000", "32767.5", "-32769", "1E10", "&HFFFFF", "1E400", "-1D400",
-                            "0.001e99999999999999999999"})
-        EXPECT_THROW(ReadItemCount(QString::fromUtf8(bad)), InputError) << bad;
-    // Beyond the largest double: too large, not read as 0.
-    EXPECT_THROW(ReadItemCount(QString(400, QLatin1Char('9'))), InputError);
-    EXPECT_TRUE(std::isinf(ReadLeadingNumber(QStringLiteral("-") + QString(400, QLatin1Char('1')))));
-}
-
-TEST(DetectService, KeysInOrderCaseSensitive)
-{
-    Settings s;
-    struct Case { const char *url; const char *key; BlogService service; };
-    const Case cases[] = {
-        {"http://example.com/xmlrpc.php", "wordpress", BlogService::WordPress},
-        {"http://JUGEM.jp/login", "wordpress", BlogService::WordPress},
-        {"http://jugem.jp/login", "jugem", BlogService::Jugem},
-        {"http://seesaa.blog.fc2.com/", "blog.fc2.com", BlogService::Fc2},
-        {"http://x.dtiblog.com/admin", "dtiblog.com", BlogService::DtiBlog},
-        {"http://blog.seesaa.jp", "seesaa", BlogService::Seesaa},
-        {"http://seesaa.jugem.jp", "seesaa", BlogService::Seesaa},
-    };
-    for (const Case &c : cases) {
-        const QString key = DetectBlogService(QString::fromLatin1(c.url), s);
-        EXPECT_EQ(key.toStdString(), c.key) << c.url;
-        EXPECT_EQ(blogServiceForKey(key, s), c.service) << c.url;
-    }
 }
 
 } // namespace

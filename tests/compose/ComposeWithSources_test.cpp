@@ -6,7 +6,9 @@
 #include "fakes/ServiceFixtures.h"
 #include "fakes/TempFolder.h"
 #include "fakes/TestSettings.h"
+#include "fakes/RecordingProgress.h"
 #include "platform/Environment.h"
+#include "platform/Errors.h"
 #include "sources/AmzonSM.h"
 #include "sources/YahooSM.h"
 #include "sources/rakutenSM.h"
@@ -34,6 +36,7 @@ protected:
     {
         server.pointAt(settings);
         fields.setText(Field::Url, QStringLiteral("http://127.0.0.1:9/xmlrpc.php"));
+        fields.setText(Field::Id, QStringLiteral("writer"));
         fields.setText(Field::Title, QStringLiteral("Title"));
         fields.setText(Field::Note, QStringLiteral("line one\r\nline two"));
         fields.setText(Field::Text8, QStringLiteral("お茶"));
@@ -42,9 +45,10 @@ protected:
         fields.setTicked(CheckBox::Check3, true);
     }
 
-    void run()
+    void run(Progress *progress = nullptr)
     {
-        const Environment env(settings);
+        Environment env(settings);
+        env.progress = progress;
         ComposerServices services = makeComposerServices(env, fields, [this](const QString &m) { messages << m; });
         services.publishWordPress = [this](PostRequest &r) { published = r; };
         ComposeAndPublish(fields, env, services);
@@ -71,6 +75,36 @@ const char *kAmazon =
     "<font size=-1><a href=\"http://amazon.test/dp/3\">Thing</a></font></p></p>"
     "<p><a href=\"http://amazon.test/dp/4\"><img src=\"\"></a><br>"
     "<font size=-1><a href=\"http://amazon.test/dp/4\">Bare</a></font></p>Band</p>";
+
+TEST_F(ComposeWithSources, ReportsEachSourceInOrder)
+{
+    const struct {
+        bool rakuten, amazon;
+        QStringList steps;
+    } cases[] = {
+        {true, true, {"Checking the feed", "Yahoo! blog search", "Searching Rakuten items", "Searching Amazon items"}},
+        // A product search whose box is clear fetches nothing and so reports nothing.
+        {false, false, {"Checking the feed", "Yahoo! blog search"}},
+        {false, true, {"Checking the feed", "Yahoo! blog search", "Searching Amazon items"}},
+    };
+    for (const auto &c : cases) {
+        fields.setTicked(CheckBox::Check3, c.rakuten);
+        fields.setTicked(CheckBox::Check1, c.amazon);
+        RecordingProgress progress;
+        run(&progress);
+        EXPECT_EQ(progress.steps, c.steps);
+    }
+}
+
+TEST_F(ComposeWithSources, EmptyUrlBoxFetchesNothing)
+{
+    for (const QString &url : {QString(), QStringLiteral("   ")}) {
+        fields.setText(Field::Url, url);
+        EXPECT_THROW(run(), InputError);
+        EXPECT_TRUE(server.requests().empty()) << server.requests().size();
+        EXPECT_FALSE(published.has_value());
+    }
+}
 
 TEST_F(ComposeWithSources, BodyHoldsYahooRakutenAmazonAfterTheNote)
 {

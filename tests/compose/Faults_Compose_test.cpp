@@ -50,6 +50,7 @@ TEST(ComposeFaults, NoStaleBlockAfterAnyFault)
     DeadAddress dead;
     InMemoryEditorFields fields;
     fields.setText(Field::Url, QStringLiteral("http://127.0.0.1:9/xmlrpc.php"));
+    fields.setText(Field::Id, QStringLiteral("writer"));
     fields.setText(Field::Title, QStringLiteral("Title"));
     fields.setText(Field::Note, QStringLiteral("note"));
     fields.setText(Field::Text8, QStringLiteral("お茶"));

@@ -14,44 +14,6 @@ using namespace vellumar;
 
 namespace {
 
-struct ItemsCase {
-    const char *what;
-    QString text;
-    QStringList items;
-};
-
-TEST(SettingsRowReader, ReadsItemsWhateverTheLines)
-{
-    const QList<ItemsCase> cases{
-        {"commas", "a,b,c", {"a", "b", "c"}},
-        {"empty field", "a,,c\r\n", {"a", "", "c"}},
-        {"every line end", "a\r\nb\nc\rd", {"a", "b", "c", "d"}},
-        {"blanks before items", "  a,\tb ", {"a", "b "}},
-        {"quoted item", "\"x, y\r\nz\",b", {"x, y\r\nz", "b"}},
-        {"text after closing quote", "\"q\" tail,b", {"q", "b"}},
-        {"quote left open", "a,\"open, end", {"a", "open, end"}},
-        {"comma at the end", "a,", {"a", ""}},
-        {"comma before line end", "a,\r\nb", {"a", "", "b"}},
-        {"blank line inside", "a\r\n\r\nb", {"a", "", "b"}},
-        {"blank lines at the end", "a,b\r\n\r\n  \r\n", {"a", "b"}},
-        {"nothing", "", {}},
-        {"only a line end", "\r\n", {}},
-        {"byte order mark", QStringLiteral("\uFEFFa,b"), {"a", "b"}},
-    };
-    for (const ItemsCase &c : cases)
-        EXPECT_EQ(ReadSettingsItems(c.text), c.items) << c.what;
-}
-
-TEST(SettingsRowReader, GroupsNineItemsPerRow)
-{
-    const SettingsRows read = ReadSettingsRows("1,2,3,4,5\r\n6,7,8,9\r\na,b,c,d,e,f,g,h,i\r\nx,y\r\n");
-    ASSERT_EQ(read.rows.size(), 2);
-    EXPECT_EQ(read.rows[0][0], "1");
-    EXPECT_EQ(read.rows[0][8], "9");
-    EXPECT_EQ(read.rows[1][8], "i");
-    EXPECT_EQ(read.leftOver, QStringList({"x", "y"}));
-}
-
 class SavedFieldSets : public ::testing::Test {
 protected:
     test::TempFolder folder;

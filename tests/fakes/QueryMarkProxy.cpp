@@ -35,7 +35,8 @@ bool sendAll(int fd, const char *data, size_t size)
     return true;
 }
 
-// "GET /a?b=c?d HTTP/1.1" -> "GET /a?b=c%3Fd HTTP/1.1\r\nX-Wire-Target: /a?b=c?d"
+// "GET /a?b=c?d HTTP/1.1" -> "GET /a?b=c%3Fd HTTP/1.1\r\nX-Wire-Target: 2f613f623d633f64"
+// (the target in hexadecimal, since cpp-httplib percent-decodes header values)
 std::string rewriteRequestLine(const std::string &line)
 {
     const auto targetStart = line.find(' ');
@@ -53,7 +54,11 @@ std::string rewriteRequestLine(const std::string &line)
             out += line[i];
         }
     }
-    return out + line.substr(targetEnd) + "\r\n" + QueryMarkProxy::kWireTargetHeader + ": " + wireTarget;
+    static const char digits[] = "0123456789abcdef";
+    std::string hex;
+    for (const unsigned char ch : wireTarget)
+        hex += std::string{digits[ch >> 4], digits[ch & 15]};
+    return out + line.substr(targetEnd) + "\r\n" + QueryMarkProxy::kWireTargetHeader + ": " + hex;
 }
 
 } // namespace

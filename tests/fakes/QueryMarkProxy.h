@@ -2,8 +2,8 @@
 // A loopback relay in front of a fake server, for addresses whose query holds a second
 // "?" (as in "...&return_url=http://host/path/?now_logined=1"): cpp-httplib answers such
 // a request line with 400, so the relay writes every "?" after the first as %3F before
-// handing the request on, and passes the request target as it arrived in the header
-// kWireTargetHeader, so that the backend records what was sent. The backend must close
+// handing the request on, and passes the request target as it arrived, in hexadecimal, in
+// the header kWireTargetHeader, so that the backend records what was sent. The backend must close
 // each connection after one request.
 #include <atomic>
 #include <mutex>

@@ -2,6 +2,7 @@
 
 #include "fakes/QueryMarkProxy.h"
 
+#include <QByteArray>
 #include <httplib.h>
 
 #include <strings.h>
@@ -37,7 +38,8 @@ RecordedRequest RecordedRequest::of(const httplib::Request &request)
     r.path = request.path;
     // Behind a QueryMarkProxy the target was rewritten; the relay passes on the original.
     r.target = request.has_header(QueryMarkProxy::kWireTargetHeader)
-        ? request.get_header_value(QueryMarkProxy::kWireTargetHeader)
+        ? QByteArray::fromHex(QByteArray::fromStdString(request.get_header_value(QueryMarkProxy::kWireTargetHeader)))
+              .toStdString()
         : request.target;
     const auto mark = r.target.find('?');
     r.query = mark == std::string::npos ? std::string() : r.target.substr(mark + 1);

@@ -1,8 +1,6 @@
 #include "fakes/TempFolder.h"
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
-#include "platform/ReplaceAll.h"
-#include "platform/Settings.h"
 #include "platform/WorkingFolder.h"
 
 #include <QDir>
@@ -11,22 +9,6 @@
 using namespace vellumar;
 
 namespace {
-
-TEST(ReplaceAll, ResumesAfterInsertedText)
-{
-    struct Case { const char *text, *find, *replacement, *result; };
-    const Case cases[] = {
-        {"aaa", "aa", "b", "ba"},
-        {"x&y", "&", "&amp;amp;", "x&amp;amp;y"},
-        {"a\r\nb\r\n", "\r\n", "<br>", "a<br>b<br>"},
-        {"abc", "x", "y", "abc"},
-        {"", "a", "b", ""},
-        {"Aa", "a", "b", "Ab"}, // case-sensitive
-    };
-    for (const Case &c : cases)
-        EXPECT_EQ(ReplaceAll(QString::fromUtf8(c.text), QString::fromUtf8(c.find), QString::fromUtf8(c.replacement)),
-                  QString::fromUtf8(c.result)) << c.text;
-}
 
 TEST(WorkingFolder, NamesMatchWithoutRegardToCase)
 {
@@ -71,48 +53,6 @@ TEST(WorkingFolder, MissingFileIsAReadableError)
     test::TempFolder temp;
     WorkingFolder folder(temp.path(), CodePage(QStringLiteral("UTF-8")));
     EXPECT_THROW(folder.readText(QStringLiteral("\\none.txt")), FileError);
-}
-
-TEST(CodePage, Cp932RoundTripOfJapaneseText)
-{
-    test::TempFolder temp;
-    WorkingFolder folder(temp.path(), CodePage::cp932());
-    const QString text = QStringLiteral("日本語のテキスト ｱｲｳ ソ表");
-    folder.openForOutput(QStringLiteral("\\j.txt")).writeLine(text);
-    EXPECT_EQ(temp.read("j.txt"), CodePage::cp932().encode(text) + "\r\n");
-    EXPECT_EQ(temp.read("j.txt").left(2), QByteArray("\x93\xfa")); // 日 in Shift_JIS
-    EXPECT_EQ(folder.readLines(QStringLiteral("\\J.TXT")), QStringList{text});
-}
-
-TEST(CodePage, UnrepresentableBecomesQuestionMark)
-{
-    EXPECT_EQ(CodePage::cp932().roundTrip(QStringLiteral("a😀bé")), QStringLiteral("a?b?"));
-    EXPECT_TRUE(CodePage::cp932().isValid(CodePage::cp932().encode(QStringLiteral("日本"))));
-    EXPECT_FALSE(CodePage(QStringLiteral("UTF-8")).isValid(CodePage::cp932().encode(QStringLiteral("日本"))));
-}
-
-TEST(CodePage, DefaultIsTheLocaleCharsetOrUtf8)
-{
-    const CodePage page;
-    EXPECT_EQ(page.name(), CodePage::localeCharset());
-    EXPECT_NE(page.name(), QStringLiteral("ANSI_X3.4-1968")); // a C locale is taken as UTF-8
-    EXPECT_EQ(page.roundTrip(QStringLiteral("abc")), QStringLiteral("abc"));
-    EXPECT_THROW(CodePage(QStringLiteral("NO-SUCH-CODEPAGE")), Error);
-}
-
-TEST(SettingsFile, MissingKeysKeepDefaults)
-{
-    test::TempFolder temp;
-    temp.write("v.ini", "[services]\nfc2_domain=fc2.test\n[pauses]\nend_ms=5\n[browser]\nheadless=always\n");
-    const Settings s = Settings::load(temp.file("v.ini"));
-    EXPECT_EQ(s.fc2Domain, "fc2.test");
-    EXPECT_EQ(s.endPauseMs, 5);
-    EXPECT_EQ(s.headless, Settings::Headless::Always);
-    EXPECT_EQ(s.dtiDomain, "dtiblog.com");
-    EXPECT_EQ(s.seesaaSubmitPauseMs, 40000);
-    EXPECT_EQ(s.networkTimeoutSeconds, 60);
-    EXPECT_EQ(s.workingFolder, Settings::defaultWorkingFolder());
-    EXPECT_TRUE(Settings::load(temp.file("none.ini")).feedCheckUrl.isEmpty());
 }
 
 } // namespace

@@ -4,6 +4,10 @@
 
 #include "EditorPublisherTests.h"
 #include "fakes/Fc2Site.h"
+#include "fakes/RecordingProgress.h"
+#include "fakes/TempFolder.h"
+#include "fakes/TestSettings.h"
+#include "platform/Environment.h"
 
 namespace vellumar::test {
 
@@ -22,6 +26,21 @@ const EditorService &editorService()
         },
     };
     return service;
+}
+
+TEST(Fc2PublishSteps, ReportsEachPageStepInOrder)
+{
+    TempFolder folder;
+    Environment env{testSettings(folder.path())};
+    RecordingProgress progress;
+    env.progress = &progress;
+    Fc2Site site(blogCategories());
+    PostRequest r{"user", "secret", "blog", site.loginUrl(), "News", "title", "body"};
+    PublishFc2(r, env);
+    EXPECT_EQ(progress.steps, QStringList({"FC2: starting the browser (1/8)", "FC2: logging in (2/8)",
+                                           "FC2: choosing the category (3/8)", "FC2: entering the title (4/8)",
+                                           "FC2: entering the body (5/8)", "FC2: saving the article (6/8)",
+                                           "FC2: logging out (7/8)", "FC2: waiting before the end (8/8)"}));
 }
 
 } // namespace vellumar::test

@@ -3,6 +3,7 @@
 
 #include "fakes/FakeXmlRpcServer.h"
 #include "fakes/RawHttpCapture.h"
+#include "fakes/RecordingProgress.h"
 #include "fakes/TempFolder.h"
 #include "fakes/TestSettings.h"
 #include "platform/Environment.h"
@@ -108,6 +109,29 @@ TEST(PublishWordPress, SendsTheUserAgentHeaderWithAnEmptyValue)
     ASSERT_EQ(requests.size(), 1);
     EXPECT_TRUE(requests[0].first.contains("\r\nUser-Agent:\r\n")) << requests[0].first.toStdString();
     EXPECT_EQ(QString::fromUtf8(requests[0].second), expectedStep(1, QStringLiteral("s3cret")));
+}
+
+TEST(PublishWordPress, ReportsItsStepsInOrder)
+{
+    const struct {
+        QString category;
+        QStringList steps;
+    } cases[] = {
+        {QStringLiteral("News"),
+         {"WordPress: creating the draft (1/4)", "WordPress: reading the category list (2/4)",
+          "WordPress: setting the category (3/4)", "WordPress: publishing the post (4/4)"}},
+        // Without a category step 3 is left out; the count stays that of four steps.
+        {QString(),
+         {"WordPress: creating the draft (1/4)", "WordPress: reading the category list (2/4)",
+          "WordPress: publishing the post (4/4)"}},
+    };
+    for (const auto &c : cases) {
+        Blog blog;
+        RecordingProgress progress;
+        blog.env.progress = &progress;
+        blog.publish(blog.article(c.category));
+        EXPECT_EQ(progress.steps, c.steps) << c.category.toStdString();
+    }
 }
 
 TEST(PublishWordPress, WritesTheNineItemDumpWithThePasswordMasked)

@@ -1,5 +1,5 @@
-// The command guard: one command at a time, commands held off while it runs, and every
-// failure but a stop shown in a message box that names what failed.
+// The command guard: one command at a time, commands held off while it runs, every
+// failure shown in a message box that names what failed, and a stop as a stop.
 #include "shell/CommandGuard.h"
 
 #include "platform/Errors.h"
@@ -34,7 +34,7 @@ TEST(CommandGuardTest, ReportsEachKindOfFailure)
          "Publishing failed.\n\nNo answer from 127.0.0.1."},
         {"std", [] { throw std::runtime_error("disk full"); }, false, "Publishing failed.\n\ndisk full"},
         {"other", [] { throw 42; }, false, "Publishing failed.\n\nAn unexpected error occurred."},
-        {"stopped", [] { throw RunStopped(QStringLiteral("closing")); }, false, {}},
+        {"stopped", [] { throw RunStopped(QStringLiteral("closing")); }, false, "The run was stopped."},
     };
     for (const auto &c : cases) {
         QWidget window;
@@ -49,7 +49,8 @@ TEST(CommandGuardTest, ReportsEachKindOfFailure)
         } else {
             ASSERT_EQ(shown.size(), 1) << c.what;
             EXPECT_EQ(shown[0].text, c.shown) << c.what;
-            EXPECT_EQ(shown[0].icon, QMessageBox::Warning) << c.what;
+            EXPECT_EQ(shown[0].icon, QString(c.what) == "stopped" ? QMessageBox::Information : QMessageBox::Warning)
+                << c.what;
         }
         EXPECT_FALSE(guard.isRunning()) << c.what;
     }

@@ -4,7 +4,9 @@
 
 #include "platform/Errors.h"
 #include "platform/RunControl.h"
+#include "fakes/FakeHttpServer.h"
 #include "fakes/FakeXmlRpcServer.h"
+#include "shell/ProgressWindow.h"
 #include "shell/ShellTestSupport.h"
 
 #include <QAction>
@@ -18,7 +20,14 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QWindow>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <iostream>
+#include <thread>
 #include <memory>
 
 using namespace vellumar;
@@ -41,6 +50,15 @@ protected:
     {
         form = std::make_unique<Form2>(probe.options(std::move(services)));
         form->load();
+        return *form;
+    }
+    // Opens the editor with the boxes a publish needs filled in.
+    Form2 &openForPublish(std::function<ComposerServices(const Environment &, EditorFields &,
+                                                         std::function<void(const QString &)>)> services)
+    {
+        open(std::move(services));
+        form->fields().setText(Field::Url, QStringLiteral("http://blog.test/xmlrpc.php"));
+        form->fields().setText(Field::Id, QStringLiteral("writer"));
         return *form;
     }
     template <typename T = QWidget>
@@ -316,6 +334,7 @@ TEST_F(Form2Test, CategoryCommandFillsTheCategoryBox)
                   {200, FakeXmlRpcServer::categoryList({{"1", "Uncategorized"}, {"3", "A&amp;amp;B"}, {"2", "News"}})});
     open();
     form->fields().setText(Field::Url, blog.url());
+    form->fields().setText(Field::Id, "writer");
     form->fields().setCategoryItems({"old"});
     control<QPushButton>("Command5")->click();
     EXPECT_TRUE(probe.messages.isEmpty()) << probe.messages.value(0).text.toStdString();
@@ -341,7 +360,7 @@ TEST_F(Form2Test, PublishRunsWithTheCommandsHeldOff)
 {
     QStringList enabledDuringRun{"not called"};
     PostRequest received;
-    open(servicesWithPublisher([&](PostRequest &request) {
+    openForPublish(servicesWithPublisher([&](PostRequest &request) {
         enabledDuringRun = enabledCommands();
         received = request;
         // A second press while the run is in progress starts nothing.
@@ -364,7 +383,7 @@ TEST_F(Form2Test, PublishRunsWithTheCommandsHeldOff)
 TEST_F(Form2Test, PublisherErrorIsShownAndTheCompletionMessageIsNot)
 {
     int published = 0;
-    open(servicesWithPublisher([&](PostRequest &) {
+    openForPublish(servicesWithPublisher([&](PostRequest &) {
         ++published;
         throw PublishError(QStringLiteral("The blog refused the post: invalid login."));
     }));
@@ -385,7 +404,7 @@ TEST_F(Form2Test, ClosingDuringARunStopsItQuietlyAndThenEndsTheProgram)
 {
     int endedDuringRun = -1;
     bool visibleAfterClose = true;
-    open(servicesWithPublisher([&](PostRequest &) {
+    openForPublish(servicesWithPublisher([&](PostRequest &) {
         form->close(); // the close box, pressed while the publisher waits for a page
         visibleAfterClose = form->isVisible();
         endedDuringRun = probe.programEnded;
@@ -405,7 +424,7 @@ TEST_F(Form2Test, ClosingDuringARunStopsItQuietlyAndThenEndsTheProgram)
 TEST_F(Form2Test, ClosingDuringARunThatThenCompletesShowsNothingAndEndsTheProgram)
 {
     int published = 0;
-    open(servicesWithPublisher([&](PostRequest &) {
+    openForPublish(servicesWithPublisher([&](PostRequest &) {
         form->close(); // the blog's answer is still on its way; the post still goes through
         ++published;
     }));
@@ -415,6 +434,92 @@ TEST_F(Form2Test, ClosingDuringARunThatThenCompletesShowsNothingAndEndsTheProgra
     EXPECT_EQ(published, 1);
     EXPECT_EQ(probe.programEnded, 1);
     EXPECT_TRUE(probe.messages.isEmpty()) << probe.messages.value(0).text.toStdString();
+}
+
+// A WordPress that makes the draft at once and then holds every other call (up to 20 s).
+class StalledWordPress {
+public:
+    StalledWordPress()
+    {
+        m_server.route("/xmlrpc.php", [this](const vellumar::test::RecordedRequest &r) {
+            if (r.body.find("metaWeblog.newPost") != std::string::npos)
+                return FakeResponse{200, "text/xml",
+                                    FakeXmlRpcServer::valueResponse(QStringLiteral("<string>101</string>")).toStdString()};
+            for (int i = 0; i < 2000 && !m_released; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            return FakeResponse{500, "text/plain", "late"};
+        });
+    }
+    ~StalledWordPress() { m_released = true; }
+    QString url() const { return m_server.url("/xmlrpc.php"); }
+
+private:
+    std::atomic_bool m_released{false};
+    FakeHttpServer m_server;
+};
+
+TEST_F(Form2Test, CloseBoxDuringASlowPublishEndsTheProgramAndSaysADraftWasLeft)
+{
+    StalledWordPress blog;
+    openForPublish({}); // the program's own sources and publishers
+    form->fields().setText(Field::Url, blog.url());
+    QElapsedTimer clock;
+    qint64 closedAt = -1;
+    bool progressShown = false;
+    QTimer::singleShot(1200, [&] {
+        progressShown = form->progressWindow() && form->progressWindow()->isVisible();
+        closedAt = clock.elapsed();
+        form->windowHandle()->close(); // as the window system delivers the close box
+    });
+    clock.start();
+    control<QPushButton>("Command1")->click();
+    const qint64 latency = clock.elapsed() - closedAt;
+
+    EXPECT_TRUE(progressShown);
+    EXPECT_GE(closedAt, 0);
+    EXPECT_LT(latency, 2000);
+    std::cout << "stop latency, close box during a WordPress publish: " << latency << " ms" << std::endl;
+    EXPECT_EQ(probe.programEnded, 1);
+    EXPECT_FALSE(form->isVisible());
+    ASSERT_EQ(probe.messages.size(), 1);
+    EXPECT_EQ(probe.messages[0].text,
+              QStringLiteral("The run was stopped.\nA draft (post id 101) was left on WordPress."));
+}
+
+TEST_F(Form2Test, StopDuringASlowPublishLeavesTheEditorIdle)
+{
+    StalledWordPress blog;
+    openForPublish({});
+    form->fields().setText(Field::Url, blog.url());
+    QString stepShown;
+    QTimer::singleShot(1200, [&] {
+        ProgressWindow *w = form->progressWindow();
+        ASSERT_NE(w, nullptr);
+        stepShown = w->findChild<QLabel *>(QStringLiteral("step"))->text();
+        w->findChild<QPushButton *>(QStringLiteral("stop"))->click();
+    });
+    control<QPushButton>("Command1")->click();
+
+    EXPECT_EQ(stepShown, QStringLiteral("WordPress: reading the category list (2/4)"));
+    EXPECT_EQ(probe.programEnded, 0);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(form->isRunning());
+    EXPECT_EQ(enabledCommands().size(), 7);
+    ASSERT_EQ(probe.messages.size(), 1);
+    EXPECT_EQ(probe.messages[0].text,
+              QStringLiteral("The run was stopped.\nA draft (post id 101) was left on WordPress."));
+}
+
+TEST_F(Form2Test, EmptyUrlBoxStopsThePublishBeforeAnyFetch)
+{
+    int published = 0;
+    openForPublish(servicesWithPublisher([&](PostRequest &) { ++published; }));
+    form->fields().setText(Field::Url, QStringLiteral("   "));
+    control<QPushButton>("Command1")->click();
+    EXPECT_EQ(published, 0);
+    ASSERT_EQ(probe.messages.size(), 1);
+    EXPECT_TRUE(probe.messages[0].text.contains(QStringLiteral("\"RPCｴﾝﾄﾘｰﾎﾟｲﾝﾄ\"")))
+        << probe.messages[0].text.toStdString();
 }
 
 TEST_F(Form2Test, CloseBoxWhenIdleEndsTheProgram)

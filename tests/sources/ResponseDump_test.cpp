@@ -1,5 +1,6 @@
-// The fetch step the Yahoo, Amazon and Rakuten sources share, against a local server: each
-// way a fetch can fail, once for all three sources.
+// The fetch step the Yahoo, Amazon and Rakuten sources share (a request whose text goes to
+// the dump, then the document's own load of the same address), against a local server:
+// each way a fetch can fail, once for all three sources.
 #include "sources/ResponseDump.h"
 
 #include "fakes/FakeHttpServer.h"

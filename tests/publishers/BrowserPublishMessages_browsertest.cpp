@@ -55,14 +55,14 @@ const QString kFc2EnterLoginPage =
 
 } // namespace
 
-class PublishStepsMessages : public ::testing::Test {
+class BrowserPublishMessages : public ::testing::Test {
 protected:
     JapaneseMessages japanese;
     TempFolder folder;
     Environment env{testSettings(folder.path())};
 };
 
-TEST_F(PublishStepsMessages, AnAddressThatIsNotTheLoginPage)
+TEST_F(BrowserPublishMessages, AnAddressThatIsNotTheLoginPage)
 {
     ASSERT_TRUE(japanese.loaded());
     FaultServer faults;
@@ -73,7 +73,7 @@ TEST_F(PublishStepsMessages, AnAddressThatIsNotTheLoginPage)
                                     kFc2EnterLoginPage}));
 }
 
-TEST_F(PublishStepsMessages, AServerThatIsDown)
+TEST_F(BrowserPublishMessages, AServerThatIsDown)
 {
     ASSERT_TRUE(japanese.loaded());
     DeadAddress dead;
@@ -82,14 +82,14 @@ TEST_F(PublishStepsMessages, AServerThatIsDown)
     EXPECT_EQ(o.headline, kFc2Headline);
     ASSERT_EQ(o.lines.size(), 5) << o.lines.join('\n').toStdString();
     EXPECT_EQ(o.lines.mid(0, 4),
-              (QStringList{QStringLiteral("「ログインページを開く」の手順で止まりました。"),
+              (QStringList{QStringLiteral("「ログイン」の手順で止まりました。"),
                            QStringLiteral("「%1」に接続できませんでした。サーバーが止まっているか、アドレスが違います。").arg(url),
                            kFc2NotLoginPage, kFc2EnterLoginPage}));
     EXPECT_TRUE(o.lines.last().startsWith(QStringLiteral("詳細: "))) << o.lines.last().toStdString();
     EXPECT_TRUE(o.lines.last().contains(QStringLiteral("ERR_CONNECTION_REFUSED"))) << o.lines.last().toStdString();
 }
 
-TEST_F(PublishStepsMessages, AServicePageThatHasChanged)
+TEST_F(BrowserPublishMessages, AServicePageThatHasChanged)
 {
     ASSERT_TRUE(japanese.loaded());
     Fc2Site site(blogCategories());
@@ -103,7 +103,7 @@ TEST_F(PublishStepsMessages, AServicePageThatHasChanged)
     EXPECT_FALSE(site.log().contains(QStringLiteral("save"))) << "saved without a title";
 }
 
-TEST_F(PublishStepsMessages, ALoginTheServiceRefused)
+TEST_F(BrowserPublishMessages, ALoginTheServiceRefused)
 {
     ASSERT_TRUE(japanese.loaded());
     // The service answers the login's submit with its login page again.
@@ -118,7 +118,7 @@ TEST_F(PublishStepsMessages, ALoginTheServiceRefused)
                                     QStringLiteral("「ID」と「PassWord」の内容を確かめてください。")}));
 }
 
-TEST_F(PublishStepsMessages, EnglishWhenTheLanguageIsEnglish)
+TEST_F(BrowserPublishMessages, EnglishWhenTheLanguageIsEnglish)
 {
     installTranslations(QStringLiteral("en"));
     FaultServer faults;

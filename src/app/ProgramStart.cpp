@@ -1,0 +1,20 @@
+#include "app/ProgramStart.h"
+
+#include "app/Translations.h"
+#include "platform/Settings.h"
+
+#include <QCoreApplication>
+
+namespace vellumar {
+
+void startProgram(const QString &name)
+{
+    QCoreApplication::setApplicationName(name);
+    QCoreApplication::setApplicationVersion(QStringLiteral("%1.%2.%3")
+                                                .arg(VELLUMAR_VERSION_MAJOR)
+                                                .arg(VELLUMAR_VERSION_MINOR)
+                                                .arg(VELLUMAR_VERSION_PATCH));
+    installTranslations(Settings::load().uiLanguage);
+}
+
+} // namespace vellumar

@@ -1,0 +1,119 @@
+// The stop table of the browser waits, in real headless Chromium: a stop request during a
+// page wait, a browser start or a publisher's pause ends the run at once, ends the
+// browser, and says what was already done. Each row measures the time from the request to
+// the end of the run, the browser's end included (printed; the requirement is half a
+// second, asserted here with room for a busy machine).
+#include "fakes/Fc2Site.h"
+#include "fakes/FakeSite.h"
+#include "fakes/RecordingProgress.h"
+#include "fakes/StopClock.h"
+#include "fakes/TempFolder.h"
+#include "fakes/TestSettings.h"
+#include "platform/Environment.h"
+#include "platform/Errors.h"
+#include "platform/RunControl.h"
+#include "publishers/Fc2Publisher.h"
+#include "publishers/JugemPublisher.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <functional>
+#include <gtest/gtest.h>
+#include <iostream>
+
+using namespace vellumar;
+using namespace vellumar::test;
+
+namespace {
+
+constexpr qint64 kBoundMs = 2000; // the requirement is 500 ms; room for a loaded machine
+
+TEST(BrowserStopFaults, EveryWaitEndsAtOnce)
+{
+    TempFolder folder;
+    // A Chromium that never comes up: ChromeDriver waits for it for a minute.
+    const QString slowChromium = folder.file(QStringLiteral("slow-chromium"));
+    {
+        QFile script(slowChromium);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nexec sleep 30\n");
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    PageSite slowSite;
+    slowSite.setPage("/login", "<html><body>late</body></html>", 6000);
+    Fc2Site fc2(blogCategories());
+
+    const struct {
+        const char *wait;
+        std::function<void(const Environment &)> run;
+        std::function<void(Settings &)> adjust;
+        QString stopAt;
+        QStringList done;
+    } rows[] = {
+        {"page wait (JUGEM login page that takes 6 s)",
+         [&](const Environment &env) {
+             PostRequest r{"user", "secret", "blog", slowSite.url("/login"), "", "title", "body"};
+             PublishJugem(r, env);
+         },
+         [](Settings &) {}, QStringLiteral("JUGEM: logging in"), {}},
+        {"browser start (Chromium that does not come up)",
+         [&](const Environment &env) {
+             PostRequest r{"user", "secret", "blog", slowSite.url("/login"), "", "title", "body"};
+             PublishJugem(r, env);
+         },
+         [&](Settings &s) { s.chromiumPath = slowChromium; }, QStringLiteral("starting the browser"), {}},
+        {"pause (FC2, after the article was saved)",
+         [&](const Environment &env) {
+             PostRequest r{"user", "secret", "blog", fc2.loginUrl(), "News", "title", "body"};
+             PublishFc2(r, env);
+         },
+         [](Settings &s) { s.endPauseMs = 60000; }, QStringLiteral("waiting before the end"),
+         {QStringLiteral("The article has been posted to FC2.")}},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.wait);
+        Settings settings = testSettings(folder.path());
+        row.adjust(settings);
+        QElapsedTimer total;
+        total.start();
+        const StopOutcome outcome = runStopping([&](Progress &progress) {
+            Environment env(settings);
+            env.progress = &progress;
+            row.run(env);
+        }, row.stopAt);
+        EXPECT_TRUE(outcome.stopped) << outcome.steps.join('\n').toStdString();
+        EXPECT_EQ(outcome.done, row.done);
+        EXPECT_GE(outcome.latencyMs, 0);
+        EXPECT_LT(outcome.latencyMs, kBoundMs);
+        EXPECT_LT(total.elapsed(), 20000); // the wait did not run its course
+        std::cout << "stop latency, " << row.wait << ": " << outcome.latencyMs << " ms" << std::endl;
+    }
+}
+
+TEST(BrowserStopFaults, StopDuringTheSaveSaysTheArticleMayBePosted)
+{
+    TempFolder folder;
+    Fc2Site fc2(blogCategories());
+    RunControl::clearStop();
+    RecordingProgress progress;
+    // Asked for at once when the save begins: the save's own page wait sees it.
+    progress.onStep = [](const QString &shown) {
+        if (shown.contains(QLatin1String("saving the article")))
+            RunControl::requestStop();
+    };
+    Environment env(testSettings(folder.path()));
+    env.progress = &progress;
+    PostRequest r{"user", "secret", "blog", fc2.loginUrl(), "News", "title", "body"};
+    try {
+        PublishFc2(r, env);
+        ADD_FAILURE() << "no stop";
+    } catch (const RunStopped &stop) {
+        ASSERT_EQ(stop.done().size(), 1);
+        EXPECT_TRUE(stop.done()[0].contains(QLatin1String("may already have been posted to FC2")))
+            << stop.done()[0].toStdString();
+    }
+    RunControl::clearStop();
+}
+
+} // namespace
