@@ -32,6 +32,7 @@ run "waits" env QT_QPA_PLATFORM=offscreen "$bench/BrowserWaits_bench"
 run "WordPress publish" "$bench/WordPressPublish_bench"
 run "JUGEM publish" env QT_QPA_PLATFORM=offscreen "$bench/JugemPublish_bench"
 run "feed digest" "$bench/FeedDigest_bench"
+run "auto-posting" "$bench/AutoPost_bench"
 if command -v xvfb-run >/dev/null; then
   run "editor start" xvfb-run -a "$bench/EditorStart_bench"
 else

@@ -146,6 +146,14 @@ URL: %3
 <context>
     <name>AutoPostJournal</name>
     <message>
+        <source>The auto-posting journal &quot;%1&quot; could not be flushed to disk (up to row %2).
+Check the free space of the working folder.
+詳細: %3</source>
+        <translation>自動投稿ジャーナル「%1」をディスクに書き出せませんでした (行 %2 まで)。
+作業フォルダーの空き容量を確かめてください。
+詳細: %3</translation>
+    </message>
+    <message>
         <source>Line %1 of the auto-posting journal &quot;%2&quot; cannot be read and is ignored; it is kept as it is.</source>
         <translation>自動投稿ジャーナル「%2」の %1 行目を読めないため無視します。行はそのまま残します。</translation>
     </message>

@@ -441,6 +441,10 @@
         <translation>「RPCｴﾝﾄﾘｰﾎﾟｲﾝﾄ」には、xmlrpc.php で終わるブログの XML-RPC のアドレス (例: https://example.com/xmlrpc.php) を入れてください。</translation>
     </message>
     <message>
+        <source>The blog listed the category &quot;%1&quot; without an id, so the post cannot be filed under it.</source>
+        <translation>ブログのカテゴリー一覧で「%1」に ID がないため、記事をこのカテゴリーに設定できません。</translation>
+    </message>
+    <message>
         <source>creating the draft post</source>
         <translation>下書きを作成</translation>
     </message>

@@ -78,8 +78,23 @@ AutoPostJournal::AutoPostJournal(QString path) : m_path(std::move(path))
 
 AutoPostJournal::~AutoPostJournal()
 {
+    if (m_flushing.valid())
+        m_flushing.wait();
     if (m_fd >= 0)
         ::close(m_fd);
+}
+
+void AutoPostJournal::waitUntilOnDisk()
+{
+    if (!m_flushing.valid())
+        return;
+    const int error = m_flushing.get();
+    if (error != 0)
+        throw FileError(QCoreApplication::translate("AutoPostJournal", "The auto-posting journal \"%1\" could not be flushed to disk (up to row %2).\n"
+                           "Check the free space of the working folder.\n詳細: %3")
+                            .arg(m_path)
+                            .arg(m_lastRow)
+                            .arg(QString::fromLocal8Bit(std::strerror(error))));
 }
 
 void AutoPostJournal::openForAppend()
@@ -112,13 +127,21 @@ void AutoPostJournal::append(const JournalEntry &entry)
     QByteArray line = QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
     if (m_endsInsideLine)
         line.prepend('\n'); // the cut-off line stays a line of its own
-    if (!writeAll(m_fd, line) || ::fsync(m_fd) != 0)
+    if (!writeAll(m_fd, line))
         throw FileError(QCoreApplication::translate("AutoPostJournal", "The auto-posting journal \"%1\" could not be written (row %2, %3).\n"
                            "Check the free space of the working folder.\n詳細: %4")
                             .arg(m_path)
                             .arg(entry.row)
                             .arg(entry.result, systemError()));
     m_endsInsideLine = false;
+    m_lastRow = entry.row;
+    // One fsync after the last write covers every line before it; it waits for the one
+    // under way so that a failure of either is reported.
+    m_flushing = std::async(std::launch::async, [earlier = std::move(m_flushing), fd = m_fd]() mutable {
+        const int before = earlier.valid() ? earlier.get() : 0;
+        const int now = ::fsync(fd) == 0 ? 0 : errno;
+        return before != 0 ? before : now;
+    });
     if (entry.result == QLatin1String("published"))
         m_published.insert(entry.key);
 }

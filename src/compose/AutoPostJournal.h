@@ -8,6 +8,7 @@
 #include "compose/SettingsRowReader.h"
 
 #include <QSet>
+#include <future>
 #include <QString>
 #include <QStringList>
 
@@ -33,9 +34,13 @@ public:
     AutoPostJournal &operator=(const AutoPostJournal &) = delete;
 
     bool isPublished(const QString &key) const { return m_published.contains(key); }
-    // Appends the entry with the current time and flushes it to disk; creates the file
-    // (mode 0600) when missing. Throws FileError.
+    // Appends the entry with the current time (creating the file, mode 0600, when
+    // missing) and starts flushing it to disk (fsync) on a worker, so that the flush
+    // overlaps the caller's next work. Throws FileError when the line cannot be written.
     void append(const JournalEntry &entry);
+    // Returns once every line appended so far is on disk. The auto-poster calls it before
+    // anything is published and at the end of a run. Throws FileError when a flush failed.
+    void waitUntilOnDisk();
     // Messages about lines that could not be read.
     const QStringList &warnings() const { return m_warnings; }
     const QString &path() const { return m_path; }
@@ -51,6 +56,8 @@ private:
 
     QString m_path;
     int m_fd = -1;
+    std::future<int> m_flushing; // errno of the flushes under way, 0 when they succeeded
+    int m_lastRow = 0;            // the row of the last line, for the message
     bool m_endsInsideLine = false; // the file's last line is cut off
     QSet<QString> m_published;
     QStringList m_warnings;

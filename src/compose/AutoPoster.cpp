@@ -238,7 +238,7 @@ AutoPostSummary RunAutoPost(const AutoPostOptions &options, const Environment &e
         row.detail.clear();
         changed(index);
         if (!options.dryRun)
-            journal.append(entry);
+            journal.append(entry); // on disk before anything is published (below)
 
         RowProgress progress(row, index, listener);
         Environment rowEnv = env;
@@ -255,6 +255,17 @@ AutoPostSummary RunAutoPost(const AutoPostOptions &options, const Environment &e
                 };
                 rowServices.publishWordPress = rowServices.publishJugem = rowServices.publishFc2 =
                     rowServices.publishDtiBlog = rowServices.publishSeesaa = capture;
+            } else {
+                // The journal's lines so far (this row's start, the last row's end) are on
+                // disk before the article goes out; their flush overlapped the composing.
+                for (auto *publish : {&rowServices.publishWordPress, &rowServices.publishJugem, &rowServices.publishFc2,
+                                      &rowServices.publishDtiBlog, &rowServices.publishSeesaa}) {
+                    if (*publish)
+                        *publish = [&journal, inner = *publish](PostRequest &article) {
+                            journal.waitUntilOnDisk();
+                            inner(article);
+                        };
+                }
             }
             ComposeAndPublish(rowFields, rowEnv, rowServices);
             row.state = options.dryRun ? RowState::Composed : RowState::Published;
@@ -298,6 +309,7 @@ AutoPostSummary RunAutoPost(const AutoPostOptions &options, const Environment &e
         if (summary.stopped)
             break;
     }
+    journal.waitUntilOnDisk();
     return summary;
 }
 

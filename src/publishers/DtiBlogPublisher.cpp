@@ -71,7 +71,7 @@ void publishDtiBlog(PostRequest &request, const Environment &env, PageSteps &ste
 
 void PublishDtiBlog(PostRequest &request, const Environment &env)
 {
-    PageSteps steps(env, "DTI blog");
+    PageSteps steps(env, QT_TRANSLATE_NOOP("Progress", "DTI blog"));
     steps.explainFailures([&] { publishDtiBlog(request, env, steps); });
 }
 

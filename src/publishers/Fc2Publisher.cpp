@@ -80,7 +80,7 @@ void publishFc2(PostRequest &request, const Environment &env, PageSteps &steps)
 
 void PublishFc2(PostRequest &request, const Environment &env)
 {
-    PageSteps steps(env, "FC2");
+    PageSteps steps(env, QT_TRANSLATE_NOOP("Progress", "FC2"));
     steps.explainFailures([&] { publishFc2(request, env, steps); });
 }
 

@@ -90,7 +90,7 @@ void publishJugem(PostRequest &request, const Environment &env, PageSteps &steps
 
 void PublishJugem(PostRequest &request, const Environment &env)
 {
-    PageSteps steps(env, "JUGEM");
+    PageSteps steps(env, QT_TRANSLATE_NOOP("Progress", "JUGEM"));
     steps.explainFailures([&] { publishJugem(request, env, steps); });
 }
 

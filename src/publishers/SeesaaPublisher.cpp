@@ -174,7 +174,7 @@ void publishSeesaa(PostRequest &request, const Environment &env, PageSteps &step
 
 void PublishSeesaa(PostRequest &request, const Environment &env)
 {
-    PageSteps steps(env, "Seesaa");
+    PageSteps steps(env, QT_TRANSLATE_NOOP("Progress", "Seesaa"));
     steps.explainFailures([&] { publishSeesaa(request, env, steps); });
 }
 

@@ -4,6 +4,7 @@
 #include "platform/Errors.h"
 #include "platform/HttpRequest.h"
 #include "platform/NetworkMessages.h"
+#include "platform/PasswordProtection.h"
 #include "platform/ReplaceAll.h"
 #include "platform/XmlDocument.h"
 #include "publishers/rpcMT.h"
@@ -20,6 +21,7 @@ const QString kCategoryFile = QStringLiteral("\\catelist.txt");
 
 void FetchCategoryList(const PostRequest &request, const Environment &env)
 {
+    RefuseSealedPassword(request.password);
     env.reportStep(QCoreApplication::translate("Progress", "WordPress: reading the category list"));
     HttpRequest http(env.settings);
     using namespace xmlrpc;
@@ -28,7 +30,11 @@ void FetchCategoryList(const PostRequest &request, const Environment &env)
                            {stringValue(QString()), stringValue(request.userId), stringValue(request.password)}),
                env);
 
-    const std::optional<QString> fault = faultOf(http.responseBody(), http.contentType());
+    // The answer is parsed once: for a fault and for the list. An answer that does not
+    // parse leaves the document empty, and so the list.
+    XmlDocument doc;
+    doc.loadXml(http.responseBody(), http.contentType());
+    const std::optional<QString> fault = faultOf(doc);
     const auto fail = [&](const QString &cause) {
         const QStringList lines = QStringList{cause}
             + explainRefusal(http.status(), fault.value_or(QString()), request.endpointUrl, http.effectiveUrl());
@@ -37,10 +43,6 @@ void FetchCategoryList(const PostRequest &request, const Environment &env)
     const QString headline = QCoreApplication::translate("WordPress", "Fetching the category list from WordPress failed.");
     if (http.status() < 200 || http.status() > 299)
         throw NetworkError(headline, fail(describeHttpStatus(request.endpointUrl, http.status())));
-
-    // An answer that does not parse leaves the document empty, and so the list.
-    XmlDocument doc;
-    doc.loadXml(http.responseBody(), http.contentType());
 
     TextFileWriter file = env.folder.openForOutput(kCategoryFile);
     const XmlNodeList structs = doc.selectNodes(QStringLiteral("//value/struct"));

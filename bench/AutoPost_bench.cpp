@@ -1,0 +1,203 @@
+// Auto-posting against a local fixed-answer WordPress (and fixed-answer content sources).
+// 1. The program's own cost per row: blocks of rows posted by the auto-poster against the
+//    same rows composed and published by direct ComposeAndPublish calls, as the editor
+//    makes them, interleaved block by block. The time spent inside the content sources and
+//    the publisher (the network round trips, whose spread on loopback is larger than the
+//    figure itself) is measured around each call and taken off both sides; the difference
+//    per row is what auto-posting adds: reading the file, the journal with its two
+//    flushes to disk, the row's fields, the listener. Goal: at most 5 ms.
+// 2. Memory over 1,000 rows in one run of the program itself (`vellumar autopost`, in its
+//    own process, so that what the fake services record does not count): its resident
+//    size after row 1,000 against the one after row 100, read from /proc as its progress
+//    lines say the rows are done. Goal: at most 1.10.
+#include "BenchSupport.h"
+#include "app/ServiceWiring.h"
+#include "compose/AutoPoster.h"
+#include "compose/ComposeAndPublish.h"
+#include "fakes/FakeXmlRpcServer.h"
+#include "fakes/ProgramRun.h"
+#include "fakes/ServiceFixtures.h"
+#include "fakes/TempFolder.h"
+#include "fakes/TestSettings.h"
+#include "fakes/TestWordPress.h"
+#include "model/EditorFields.h"
+#include "platform/Environment.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <cstdio>
+
+using namespace vellumar;
+
+namespace {
+
+QByteArray rows(const QString &url, int count, int block)
+{
+    QByteArray out;
+    for (int i = 0; i < count; ++i)
+        out += QStringLiteral("taro,pw,%1,blog,Bench %2-%3,News,The body&vbcrlf&second line,kw,3\r\n")
+                   .arg(url)
+                   .arg(block)
+                   .arg(i)
+                   .toUtf8();
+    return out;
+}
+
+void fillEditor(InMemoryEditorFields &fields, const QString &url, int i)
+{
+    fields.setText(Field::Id, QStringLiteral("taro"));
+    fields.setText(Field::Pass, QStringLiteral("pw"));
+    fields.setText(Field::Url, url);
+    fields.setText(Field::Bname, QStringLiteral("blog"));
+    fields.setText(Field::Title, QStringLiteral("Direct %1").arg(i));
+    fields.setText(Field::Combo1, QStringLiteral("News"));
+    fields.setText(Field::Note, QStringLiteral("The body\r\nsecond line"));
+    fields.setText(Field::Text8, QStringLiteral("kw"));
+    fields.setText(Field::Text9, QStringLiteral("3"));
+}
+
+// Time spent inside the sources and publishers, measured around each call.
+struct ServiceClock {
+    double seconds = 0;
+};
+
+template <typename R, typename... A>
+void timeCalls(std::function<R(A...)> &function, ServiceClock &clock)
+{
+    if (!function)
+        return;
+    function = [inner = function, &clock](A... args) -> R {
+        QElapsedTimer timer;
+        timer.start();
+        struct Stop {
+            QElapsedTimer &timer;
+            ServiceClock &clock;
+            ~Stop() { clock.seconds += double(timer.nsecsElapsed()) / 1e9; }
+        } stop{timer, clock};
+        return inner(args...);
+    };
+}
+
+ComposerServicesFactory timedServices(ServiceClock &clock)
+{
+    return [&clock](const Environment &env, EditorFields &fields, std::function<void(const QString &)> notify) {
+        ComposerServices s = makeComposerServices(env, fields, std::move(notify));
+        timeCalls(s.findYouTubeEmbed, clock);
+        timeCalls(s.fetchFeedDigest, clock);
+        timeCalls(s.searchYahooBlogs, clock);
+        timeCalls(s.fetchRakutenItems, clock);
+        timeCalls(s.fetchAmazonItems, clock);
+        timeCalls(s.publishWordPress, clock);
+        return s;
+    };
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    test::FakeXmlRpcServer blog;
+    blog.answerAsWordPress();
+    test::FakeContentServices sources;
+    test::TempFolder folder;
+    Settings settings = test::testSettings(folder.path());
+    sources.pointAt(settings);
+    settings.feedCheckUrl.clear(); // no feed check: every block joins the article
+    const Environment env(settings);
+    const PasswordProtection protection(folder.file(QStringLiteral("password.key")));
+
+    // 1. Own cost per row.
+    const int blocks = 10, perBlock = 40;
+    double autoSeconds = 0, directSeconds = 0;
+    ServiceClock autoServices, directServices;
+    const auto autoBlock = [&](int block) {
+        const QString file = folder.file(QStringLiteral("rows%1.csv").arg(block));
+        folder.write(QStringLiteral("rows%1.csv").arg(block), rows(blog.url(), perBlock, block));
+        AutoPostOptions options;
+        options.file = file;
+        const AutoPostSummary s = RunAutoPost(options, env, timedServices(autoServices), {}, protection);
+        if (s.published != perBlock)
+            std::abort();
+    };
+    const auto directBlock = [&](int) {
+        for (int i = 0; i < perBlock; ++i) {
+            InMemoryEditorFields fields;
+            fillEditor(fields, blog.url(), i);
+            const ComposerServices services = timedServices(directServices)(env, fields, {});
+            ComposeAndPublish(fields, env, services);
+        }
+    };
+    autoBlock(-1); // warm-up of both
+    directBlock(-1);
+    autoServices = directServices = {};
+    for (int b = 0; b < blocks; ++b) { // interleaved, each first in turn
+        if (b % 2 == 0) {
+            autoSeconds += bench::seconds([&] { autoBlock(b); });
+            directSeconds += bench::seconds([&] { directBlock(b); });
+        } else {
+            directSeconds += bench::seconds([&] { directBlock(b); });
+            autoSeconds += bench::seconds([&] { autoBlock(b); });
+        }
+    }
+    const double rowsPosted = blocks * perBlock;
+    const auto perRow = [rowsPosted](double seconds) { return 1000 * seconds / rowsPosted; };
+    const double autoMs = perRow(autoSeconds - autoServices.seconds);
+    const double directMs = perRow(directSeconds - directServices.seconds);
+    const double ownMs = autoMs - directMs;
+    std::printf("%d blocks of %d rows each way, interleaved; per row: auto-poster %.3f ms in all (%.3f ms in the "
+                "services), direct %.3f ms in all (%.3f ms in the services)\n",
+                blocks, perBlock, perRow(autoSeconds), perRow(autoServices.seconds), perRow(directSeconds),
+                perRow(directServices.seconds));
+    const bool costMet = ownMs <= 5.0;
+    std::printf("RESULT %-34s auto-poster %.3f ms/row, direct %.3f ms/row beside the services, own cost %.3f ms/row "
+                "(goal <= 5.00) %s\n",
+                "auto-posting own cost per row", autoMs, directMs, ownMs, costMet ? "met" : "MISSED");
+    std::fflush(stdout);
+
+    // 2. Memory over 1,000 rows, in the program's own process.
+    test::ProgramSandbox sandbox;
+    sandbox.set(QStringLiteral("services/yahoo_blog_search"), sources.url(QStringLiteral("/rss")));
+    sandbox.set(QStringLiteral("services/amazon_endpoint"), sources.url(QStringLiteral("/onca/xml")));
+    sandbox.set(QStringLiteral("services/rakuten_endpoint"), sources.url(QStringLiteral("/rws/1.11/rest")));
+    sandbox.set(QStringLiteral("autopost/amazon"), true);
+    sandbox.set(QStringLiteral("autopost/rakuten"), true);
+    // One row more than measured, so that the program is still running when row 1,000 is done.
+    sandbox.writeWorkingFile(QStringLiteral("wp.csv"), rows(blog.url(), 1001, 1000));
+    QProcess program;
+    sandbox.start(program, {QStringLiteral("autopost")});
+    program.setReadChannel(QProcess::StandardError); // the progress lines, as they come
+    const auto residentOf = [&program] {
+        QFile statm(QStringLiteral("/proc/%1/statm").arg(program.processId()));
+        if (!statm.open(QIODevice::ReadOnly))
+            return -1L;
+        return statm.readAll().split(' ').value(1).toLong() * 4; // KiB, pages of 4 KiB
+    };
+    long at100 = 0, at1000 = 0;
+    QByteArray pending;
+    while (program.state() != QProcess::NotRunning && at1000 == 0) {
+        program.waitForReadyRead(1000);
+        pending += program.readAllStandardError();
+        qsizetype end;
+        while ((end = pending.indexOf('\n')) >= 0) {
+            const QByteArray line = pending.left(end);
+            pending.remove(0, end + 1);
+            if (line.startsWith("row 100/1001 ") && line.contains("published"))
+                at100 = residentOf();
+            if (line.startsWith("row 1000/1001 ") && line.contains("published"))
+                at1000 = residentOf();
+        }
+    }
+    program.waitForFinished(300000);
+    pending += program.readAllStandardError();
+    if (program.exitCode() != 0 || at100 <= 0 || at1000 <= 0) {
+        std::fprintf(stderr, "the 1,000-row run failed (exit %d, RSS %ld and %ld KiB): %s\n", program.exitCode(), at100, at1000,
+                     pending.constData());
+        return 1;
+    }
+    const bool memoryMet =
+        bench::report("auto-posting RSS row 1000 vs 100", at1000 / 1024.0, at100 / 1024.0, "MiB", 1.10);
+    return costMet && memoryMet ? 0 : 2;
+}
