@@ -93,6 +93,7 @@ void HttpRequest::open(const QString &method, const QString &url, bool async)
     m_responseBody.clear();
     m_contentType.clear();
     m_effectiveUrl.clear();
+    m_responseHeaders.clear();
 }
 
 void HttpRequest::setRequestHeader(const QString &name, const QString &value)
@@ -117,6 +118,16 @@ QString HttpRequest::responseText() const
     }
 }
 
+QString HttpRequest::responseHeader(const QString &name) const
+{
+    const QByteArray wanted = name.toLatin1();
+    for (const auto &[key, value] : m_responseHeaders) {
+        if (key.compare(wanted, Qt::CaseInsensitive) == 0)
+            return QString::fromLatin1(value);
+    }
+    return {};
+}
+
 void HttpRequest::perform(const QByteArray *body)
 {
     if (m_method.isEmpty())
@@ -130,6 +141,7 @@ void HttpRequest::perform(const QByteArray *body)
     long status = 0;
     QString contentType;
     QString effectiveUrl;
+    QList<QPair<QByteArray, QByteArray>> responseHeaders;
     CURLcode rc = CURLE_OK;
     char errorBuffer[CURL_ERROR_SIZE] = {0};
     bool credentials = m_carriesCredentials;
@@ -218,6 +230,12 @@ void HttpRequest::perform(const QByteArray *body)
         char *type = nullptr;
         if (curl_easy_getinfo(c, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type)
             contentType = QString::fromLatin1(type);
+        // The headers of the last response only (request -1), not of the redirects before it.
+        curl_header *previous = nullptr;
+        while (curl_header *h = curl_easy_nextheader(c, CURLH_HEADER, -1, previous)) {
+            responseHeaders.append({QByteArray(h->name), QByteArray(h->value)});
+            previous = h;
+        }
     });
 
     RunControl::throwIfStopRequested();
@@ -247,6 +265,7 @@ void HttpRequest::perform(const QByteArray *body)
     m_responseBody = std::move(transfer.body);
     m_contentType = contentType;
     m_effectiveUrl = effectiveUrl;
+    m_responseHeaders = std::move(responseHeaders);
 }
 
 } // namespace vellumar

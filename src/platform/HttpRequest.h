@@ -43,6 +43,10 @@ public:
     const QString &contentType() const { return m_contentType; }
     // The address that gave the response: the request's own, or where redirects led.
     const QString &effectiveUrl() const { return m_effectiveUrl; }
+    // The headers of the response (the last one, after redirects), in the order sent.
+    const QList<QPair<QByteArray, QByteArray>> &responseHeaders() const { return m_responseHeaders; }
+    // The value of the first response header of that name (any case); empty when absent.
+    QString responseHeader(const QString &name) const;
 
 private:
     void perform(const QByteArray *body);
@@ -56,6 +60,7 @@ private:
     QByteArray m_responseBody;
     QString m_contentType;
     QString m_effectiveUrl;
+    QList<QPair<QByteArray, QByteArray>> m_responseHeaders;
 };
 
 } // namespace vellumar

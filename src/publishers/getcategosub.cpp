@@ -7,6 +7,7 @@
 #include "platform/PasswordProtection.h"
 #include "platform/ReplaceAll.h"
 #include "platform/XmlDocument.h"
+#include "publishers/WordPressRest.h"
 #include "publishers/rpcMT.h"
 #include "model/PostRequest.h"
 

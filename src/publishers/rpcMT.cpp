@@ -9,6 +9,7 @@
 #include "platform/ReplaceAll.h"
 #include "platform/RunControl.h"
 #include "platform/XmlDocument.h"
+#include "publishers/WordPressRest.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -144,8 +145,8 @@ QStringList explainRefusal(int status, const QString &fault, const QString &url,
         lines << Text::tr("WordPress did not accept the user name or password.")
               << Text::tr("Check the \"ID\" and \"PassWord\" boxes.");
     } else if (redirected) {
-        // A redirect turns the POST into a GET, which xmlrpc.php refuses: the redirect is
-        // the cause, whatever the status.
+        // The blog answers from elsewhere: the redirect is the likely cause, whatever the
+        // status that followed it.
         lines << Text::tr("The address \"%1\" redirected to \"%2\". If that is the blog's address, enter it in "
                           "\"RPCｴﾝﾄﾘｰﾎﾟｲﾝﾄ\".")
                      .arg(shownAddress(typed), shownAddress(reachedUrl));
@@ -153,6 +154,10 @@ QStringList explainRefusal(int status, const QString &fault, const QString &url,
         lines << Text::tr("The blog has XML-RPC switched off.")
               << Text::tr("Switch XML-RPC on for the blog (a plug-in or the web server may be blocking xmlrpc.php).");
     }
+    // A blog with XML-RPC switched off or blocked (403, 405) can still take posts over its
+    // REST API; not worth saying when a redirect is the cause.
+    if (!redirected && isXmlRpcSwitchedOff(status, fault))
+        lines << restApiSuggestion(typed);
     if (!endsInXmlRpcPhp(typed))
         lines << Text::tr("\"RPCｴﾝﾄﾘｰﾎﾟｲﾝﾄ\" needs the blog's XML-RPC address, which ends in xmlrpc.php (for "
                           "example https://example.com/xmlrpc.php).");

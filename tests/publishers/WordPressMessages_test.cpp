@@ -12,6 +12,7 @@
 #include "model/PostRequest.h"
 #include "platform/Environment.h"
 #include "platform/Errors.h"
+#include "publishers/WordPressRest.h"
 #include "publishers/rpcMT.h"
 
 #include <QStringList>
@@ -48,6 +49,9 @@ const QString kUserOrPassword = QStringLiteral("WordPress がユーザー名ま�
                                                "「ID」と「PassWord」の内容を確かめてください。");
 const QString kNotXmlRpcPhp = QStringLiteral("「RPCｴﾝﾄﾘｰﾎﾟｲﾝﾄ」には、xmlrpc.php で終わるブログの XML-RPC のアドレス (例: "
                                              "https://example.com/xmlrpc.php) を入れてください。");
+// Stands for the REST API's suggestion for the row's address (its wording is the REST
+// publisher's).
+const QString kRestApi = QStringLiteral("<REST>");
 const QString kStep1 = QStringLiteral("手順 1/4 (下書きを作成、metaWeblog.newPost) で止まりました。");
 
 const Row kRows[] = {
@@ -59,16 +63,17 @@ const Row kRows[] = {
      {kStep1, QStringLiteral("WordPress が要求を受け付けませんでした。"),
       QStringLiteral("詳細: Sorry, your entry could not be posted. (fault 500)")}},
     {"HTTP 403", "/xmlrpc.php", [](FakeHttpServer &s) { s.route("/xmlrpc.php", xml(403, "<html>Forbidden</html>")); },
-     {kStep1, QStringLiteral("「%1/xmlrpc.php」が HTTP ステータス 403 を返しました。"), kUserOrPassword}},
+     {kStep1, QStringLiteral("「%1/xmlrpc.php」が HTTP ステータス 403 を返しました。"), kUserOrPassword, kRestApi}},
     {"XML-RPC disabled", "/xmlrpc.php",
      [](FakeHttpServer &s) { s.route("/xmlrpc.php", xml(200, FakeXmlRpcServer::faultResponse(405, QStringLiteral("XML-RPC services are disabled on this site.")))); },
      {kStep1, QStringLiteral("このブログでは XML-RPC が無効になっています。"),
       QStringLiteral("ブログの XML-RPC を有効にしてください (プラグインやウェブサーバーが xmlrpc.php を止めている場合があります)。"),
-      QStringLiteral("詳細: XML-RPC services are disabled on this site. (fault 405)")}},
+      kRestApi, QStringLiteral("詳細: XML-RPC services are disabled on this site. (fault 405)")}},
     {"HTTP 405", "/xmlrpc.php", [](FakeHttpServer &s) { s.route("/xmlrpc.php", xml(405, "XML-RPC server accepts POST requests only.")); },
      {kStep1, QStringLiteral("「%1/xmlrpc.php」が HTTP ステータス 405 を返しました。"),
       QStringLiteral("このブログでは XML-RPC が無効になっています。"),
-      QStringLiteral("ブログの XML-RPC を有効にしてください (プラグインやウェブサーバーが xmlrpc.php を止めている場合があります)。")}},
+      QStringLiteral("ブログの XML-RPC を有効にしてください (プラグインやウェブサーバーが xmlrpc.php を止めている場合があります)。"),
+      kRestApi}},
     {"not the XML-RPC address", "/blog/",
      [](FakeHttpServer &s) { s.route("/blog/", FakeResponse{200, "text/html; charset=UTF-8", "<html><body>My blog</body></html>", {}}); },
      {kStep1, QStringLiteral("「%1/blog/」からの応答は XML-RPC の応答ではありません。"), kNotXmlRpcPhp}},
@@ -108,7 +113,10 @@ TEST(WordPressMessages, EachFaultNamesTheStepTheCauseAndTheRemedyInJapanese)
             ADD_FAILURE() << "published";
         } catch (const Error &e) {
             EXPECT_EQ(e.headline(), QStringLiteral("WordPress への投稿に失敗しました。"));
-            const QString expected = row.lines.join(QLatin1Char('\n')).arg(server.url());
+            QStringList lines;
+            for (const QString &line : row.lines)
+                lines << (line == kRestApi ? restApiSuggestion(request.endpointUrl) : line.arg(server.url()));
+            const QString expected = lines.join(QLatin1Char('\n'));
             EXPECT_EQ(e.message(), expected);
             EXPECT_FALSE(e.message().contains(QLatin1String("secret")));
         }
