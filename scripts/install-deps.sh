@@ -48,6 +48,23 @@ done
 [ ${#want[@]} -eq 0 ] && exit 0
 
 export DEBIAN_FRONTEND=noninteractive
+# Another package manager (unattended upgrades on a fresh machine, say) may hold the dpkg
+# lock: apt waits for it up to 10 minutes, then this script says so and fails.
+LOCK_WAIT_SECONDS=600
+apt_get() {
+  local log status=0
+  log=$(mktemp)
+  "$@" -o DPkg::Lock::Timeout=$LOCK_WAIT_SECONDS 2>"$log" || status=$?
+  cat "$log" >&2
+  if [ "$status" -ne 0 ] && grep -qiE 'could not get lock|unable to acquire the dpkg frontend lock|unable to lock' "$log"; then
+    rm -f "$log"
+    echo "install-deps: another package manager held the dpkg lock for $((LOCK_WAIT_SECONDS / 60)) minutes;" \
+      "let it finish (for example unattended-upgrades), then run this script again" >&2
+    return "$status"
+  fi
+  rm -f "$log"
+  return "$status"
+}
 if [ "$(id -u)" -eq 0 ]; then
   # Keep package scripts from starting daemons (MariaDB, mini-httpd) during the install;
   # the tests start their own private servers.
@@ -60,8 +77,8 @@ if [ "$(id -u)" -eq 0 ]; then
   fi
   cleanup() { if [ "$placed_policy" = 1 ]; then rm -f "$policy"; fi; }
   trap cleanup EXIT
-  apt-get update -q
-  apt-get install -y -q --no-install-recommends "${want[@]}"
+  apt_get apt-get update -q
+  apt_get apt-get install -y -q --no-install-recommends "${want[@]}"
 else
   # Through sudo only apt-get is run, so a user whose sudo allows nothing else can
   # install too. None of these packages enables a service when installed
@@ -69,6 +86,6 @@ else
   command -v sudo >/dev/null || {
     echo "missing packages: ${want[*]}; install them as root (no sudo here)" >&2; exit 1; }
   echo "installing with sudo apt-get: ${want[*]}"
-  sudo apt-get update -q
-  sudo apt-get install -y -q --no-install-recommends "${want[@]}"
+  apt_get sudo apt-get update -q
+  apt_get sudo apt-get install -y -q --no-install-recommends "${want[@]}"
 fi

@@ -3,16 +3,44 @@
 #include "app/CommandLine.h"
 #include "app/ProgramStart.h"
 #include "app/ServiceWiring.h"
+#include "app/Translations.h"
+#include "platform/Environment.h"
+#include "platform/Settings.h"
 #include "shell/AppIcon.h"
 #include "shell/Form1.h"
 #include "shell/ShellFonts.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <cstdio>
+
+namespace {
+
+// Without a display Qt would abort the program in QApplication's constructor; a graphical
+// display is any of these (QT_QPA_PLATFORM chooses one itself, offscreen for example).
+bool hasDisplay()
+{
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+        || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
+    // Working files made before they were private become their owner's only.
+    vellumar::Environment(vellumar::Settings::load()).folder.narrowToOwner();
     if (vellumar::hasCommandLine(argc, argv))
         return vellumar::runCommandLine(argc, argv);
+    if (!hasDisplay()) {
+        QCoreApplication core(argc, argv);
+        vellumar::installTranslations(vellumar::Settings::load().uiLanguage);
+        const QString line = QCoreApplication::translate(
+            "main", "Vellumar needs a graphical display (neither DISPLAY nor WAYLAND_DISPLAY is set); "
+                    "\"vellumar autopost\" runs without one.");
+        std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
+        return 1;
+    }
     QApplication app(argc, argv);
     vellumar::startProgram(QStringLiteral("Vellumar"));
     vellumar::installFontSubstitutions();

@@ -5,6 +5,7 @@
 #include "model/PostRequest.h"
 #include "platform/Environment.h"
 #include "platform/Errors.h"
+#include "platform/PasswordProtection.h"
 #include "publishers/getcategosub.h"
 
 namespace vellumar {
@@ -15,9 +16,11 @@ void RefreshCategoryList(EditorFields &fields, const Environment &env)
     auto refill = [&] {
         fields.setCategoryItems(env.folder.exists(categoryFile) ? env.folder.readLines(categoryFile) : QStringList());
     };
-    // Nothing is asked of the blog without its address and a user id.
+    // Nothing is asked of the blog without its address and a user id, nor with a sealed
+    // password.
     const QString endpointUrl = RequireEndpointUrl(fields);
     RequireUserId(fields);
+    RefuseSealedPassword(fields.text(Field::Pass));
     PostRequest request{fields.text(Field::Id),     fields.text(Field::Pass),   fields.text(Field::Bname),
                         endpointUrl,                fields.text(Field::Catego), fields.text(Field::Title),
                         fields.text(Field::Note)};

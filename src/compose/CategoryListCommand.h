@@ -9,7 +9,8 @@ struct Environment;
 // Reads id, pass, bname, url (trimmed), catego, title and note; an empty url or id box
 // throws InputError before anything is fetched. Fetches the list and refills
 // Combo1 from "\catelist.txt". When the request cannot be made Combo1 keeps its items;
-// after a fault answer it has none, and the PublishError is passed on.
+// after a fault answer it has none, and the PublishError is passed on. A sealed password
+// in the box is never sent (InputError, nothing changed).
 void RefreshCategoryList(EditorFields &fields, const Environment &env);
 
 } // namespace vellumar

@@ -6,6 +6,7 @@
 #include "compose/RequiredBoxes.h"
 #include "platform/Environment.h"
 #include "platform/Errors.h"
+#include "platform/PasswordProtection.h"
 #include "platform/ReplaceAll.h"
 #include "platform/TrimBlanks.h"
 #include "sources/modUrlEncode.h"
@@ -53,11 +54,12 @@ QString readBlockFile(const QString &name, const Environment &env)
 
 void ComposeAndPublish(EditorFields &fields, const Environment &env, const ComposerServices &services)
 {
-    // The count and the boxes every publish needs are checked first, so that a bad count
-    // or an empty box stops the run before any fetch.
+    // The count and the boxes every publish needs are checked first, so that a bad count,
+    // an empty box or a sealed password stops the run before any fetch.
     const qint16 count = ReadItemCount(fields.text(Field::Text9));
     const QString endpointUrl = RequireEndpointUrl(fields);
     RequireUserId(fields);
+    RefuseSealedPassword(fields.text(Field::Pass));
 
     const QString youTubeKeyword = fields.text(Field::Text2);
     const QString youTubeBlock = youTubeKeyword.isEmpty()

@@ -35,9 +35,10 @@ struct ComposerServices {
     std::function<QString()> lastPostId;
 };
 
-// A bad count, an empty url box or an empty id box throws InputError before anything is
-// fetched; the url is used trimmed. Throws the publisher's or a source's error; the
-// completion message is shown only when the publisher returned normally.
+// A bad count, an empty url box, an empty id box or a sealed password in the password box
+// throws InputError before anything is fetched; the url is used trimmed. Throws the
+// publisher's or a source's error; the completion message is shown only when the
+// publisher returned normally.
 void ComposeAndPublish(EditorFields &fields, const Environment &env, const ComposerServices &services);
 
 // The body of the article: "<![CDATA[" + note with CR LF as "<br>" + YouTube block +

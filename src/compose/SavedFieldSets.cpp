@@ -6,6 +6,7 @@
 #include "platform/Errors.h"
 #include "platform/ReplaceAll.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -30,6 +31,23 @@ QString readSettingsText(const QString &path, const Environment &env)
     const CodePage &codePage = env.folder.codePage();
     // Files written by the Windows tool are Shift_JIS (CP932).
     return codePage.isValid(bytes) ? codePage.decode(bytes) : CodePage::cp932().decode(bytes);
+}
+
+// The box a saved field comes from, by its caption in the editor (the category is the
+// hidden box a load fills).
+QString boxName(Field field)
+{
+    switch (field) {
+    case Field::Id: return QStringLiteral("ID");
+    case Field::Pass: return QStringLiteral("PassWord");
+    case Field::Url: return QStringLiteral("RPCｴﾝﾄﾘｰﾎﾟｲﾝﾄ");
+    case Field::Bname: return QStringLiteral("ブログタイトル");
+    case Field::Title: return QStringLiteral("タイトル");
+    case Field::Note: return QStringLiteral("本文");
+    case Field::Text8: return QStringLiteral("投稿用検索キーワード(オプション)");
+    case Field::Text9: return QStringLiteral("取込数");
+    default: return QCoreApplication::translate("SavedFieldSets", "saved category");
+    }
 }
 
 } // namespace
@@ -60,17 +78,32 @@ void putRowIntoFields(const SettingsRow &row, const QString &password, EditorFie
 void SaveFieldSet(EditorFields &fields, const Environment &env, const PasswordProtection &protection)
 {
     const QString note = ReplaceAll(fields.text(Field::Note), lineBreak, lineBreakToken);
-    const QStringList row{
-        fields.text(Field::Id),
-        protection.protect(fields.text(Field::Pass)),
-        fields.text(Field::Url),
-        fields.text(Field::Bname),
-        fields.text(Field::Title),
-        fields.text(Field::Catego),
-        note,
-        fields.text(Field::Text8),
-        fields.text(Field::Text9),
+    const QList<QPair<Field, QString>> values{
+        {Field::Id, fields.text(Field::Id)},
+        {Field::Pass, protection.protect(fields.text(Field::Pass))},
+        {Field::Url, fields.text(Field::Url)},
+        {Field::Bname, fields.text(Field::Bname)},
+        {Field::Title, fields.text(Field::Title)},
+        {Field::Catego, fields.text(Field::Catego)},
+        {Field::Note, note},
+        {Field::Text8, fields.text(Field::Text8)},
+        {Field::Text9, fields.text(Field::Text9)},
     };
+    // Every field is checked before the file is touched, so a refused save appends nothing.
+    QStringList row;
+    for (const auto &[field, value] : values) {
+        const std::optional<QString> item = SettingsItemAsWritten(value);
+        if (!item)
+            throw InputError(QCoreApplication::translate(
+                                 "SavedFieldSets",
+                                 "The fields could not be saved.\n"
+                                 "The box \"%1\" holds a double quote (\") at its start, or together with a "
+                                 "comma, a line break or a leading blank; the saved field sets cannot hold that.\n"
+                                 "Remove the double quote or put another character in its place, then save again. "
+                                 "Nothing was added to wp.csv.")
+                                 .arg(boxName(field)));
+        row.append(*item);
+    }
     TextFileWriter file = env.folder.openForAppend(QStringLiteral("\\wp.CSV"));
     file.writeLine(row.join(QLatin1Char(',')));
     file.close();
@@ -82,16 +115,35 @@ void LoadFieldSets(const QString &path, EditorFields &fields, const Environment 
     const SettingsRows read = ReadFieldSetFile(path, env);
     if (read.rows.isEmpty() && read.leftOver.isEmpty())
         throw FileError(QStringLiteral("The file \"%1\" holds no saved field set.").arg(path));
-    for (const SettingsRow &row : read.rows)
-        putRowIntoFields(row, protection.unprotect(row[1]), fields);
+    // Rows whose sealed password did not open: their password box is left empty.
+    QStringList unopened;
+    for (qsizetype r = 0; r < read.rows.size(); ++r) {
+        const SettingsRow &row = read.rows.at(r);
+        const std::optional<QString> password = protection.tryUnprotect(row[1]);
+        if (!password)
+            unopened.append(QString::number(r + 1));
+        putRowIntoFields(row, password.value_or(QString()), fields);
+    }
+    QStringList problems;
+    if (!unopened.isEmpty())
+        problems.append(QCoreApplication::translate(
+                            "SavedFieldSets",
+                            "The saved password of row %1 in \"%2\" could not be opened, so the box \"PassWord\" "
+                            "was left empty for it.\n"
+                            "The key file %3 is missing or is not the one the password was saved with (for "
+                            "example a file copied from another account or machine).\n"
+                            "Type the password again; \"設定保存\" then saves it with the current key.")
+                            .arg(unopened.join(QStringLiteral(", ")), path, protection.keyFilePath()));
     if (!read.leftOver.isEmpty()) {
         const QString loaded = read.rows.isEmpty()
             ? QStringLiteral("Nothing was loaded.")
             : QStringLiteral("The fields hold the last complete row (row %1).").arg(read.rows.size());
-        throw FileError(QStringLiteral("The file \"%1\" ended inside a row: its last row has %2 of the 9 fields "
+        problems.append(QStringLiteral("The file \"%1\" ended inside a row: its last row has %2 of the 9 fields "
                                        "and was not loaded. %3")
                             .arg(path).arg(read.leftOver.size()).arg(loaded));
     }
+    if (!problems.isEmpty())
+        throw FileError(problems.join(QStringLiteral("\n\n")));
 }
 
 void LoadSavedFieldSets(EditorFields &fields, const Environment &env, const PasswordProtection &protection)

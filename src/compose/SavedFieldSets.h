@@ -12,8 +12,10 @@ namespace vellumar {
 class EditorFields;
 struct Environment;
 
-// Appends the fields as one row to "\wp.CSV" in the working folder (created when missing).
-// Throws FileError.
+// Appends the fields as one row to "\wp.CSV" in the working folder (created when missing);
+// a field holding a comma or a line break, or beginning with a blank, goes in double
+// quotes. Throws InputError naming the box, with nothing appended, for a field the format
+// cannot carry (see SettingsItemAsWritten); FileError.
 void SaveFieldSet(EditorFields &fields, const Environment &env,
                   const PasswordProtection &protection = PasswordProtection());
 
@@ -31,7 +33,8 @@ void putRowIntoFields(const SettingsRow &row, const QString &password, EditorFie
 // Reads the file at path (in the configured code page, or CP932 when it is not valid
 // there) and puts each row into the fields in turn, so that the last row stays. Throws
 // FileError when the file cannot be read or holds no row (fields unchanged), and after
-// loading the complete rows when the file ends inside a row.
+// loading the complete rows when the file ends inside a row or a row's sealed password
+// could not be opened (that row's password box is left empty; one message for all rows).
 void LoadFieldSets(const QString &path, EditorFields &fields, const Environment &env,
                    const PasswordProtection &protection = PasswordProtection());
 

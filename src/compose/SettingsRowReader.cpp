@@ -6,13 +6,14 @@ namespace {
 bool isBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
 bool isLineEnd(QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n'); }
 
-bool onlyBlanksAndLineEndsFrom(const QString &text, qsizetype pos)
+// One past the last character that is neither a blank nor a line end: from there on only
+// blanks and line ends follow. Found once, so that reading stays linear in the text.
+qsizetype endOfContent(const QString &text)
 {
-    for (; pos < text.size(); ++pos) {
-        if (!isBlank(text.at(pos)) && !isLineEnd(text.at(pos)))
-            return false;
-    }
-    return true;
+    qsizetype end = text.size();
+    while (end > 0 && (isBlank(text.at(end - 1)) || isLineEnd(text.at(end - 1))))
+        --end;
+    return end;
 }
 
 } // namespace
@@ -27,7 +28,8 @@ QStringList ReadSettingsItems(const QString &text)
     // A comma always opens another item, even at the end of the text; a line end only
     // when something other than blanks and line ends follows.
     bool afterComma = false;
-    while (afterComma || !onlyBlanksAndLineEndsFrom(text, pos)) {
+    const qsizetype contentEnd = endOfContent(text);
+    while (afterComma || pos < contentEnd) {
         afterComma = false;
         while (pos < n && isBlank(text.at(pos)))
             ++pos;
@@ -58,6 +60,20 @@ QStringList ReadSettingsItems(const QString &text)
         }
     }
     return items;
+}
+
+std::optional<QString> SettingsItemAsWritten(const QString &field)
+{
+    const QChar quote = QLatin1Char('"');
+    if (field.startsWith(quote))
+        return std::nullopt;
+    const bool needsQuotes = field.contains(QLatin1Char(',')) || field.contains(QLatin1Char('\r'))
+        || field.contains(QLatin1Char('\n')) || (!field.isEmpty() && isBlank(field.at(0)));
+    if (!needsQuotes)
+        return field;
+    if (field.contains(quote))
+        return std::nullopt;
+    return quote + field + quote;
 }
 
 SettingsRows ReadSettingsRows(const QString &text)

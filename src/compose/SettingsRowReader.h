@@ -4,10 +4,12 @@
 // lines. Blanks (spaces, tabs) before an item are skipped; an item opened by a double
 // quote runs to the next double quote (quotes dropped, text up to the next comma or line
 // end after it ignored); line ends and blanks after the last item end the text.
+// SettingsItemAsWritten is the writer's side of the same format.
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <optional>
 
 namespace vellumar {
 
@@ -21,5 +23,11 @@ struct SettingsRows {
 
 QStringList ReadSettingsItems(const QString &text);
 SettingsRows ReadSettingsRows(const QString &text);
+
+// A field as it is written into a row, so that the reader gives it back unchanged: as it
+// is, or inside double quotes when it holds a comma or a line end or begins with a blank.
+// Nothing when the format cannot carry it (it has no escape for a quote): the field
+// begins with a double quote, or needs the quotes and holds a double quote.
+std::optional<QString> SettingsItemAsWritten(const QString &field);
 
 } // namespace vellumar

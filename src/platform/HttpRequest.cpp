@@ -6,6 +6,7 @@
 #include "platform/Settings.h"
 #include "platform/TextCharset.h"
 
+#include <QCoreApplication>
 #include <QUrl>
 #include <curl/curl.h>
 #include <memory>
@@ -46,6 +47,25 @@ QString hostOf(const QString &url)
     return host.isEmpty() ? url : host;
 }
 
+// How many redirects a request follows before it gives up, as libcurl counts them.
+constexpr int kMaxRedirects = 10;
+
+// Where a request that carries credentials may be redirected: the same site (scheme, host
+// and port), or the same host moved from http to https.
+bool sameSite(const QString &from, const QString &to)
+{
+    const QUrl a(from);
+    const QUrl b(to);
+    const QString schemeA = a.scheme().toLower();
+    const QString schemeB = b.scheme().toLower();
+    if (a.host().isEmpty() || a.host().compare(b.host(), Qt::CaseInsensitive) != 0)
+        return false;
+    if (schemeA == QLatin1String("http") && schemeB == QLatin1String("https"))
+        return true;
+    const int defaultPort = schemeA == QLatin1String("https") ? 443 : 80;
+    return schemeA == schemeB && a.port(defaultPort) == b.port(defaultPort);
+}
+
 struct CurlDeleter {
     void operator()(CURL *c) const { curl_easy_cleanup(c); }
 };
@@ -67,6 +87,7 @@ void HttpRequest::open(const QString &method, const QString &url, bool async)
     m_method = method.toUpper();
     m_url = url;
     m_headers.clear();
+    m_carriesCredentials = false;
     m_status = 0;
     m_responseBody.clear();
     m_contentType.clear();
@@ -108,6 +129,11 @@ void HttpRequest::perform(const QByteArray *body)
     QString contentType;
     CURLcode rc = CURLE_OK;
     char errorBuffer[CURL_ERROR_SIZE] = {0};
+    bool credentials = m_carriesCredentials;
+    for (const auto &header : m_headers)
+        credentials |= header.first.compare("Authorization", Qt::CaseInsensitive) == 0;
+    QString refusedTarget; // a redirect a request with credentials did not follow
+    bool tooManyRedirects = false;
 
     runOffThread([&] {
         std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
@@ -120,8 +146,10 @@ void HttpRequest::perform(const QByteArray *body)
         curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorBuffer);
         curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(c, CURLOPT_MAXREDIRS, 10L);
+        // Credentials are followed by hand, one redirect at a time, so that each target
+        // is checked before anything is sent to it.
+        curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, credentials ? 0L : 1L);
+        curl_easy_setopt(c, CURLOPT_MAXREDIRS, static_cast<long>(kMaxRedirects));
         curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
         curl_easy_setopt(c, CURLOPT_TIMEOUT, static_cast<long>(m_timeoutSeconds));
@@ -154,14 +182,51 @@ void HttpRequest::perform(const QByteArray *body)
         std::unique_ptr<curl_slist, SlistDeleter> headers(list);
         curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
 
-        rc = performTransfer(c, OnStop::Abort); // a stop request aborts it at once
-        curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+        QString current = m_url;
+        for (int redirects = 0;; ++redirects) {
+            rc = performTransfer(c, OnStop::Abort); // a stop request aborts it at once
+            curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+            char *location = nullptr;
+            if (!credentials || rc != CURLE_OK || status < 300 || status > 399
+                || curl_easy_getinfo(c, CURLINFO_REDIRECT_URL, &location) != CURLE_OK || !location)
+                break;
+            const QString target = QString::fromUtf8(location);
+            if (!sameSite(current, target)) {
+                refusedTarget = target;
+                break;
+            }
+            if (redirects == kMaxRedirects) {
+                tooManyRedirects = true;
+                break;
+            }
+            // The same request again at the new address: a POST stays a POST on 301 and
+            // 302 as on 307 and 308; 303 asks for a GET.
+            curl_easy_setopt(c, CURLOPT_URL, location);
+            if (status == 303) {
+                curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
+                curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, nullptr);
+            }
+            current = target;
+            transfer.body.clear();
+        }
         char *type = nullptr;
         if (curl_easy_getinfo(c, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type)
             contentType = QString::fromLatin1(type);
     });
 
     RunControl::throwIfStopRequested();
+    if (!refusedTarget.isEmpty())
+        throw NetworkError(QCoreApplication::translate(
+                               "HttpRequest",
+                               "The request to %1 was stopped.\n"
+                               "The server redirected it to %2, another address, and the request carries the "
+                               "login.\n"
+                               "If the blog has really moved there, type its new address into \"RPCｴﾝﾄﾘｰﾎﾟｲﾝﾄ\".")
+                               .arg(host, QUrl(refusedTarget).adjusted(QUrl::RemoveUserInfo).toString()));
+    if (tooManyRedirects)
+        throw NetworkError(QCoreApplication::translate(
+                               "HttpRequest", "The request to %1 could not be made: it was redirected more than %2 times.")
+                               .arg(host).arg(kMaxRedirects));
     if (transfer.tooLarge)
         throw NetworkError(QStringLiteral("The answer from %1 is larger than %2 MB and was refused.")
                                .arg(host).arg(kMaxResponseBytes / (1024 * 1024)));

@@ -1,10 +1,10 @@
 #pragma once
 // The HTTP facility: one request object, used synchronously by its caller, on libcurl.
 // While a transfer runs the window's events go on, and a stop request aborts it at once
-// (RunStopped). Redirects are followed, TLS is verified, and the settings' time-out
-// applies. A request that cannot be made at all (no connection, unknown host, time-out)
-// raises NetworkError naming the host and the cause; an error status is an ordinary
-// response.
+// (RunStopped). Redirects are followed (those of a request that carries credentials only
+// as far as the same site), TLS is verified, and the settings' time-out applies. A
+// request that cannot be made at all (no connection, unknown host, time-out) raises
+// NetworkError naming the host and the cause; an error status is an ordinary response.
 #include <QByteArray>
 #include <QList>
 #include <QPair>
@@ -22,6 +22,12 @@ public:
     void open(const QString &method, const QString &url, bool async = false);
     // Adds a header for the next send; an empty value sends the header with no value.
     void setRequestHeader(const QString &name, const QString &value);
+    // Marks the opened request as one that carries credentials (a password in its body);
+    // an Authorization header marks it too. Such a request follows a redirect only to the
+    // same scheme, host and port, or from http to https on the same host, and a 301 or
+    // 302 answer to its POST keeps the POST; any other redirect raises NetworkError
+    // naming the target, and nothing is sent there. open() clears the mark.
+    void setCarriesCredentials(bool carries = true) { m_carriesCredentials = carries; }
     // Sends the request and returns once the whole response is in.
     void send();
     // Sends body as UTF-8.
@@ -42,6 +48,7 @@ private:
     QString m_method;
     QString m_url;
     QList<QPair<QByteArray, QByteArray>> m_headers;
+    bool m_carriesCredentials = false;
     int m_status = 0;
     QByteArray m_responseBody;
     QString m_contentType;

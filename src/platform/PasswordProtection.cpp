@@ -1,8 +1,10 @@
 #include "platform/PasswordProtection.h"
 
 #include "platform/Errors.h"
+#include "platform/PrivateFiles.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -36,26 +38,6 @@ struct Key {
             sodium_memzero(bytes.data(), bytes.size());
     }
 };
-
-// Creates every missing folder on the way to path with mode 0700, so that nobody else
-// may look into a folder the program made.
-void makeFolders(const QString &path)
-{
-    const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-    const QStringList parts = absolute.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    QString current;
-    for (const QString &part : parts) {
-        current += QLatin1Char('/') + part;
-        if (QFileInfo(current).isDir()
-            || QDir().mkdir(current, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
-            continue;
-        const QString why = systemError();
-        if (QFileInfo(current).isDir()) // made by another process meanwhile
-            continue;
-        throw FileError(QStringLiteral("The folder \"%1\" for the password key could not be created: %2")
-                            .arg(current, why));
-    }
-}
 
 // The key in the file, or nothing when there is no key file. A key file that others may
 // read is narrowed to its owner first. Throws FileError for a file that is not a key.
@@ -97,7 +79,7 @@ std::optional<QByteArray> readKey(const QString &path)
 void createKey(const QString &path)
 {
     const QString folder = QFileInfo(path).absolutePath();
-    makeFolders(folder);
+    MakePrivateFolders(folder);
     QByteArray temporary = QFile::encodeName(folder + QStringLiteral("/.password.key.XXXXXX"));
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0)
@@ -157,20 +139,20 @@ QString PasswordProtection::protect(const QString &password) const
     return prefix() + QString::fromLatin1(sealed.toBase64());
 }
 
-QString PasswordProtection::unprotect(const QString &field) const
+std::optional<QString> PasswordProtection::tryUnprotect(const QString &field) const
 {
-    if (!field.startsWith(prefix()))
+    if (!isSealed(field))
         return field;
     const auto decoded = QByteArray::fromBase64Encoding(field.mid(prefix().size()).toLatin1(),
                                                         QByteArray::AbortOnBase64DecodingErrors);
     const QByteArray &sealed = decoded.decoded;
     if (!decoded || sealed.size() < crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES)
-        return field;
+        return std::nullopt;
     try {
         initSodium();
         std::optional<QByteArray> stored = readKey(m_keyFilePath);
         if (!stored)
-            return field;
+            return std::nullopt;
         const Key key{std::move(*stored)};
         const auto *in = reinterpret_cast<const unsigned char *>(sealed.constData());
         QByteArray plain(sealed.size() - crypto_secretbox_NONCEBYTES - crypto_secretbox_MACBYTES, '\0');
@@ -178,13 +160,23 @@ QString PasswordProtection::unprotect(const QString &field) const
                                        sealed.size() - crypto_secretbox_NONCEBYTES, in,
                                        reinterpret_cast<const unsigned char *>(key.bytes.constData()))
             != 0)
-            return field;
+            return std::nullopt;
         const QString password = QString::fromUtf8(plain);
         sodium_memzero(plain.data(), plain.size());
         return password;
     } catch (const Error &) {
-        return field; // no usable key: the field is taken as it stands
+        return std::nullopt; // no usable key
     }
+}
+
+void RefuseSealedPassword(const QString &password)
+{
+    if (PasswordProtection::isSealed(password))
+        throw InputError(QCoreApplication::translate(
+            "PasswordProtection",
+            "Nothing was sent: the box \"PassWord\" holds a saved password in its sealed form, not the "
+            "password itself.\n"
+            "Type the password into \"PassWord\" and try again."));
 }
 
 } // namespace vellumar

@@ -59,12 +59,6 @@ QString charsetOf(const QString &contentType)
 
 bool TextCharset::isUtf8() const { return squeezed(name) == QLatin1String("UTF8"); }
 
-bool TextCharset::isWide() const
-{
-    const QString n = squeezed(name);
-    return n.startsWith(QLatin1String("UTF16")) || n.startsWith(QLatin1String("UTF32"));
-}
-
 TextCharset chooseCharset(const QByteArray &bytes, const QString &contentType)
 {
     for (const Mark &mark : kMarks)

@@ -16,7 +16,6 @@ struct TextCharset {
     QString name;          // as the text names it ("Shift_JIS", "UTF-16LE", "UTF-8", ...)
     qsizetype bomSize = 0; // bytes of byte-order mark before the text
     bool isUtf8() const;
-    bool isWide() const; // UTF-16 or UTF-32
 };
 
 TextCharset chooseCharset(const QByteArray &bytes, const QString &contentType);

@@ -1,6 +1,7 @@
 #include "platform/WorkingFolder.h"
 
 #include "platform/Errors.h"
+#include "platform/PrivateFiles.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -42,15 +43,20 @@ bool WorkingFolder::exists(const QString &name) const
     return QFileInfo(filePath(name)).isFile();
 }
 
+void WorkingFolder::narrowToOwner() const
+{
+    NarrowToOwner(m_path);
+}
+
 TextFileWriter WorkingFolder::openForOutput(const QString &name) const
 {
-    QDir().mkpath(m_path);
+    MakePrivateFolders(m_path);
     return TextFileWriter(filePath(name), m_codePage, false);
 }
 
 TextFileWriter WorkingFolder::openForAppend(const QString &name) const
 {
-    QDir().mkpath(m_path);
+    MakePrivateFolders(m_path);
     return TextFileWriter(filePath(name), m_codePage, true);
 }
 
@@ -90,9 +96,11 @@ TextFileWriter::TextFileWriter(const QString &fullPath, const CodePage &codePage
     : m_file(std::make_unique<QFile>(fullPath)), m_codePage(codePage)
 {
     const QIODevice::OpenMode mode = append ? QIODevice::Append : (QIODevice::WriteOnly | QIODevice::Truncate);
-    if (!m_file->open(mode))
+    // A new file is its owner's only (0600); one that others could read is narrowed.
+    if (!m_file->open(mode, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         throw FileError(QStringLiteral("The working file \"%1\" could not be written: %2")
                             .arg(fullPath, m_file->errorString()));
+    NarrowToOwner(fullPath);
 }
 
 TextFileWriter::TextFileWriter(TextFileWriter &&other) noexcept = default;

@@ -25,10 +25,15 @@ public:
     QString filePath(const QString &name) const;
     bool exists(const QString &name) const;
 
+    // The folder and its files are its owner's only: a missing folder is created with
+    // mode 0700 (and any missing parent), a new file with 0600.
     // Created, or emptied if it exists. Throws FileError.
     TextFileWriter openForOutput(const QString &name) const;
     // Created when missing. Throws FileError.
     TextFileWriter openForAppend(const QString &name) const;
+    // Takes the group's and others' rights off an existing folder (done at start, for
+    // folders made before they were private).
+    void narrowToOwner() const;
 
     // Reads the whole file and decodes it. Throws FileError when it cannot be read.
     QString readText(const QString &name) const;

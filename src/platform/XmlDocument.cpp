@@ -212,13 +212,10 @@ bool XmlDocument::loadXml(const QByteArray &bytes, const QString &contentType)
     m_doc.reset();
     m_parseError.reason.clear();
 
+    // pugixml always gets UTF-8: it then ignores what the declaration says.
     QByteArray utf8;
-    pugi::xml_encoding encoding = pugi::encoding_utf8;
     const TextCharset charset = chooseCharset(bytes, contentType);
-    if (charset.isWide()) {
-        utf8 = bytes; // pugixml converts these itself
-        encoding = pugi::encoding_auto;
-    } else if (charset.isUtf8()) {
+    if (charset.isUtf8()) {
         utf8 = bytes;
         if (!QByteArrayView(utf8).isValidUtf8())
             utf8 = QString::fromUtf8(bytes).toUtf8(); // invalid sequences become U+FFFD
@@ -234,7 +231,7 @@ bool XmlDocument::loadXml(const QByteArray &bytes, const QString &contentType)
     auto doc = std::make_shared<pugi::xml_document>();
     pugi::xml_parse_result result;
     try {
-        result = doc->load_buffer(utf8.constData(), static_cast<size_t>(utf8.size()), pugi::parse_default, encoding);
+        result = doc->load_buffer(utf8.constData(), static_cast<size_t>(utf8.size()), pugi::parse_default, pugi::encoding_utf8);
     } catch (const std::bad_alloc &) {
         m_parseError.reason = describe(pugi::status_out_of_memory);
         return false;

@@ -10,7 +10,7 @@ namespace vellumar {
 
 void PublishDtiBlog(PostRequest &request, const Environment &env)
 {
-    PageSteps steps(env, "DTI blog");
+    PageSteps steps(env, QT_TRANSLATE_NOOP("Progress", "DTI blog"));
     steps.begin(PageStep::StartBrowser);
     Browser browser(env.settings, Browser::Visibility::Visible);
     steps.begin(PageStep::Login);

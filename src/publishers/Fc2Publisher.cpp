@@ -23,7 +23,7 @@ qsizetype findCategory(Browser &browser, const QString &category, QString &marku
 
 void PublishFc2(PostRequest &request, const Environment &env)
 {
-    PageSteps steps(env, "FC2");
+    PageSteps steps(env, QT_TRANSLATE_NOOP("Progress", "FC2"));
     steps.begin(PageStep::StartBrowser);
     Browser browser(env.settings, Browser::Visibility::Visible);
     steps.begin(PageStep::Login);

@@ -34,7 +34,7 @@ std::optional<QString> FindJugemCategoryValue(const QStringList &dumpLines, cons
 
 void PublishJugem(PostRequest &request, const Environment &env)
 {
-    PageSteps steps(env, "JUGEM");
+    PageSteps steps(env, QT_TRANSLATE_NOOP("Progress", "JUGEM"));
     steps.begin(PageStep::StartBrowser);
     Browser browser(env.settings, Browser::Visibility::Visible);
     steps.begin(PageStep::Login);

@@ -14,7 +14,8 @@ enum class PageStep { StartBrowser = 1, Login, Category, Title, Body, Save, LogO
 
 class PageSteps {
 public:
-    // service: the name the user knows ("FC2", "DTI blog"), translated here.
+    // service: the name the user knows, marked with QT_TRANSLATE_NOOP("Progress", ...)
+    // ("FC2", "DTI blog"); translated here.
     PageSteps(const Environment &env, const char *service);
 
     // Reports step. From Save on, a stop says the article may have been posted.

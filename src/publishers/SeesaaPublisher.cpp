@@ -70,7 +70,7 @@ void PublishSeesaa(PostRequest &request, const Environment &env)
     const QString articlePage = blog + QStringLiteral("/pages/my/blog/article/regist/input");
     const QString logoutPage = account + QStringLiteral("/www/pages/my/home/logout?next_path=") + blog;
 
-    PageSteps steps(env, "Seesaa");
+    PageSteps steps(env, QT_TRANSLATE_NOOP("Progress", "Seesaa"));
     steps.begin(PageStep::StartBrowser);
     Browser browser(env.settings, Browser::Visibility::Visible);
     steps.begin(PageStep::Login);

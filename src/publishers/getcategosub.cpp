@@ -3,6 +3,7 @@
 #include "platform/Environment.h"
 #include "platform/Errors.h"
 #include "platform/HttpRequest.h"
+#include "platform/PasswordProtection.h"
 #include "platform/ReplaceAll.h"
 #include "platform/XmlDocument.h"
 #include "publishers/rpcMT.h"
@@ -19,6 +20,7 @@ const QString kCategoryFile = QStringLiteral("\\catelist.txt");
 
 void FetchCategoryList(const PostRequest &request, const Environment &env)
 {
+    RefuseSealedPassword(request.password);
     env.reportStep(QCoreApplication::translate("Progress", "WordPress: reading the category list"));
     HttpRequest http(env.settings);
     using namespace xmlrpc;
@@ -27,16 +29,16 @@ void FetchCategoryList(const PostRequest &request, const Environment &env)
                            {stringValue(QString()), stringValue(request.userId), stringValue(request.password)}),
                env);
 
-    const std::optional<QString> fault = faultOf(http.responseBody(), http.contentType());
+    // The answer is parsed once: for a fault and for the list. An answer that does not
+    // parse leaves the document empty, and so the list.
+    XmlDocument doc;
+    doc.loadXml(http.responseBody(), http.contentType());
+    const std::optional<QString> fault = faultOf(doc);
     if (http.status() < 200 || http.status() > 299)
         throw NetworkError(QStringLiteral("The category list could not be read: %1 answered with HTTP status %2%3")
                                .arg(request.endpointUrl)
                                .arg(http.status())
                                .arg(fault ? QStringLiteral(" and: ") + *fault : QString()));
-
-    // An answer that does not parse leaves the document empty, and so the list.
-    XmlDocument doc;
-    doc.loadXml(http.responseBody(), http.contentType());
 
     TextFileWriter file = env.folder.openForOutput(kCategoryFile);
     const XmlNodeList structs = doc.selectNodes(QStringLiteral("//value/struct"));

@@ -4,6 +4,7 @@
 #include "platform/Errors.h"
 #include "platform/HttpRequest.h"
 #include "platform/MarkupEscape.h"
+#include "platform/PasswordProtection.h"
 #include "platform/ReplaceAll.h"
 #include "platform/RunControl.h"
 #include "platform/XmlDocument.h"
@@ -80,6 +81,11 @@ std::optional<QString> faultOf(const QByteArray &body, const QString &contentTyp
     XmlDocument doc;
     if (!doc.loadXml(body, contentType))
         return std::nullopt;
+    return faultOf(doc);
+}
+
+std::optional<QString> faultOf(const XmlDocument &doc)
+{
     const XmlNodeList members = doc.selectNodes(QStringLiteral("/methodResponse/fault/value/struct/member"));
     if (!doc.selectSingleNode(QStringLiteral("/methodResponse/fault")))
         return std::nullopt;
@@ -103,16 +109,18 @@ std::optional<QString> faultOf(const QByteArray &body, const QString &contentTyp
 void sendXmlRpc(HttpRequest &http, const QString &url, const QString &requestText, const Environment &env)
 {
     http.open(QStringLiteral("POST"), url, false);
+    http.setCarriesCredentials(); // every call holds the login
     http.setRequestHeader(QStringLiteral("User-Agent"), QString());
     http.send(env.folder.codePage().roundTrip(requestText));
 }
 
 namespace {
 
-// "<value>" then the value typed as one of types, or untyped; capture 2 or 3 holds it.
+// "<value>" then the value typed as one of types, or untyped; capture 2 or 3 holds it
+// whole, exactly as sent (blanks inside the value are part of it).
 QString typedValuePattern(const QString &types)
 {
-    return QStringLiteral("<value>\\s*(?:<(%1)>\\s*([^<]*?)\\s*</\\1>|([^<]*))\\s*</value>").arg(types);
+    return QStringLiteral("<value>(?:\\s*<(%1)>([^<]*)</\\1>\\s*|([^<]*))</value>").arg(types);
 }
 
 QString capturedValue(const QRegularExpressionMatch &m)
@@ -133,6 +141,7 @@ std::optional<QString> cutCategoryId(const QString &categoryList, const QString 
     static const QRegularExpression idMember(
         QStringLiteral("<name>\\s*categoryId\\s*</name>\\s*") + typedValuePattern(QStringLiteral("int|i4|string")));
 
+    bool listedWithoutId = false;
     auto matches = nameMember.globalMatch(categoryList);
     while (matches.hasNext()) {
         const QRegularExpressionMatch m = matches.next();
@@ -150,8 +159,9 @@ std::optional<QString> cutCategoryId(const QString &categoryList, const QString 
         const QRegularExpressionMatch id = idMember.match(categoryList.mid(begin, end - begin));
         if (id.hasMatch() && !capturedValue(id).trimmed().isEmpty())
             return capturedValue(id).trimmed();
+        listedWithoutId = true;
     }
-    return std::nullopt;
+    return listedWithoutId ? std::optional<QString>(QString()) : std::nullopt;
 }
 
 std::optional<QString> cutPostId(const QString &newPostResponse)
@@ -316,6 +326,10 @@ QString Publish::run()
 
     QString notice;
     const std::optional<QString> categoryId = cutCategoryId(categoryList, m_request.category);
+    if (categoryId && categoryId->isEmpty())
+        fail(kCategoryList, QCoreApplication::translate("rpcMT", "the blog listed the category \"%1\" without an id, "
+                                                                 "so the post cannot be filed under it")
+                                .arg(m_request.category));
     if (categoryId) {
         m_categoryId = *categoryId;
         m_setCategoryDump = sentForm(request(kSetCategory, mask));
@@ -341,6 +355,7 @@ QString Publish::run()
 
 QString PublishWordPress(const PostRequest &request, const Environment &env, QString *postId)
 {
+    RefuseSealedPassword(request.password);
     Publish publish(request, env);
     const QString notice = publish.run();
     if (postId)

@@ -14,6 +14,7 @@ namespace vellumar {
 
 struct Environment;
 class HttpRequest;
+class XmlDocument;
 
 // XML-RPC value texts, joined with nothing between them. Every inserted text is escaped
 // (& < >), except that a text wrapped whole in "<![CDATA[" ... "]]>" travels as that CDATA
@@ -30,6 +31,8 @@ QString requestText(const QString &methodName, const QStringList &paramValues);
 
 // The faultString (with its faultCode) of a fault answer; nothing for any other answer.
 std::optional<QString> faultOf(const QByteArray &body, const QString &contentType = QString());
+// The same of an answer already parsed (an empty document holds no fault).
+std::optional<QString> faultOf(const XmlDocument &doc);
 } // namespace xmlrpc
 
 // One call as both publishers make it: open("POST", url, false), an empty User-Agent
@@ -37,15 +40,17 @@ std::optional<QString> faultOf(const QByteArray &body, const QString &contentTyp
 // (a character it cannot hold arrives as '?').
 void sendXmlRpc(HttpRequest &http, const QString &url, const QString &requestText, const Environment &env);
 
-// The id of the category whose whole categoryName value is name, in a raw
-// mt.getCategoryList answer ("&" in name is looked for as "&amp;amp;", as WordPress lists
-// it); the id may be sent as <int>, <i4> or <string>. Nothing when no category matches.
+// The id of the category whose whole categoryName value, exactly as the blog sent it, is
+// name, in a raw mt.getCategoryList answer ("&" in name is looked for as "&amp;amp;", as
+// WordPress lists it); the id may be sent as <int>, <i4> or <string>. An empty id when the
+// category is listed only without an id; nothing when no category matches.
 std::optional<QString> cutCategoryId(const QString &categoryList, const QString &name);
 // The post id of a raw metaWeblog.newPost answer (<string>, <int> or <i4>).
 std::optional<QString> cutPostId(const QString &newPostResponse);
 
 // Publishes the article. Returns a notice for the user when the post was published
-// without a category (empty or unknown category), else an empty text. Throws PublishError
+// without a category (empty or unknown category), else an empty text; a category listed
+// without an id stops the publish at step 2. Throws PublishError
 // naming the step that failed and the blog's fault string (and that a draft was left when
 // step 1 had succeeded), NetworkError when a request cannot be made. Writes "\xxx.txt".
 // postId, when given, receives the id of the post once it has been published.

@@ -20,7 +20,6 @@ ProgressWindow::ProgressWindow(QWidget *over, const QString &command)
     setObjectName(QStringLiteral("ProgressWindow"));
     setWindowTitle(QStringLiteral("Vellumar"));
     setFont(windowFont());
-    setAttribute(Qt::WA_ShowWithoutActivating, false);
 
     m_command = new QLabel(command, this);
     m_command->setObjectName(QStringLiteral("command"));

@@ -48,19 +48,27 @@ QString FindYouTubeEmbed(const QString &keyword, const Settings &settings)
 
 QString FindYouTubeEmbed(const QString &keyword, const Environment &env)
 {
+    return FindYouTubeEmbed(keyword, env, [](Browser &browser) { browser.quit(); });
+}
+
+QString FindYouTubeEmbed(const QString &keyword, const Environment &env, const std::function<void(Browser &)> &quit)
+{
     const Settings &settings = env.settings;
     env.reportStep(QCoreApplication::translate("Progress", "Searching YouTube"));
-    QString result = QStringLiteral("該当画像はありませんでした。");
+    const QString notFound = QStringLiteral("該当画像はありませんでした。");
+    QString result = notFound;
     try {
         Browser browser(settings, Browser::Visibility::Hidden);
         try {
             result = lookUp(browser, keyword, settings.youtubeHome);
         } catch (const Error &) {
-            result = QStringLiteral("該当画像はありませんでした。");
+            result = notFound;
         }
-        browser.quit();
+        quit(browser);
     } catch (const Error &) {
-        // The browser could not be started or closed: the lookup found nothing.
+        // The browser could not be started or quit (a failure of steps 1 to 9, whatever
+        // was read before): the lookup found nothing.
+        result = notFound;
     }
     PauseMs(settings.endPauseMs);
     return result;

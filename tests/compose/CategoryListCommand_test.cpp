@@ -9,6 +9,7 @@
 #include "fakes/TestSettings.h"
 #include "platform/Environment.h"
 #include "platform/Errors.h"
+#include "platform/PasswordProtection.h"
 
 #include <gtest/gtest.h>
 
@@ -111,6 +112,16 @@ TEST(FetchCategoryList, ARequestThatFailsLeavesCombo1AsItWas)
         EXPECT_EQ(editor.fields.categoryItems(), QStringList{QStringLiteral("old item")});
         EXPECT_EQ(editor.folder.read(QStringLiteral("catelist.txt")), QByteArray("Old\r\n"));
     }
+}
+
+TEST(FetchCategoryList, ASealedPasswordIsNeverSent)
+{
+    RawHttpCapture blog(FakeXmlRpcServer::categoryList({{"1", "Uncategorized"}}));
+    Editor editor(blog.url());
+    editor.fields.setText(Field::Pass, PasswordProtection::prefix() + QStringLiteral("AAAAAAAA"));
+    EXPECT_THROW(RefreshCategoryList(editor.fields, editor.env), InputError);
+    EXPECT_TRUE(blog.requests().isEmpty());
+    EXPECT_EQ(editor.fields.categoryItems(), QStringList{QStringLiteral("old item")});
 }
 
 TEST(FetchCategoryList, AnAnswerThatIsNotXmlGivesAnEmptyList)

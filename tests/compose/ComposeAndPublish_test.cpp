@@ -4,6 +4,7 @@
 #include "fakes/TestSettings.h"
 #include "platform/Environment.h"
 #include "platform/Errors.h"
+#include "platform/PasswordProtection.h"
 
 #include <gtest/gtest.h>
 
@@ -167,6 +168,22 @@ TEST_F(Composer, CountOutOfRangeStopsBeforeAnything)
     }
     EXPECT_TRUE(recorder.calls.isEmpty());
     EXPECT_TRUE(recorder.messages.isEmpty());
+}
+
+// A sealed password in the box (a saved one that was never opened) is never sent.
+TEST_F(Composer, ASealedPasswordStopsBeforeAnything)
+{
+    fields.setText(Field::Id, QStringLiteral("writer"));
+    fields.setText(Field::Pass, PasswordProtection::prefix() + QStringLiteral("c2VhbGVkIHZhbHVlIGZvciB0ZXN0cw=="));
+    try {
+        run();
+        FAIL() << "no error";
+    } catch (const InputError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("PassWord"))) << e.message().toStdString();
+        EXPECT_FALSE(e.message().contains(PasswordProtection::prefix())) << e.message().toStdString();
+    }
+    EXPECT_TRUE(recorder.calls.isEmpty());
+    EXPECT_FALSE(recorder.published);
 }
 
 TEST_F(Composer, EmptyUrlOrIdBoxStopsBeforeAnything)

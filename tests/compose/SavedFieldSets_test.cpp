@@ -155,6 +155,131 @@ TEST_F(SavedFieldSets, ThePasswordIsNeverStoredInTheClear)
     EXPECT_EQ(fields.text(Field::Pass), "plain-pass");
 }
 
+// Every saved field survives save and load whatever it holds, as long as the format can
+// carry it: a comma, a leading blank or a line break puts it in double quotes.
+TEST_F(SavedFieldSets, EveryFieldRoundTripsThroughSaveAndLoad)
+{
+    struct Value {
+        const char *what;
+        QString text;
+        const char *written; // the field as it stands in the row (UTF-8)
+    };
+    const Value values[] = {
+        {"plain", "Hello world", "Hello world"},
+        {"comma", "Hello, world", "\"Hello, world\""},
+        {"leading blank", " News", "\" News\""},
+        {"leading tab", "\tNews", "\"\tNews\""},
+        {"only blanks", "  ", "\"  \""},
+        {"trailing blank", "News ", "News "},
+        {"quote inside", "say \"hi\"", "say \"hi\""},
+        {"lone line feed", "a\nb", "\"a\nb\""},
+        {"empty", "", ""},
+        {"Japanese with comma", "猫、犬,鳥", "\"猫、犬,鳥\""},
+    };
+    for (int f = 0; f < 9; ++f) {
+        if (rowFields[f] == Field::Pass)
+            continue; // sealed: never holds a comma or a quote (checked below)
+        for (const Value &v : values) {
+            SCOPED_TRACE(std::string("field ") + std::to_string(f + 1) + ", " + v.what);
+            folder.write("wp.CSV", "");
+            QStringList saved{"id", "", "u", "b", "t", "c", "n", "k", "1"};
+            saved[f] = v.text;
+            fill(saved);
+            save();
+            QStringList written{"id", "", "u", "b", "t", "c", "n", "k", "1"};
+            written[f] = QString::fromUtf8(v.written);
+            EXPECT_EQ(QString::fromUtf8(folder.read("wp.CSV")), written.join(',') + "\r\n");
+            fill(QStringList(9, "typed"));
+            load();
+            EXPECT_EQ(current(), saved);
+        }
+    }
+    // The body's line breaks still travel as the token, outside quotes.
+    folder.write("wp.CSV", "");
+    fill({"id", "pw, with comma", "u", "b", "t", "c", "one, two\r\nthree", "k", "1"});
+    save();
+    const QStringList stored = ReadSettingsItems(QString::fromUtf8(folder.read("wp.CSV")));
+    ASSERT_EQ(stored.size(), 9);
+    EXPECT_TRUE(PasswordProtection::isSealed(stored[1]));
+    EXPECT_EQ(stored[6], "one, two&vbcrlf&three");
+    fill(QStringList(9, ""));
+    load();
+    EXPECT_EQ(fields.text(Field::Pass), "pw, with comma");
+    EXPECT_EQ(fields.text(Field::Note), "one, two\r\nthree");
+}
+
+// "Hello, world" in the body once shifted every later field: the user id box got the
+// count and the sealed password landed in the URL box.
+TEST_F(SavedFieldSets, ACommaInTheBodyNoLongerShiftsLaterLoads)
+{
+    fill({"alice", "secret", "http://b.test/xmlrpc.php", "Blog", "T", "c", "Hello, world", "k", "5"});
+    save();
+    save();
+    fill(QStringList(9, ""));
+    loadSaved();
+    EXPECT_EQ(current(), QStringList({"alice", "secret", "http://b.test/xmlrpc.php", "Blog", "T", "c",
+                                      "Hello, world", "k", "5"}));
+}
+
+TEST_F(SavedFieldSets, AFieldTheFormatCannotCarryIsRefusedNamingItsBox)
+{
+    struct Case {
+        Field field;
+        QString value;
+        const char *box;
+    };
+    const Case cases[] = {
+        {Field::Note, "\"quoted\" start", "本文"},
+        {Field::Title, "a \"b\", c", "タイトル"},
+        {Field::Id, " \"x", "ID"},
+        {Field::Url, "\"", "RPCｴﾝﾄﾘｰﾎﾟｲﾝﾄ"},
+        {Field::Bname, "x\n\"y\"", "ブログタイトル"},
+        {Field::Text8, "\"kw", "投稿用検索キーワード(オプション)"},
+        {Field::Text9, "\"3\"", "取込数"},
+    };
+    folder.write("wp.CSV", "old,,u,b,t,c,n,k,1\r\n");
+    for (const Case &c : cases) {
+        fill({"id", "pw", "u", "b", "t", "c", "n", "k", "1"});
+        fields.setText(c.field, c.value);
+        try {
+            save();
+            ADD_FAILURE() << "saved " << c.value.toStdString();
+        } catch (const InputError &e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("\"%1\"").arg(QString::fromUtf8(c.box))))
+                << e.message().toStdString();
+        }
+        EXPECT_EQ(folder.read("wp.CSV"), "old,,u,b,t,c,n,k,1\r\n") << "something was appended";
+    }
+}
+
+// A sealed password that does not open (key file gone or another one) loads as an empty
+// password box with one message naming the rows; the sealed text is never put in a box.
+TEST_F(SavedFieldSets, ASealedPasswordThatCannotBeOpenedLoadsEmptyWithOneMessage)
+{
+    fill({"alice", "first-pw", "u", "b", "t", "c", "n", "k", "1"});
+    save();
+    fill({"bob", "second-pw", "u2", "b2", "t2", "c2", "n2", "k2", "2"});
+    save();
+    const PasswordProtection otherKey{config.file("other/password.key")};
+    otherKey.protect("makes another key");
+    for (const PasswordProtection &without : {PasswordProtection(config.file("missing/password.key")), otherKey}) {
+        fill(QStringList(9, "typed"));
+        const Environment env(settings);
+        try {
+            LoadSavedFieldSets(fields, env, without);
+            ADD_FAILURE() << "no message";
+        } catch (const FileError &e) {
+            EXPECT_TRUE(e.message().contains("row 1, 2")) << e.message().toStdString();
+            EXPECT_EQ(e.message().count("could not be opened"), 1) << e.message().toStdString();
+            EXPECT_FALSE(e.message().contains(PasswordProtection::prefix())) << e.message().toStdString();
+        }
+        EXPECT_EQ(current(), QStringList({"bob", "", "u2", "b2", "t2", "c2", "n2", "k2", "2"}));
+    }
+    // With its own key the same file loads without a message.
+    loadSaved();
+    EXPECT_EQ(fields.text(Field::Pass), "second-pw");
+}
+
 TEST_F(SavedFieldSets, FilesWrittenOnWindowsInCp932Load)
 {
     const QString row = QStringLiteral("ユーザー,pw,http://b.test/x,日記帳,今日の話,雑記,一行目&vbcrlf&二行目,検索語,10\r\n");

@@ -1,5 +1,6 @@
 #include "compose/SettingsRowReader.h"
 
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 using namespace vellumar;
@@ -42,6 +43,30 @@ TEST(SettingsRowReader, GroupsNineItemsPerRow)
     EXPECT_EQ(read.rows[0][8], "9");
     EXPECT_EQ(read.rows[1][8], "i");
     EXPECT_EQ(read.leftOver, QStringList({"x", "y"}));
+}
+
+// Reading is linear: a long run of line ends costs no more than its length. Each empty
+// line is an empty item, so 22,222 rows of nine empty lines stand between the two rows.
+TEST(SettingsRowReader, LongRunsOfEmptyLinesReadInLinearTime)
+{
+    const int emptyLinesBetween = 9 * 22222;
+    const int emptyLinesAfter = 200000 - emptyLinesBetween;
+    QString text = QStringLiteral("a,b,c,d,e,f,g,h,i\r\n");
+    text += QStringLiteral("\r\n").repeated(emptyLinesBetween);
+    text += QStringLiteral("1,2,3,4,5,6,7,8,9\r\n");
+    text += QStringLiteral("\r\n").repeated(emptyLinesAfter);
+    QElapsedTimer clock;
+    clock.start();
+    const SettingsRows read = ReadSettingsRows(text);
+    // Well under a second on an idle machine (35 s when it was quadratic);
+    // the bound leaves room for a loaded one.
+    EXPECT_LT(clock.elapsed(), 5000);
+    ASSERT_EQ(read.rows.size(), 2 + 22222);
+    EXPECT_TRUE(read.leftOver.isEmpty());
+    EXPECT_EQ(read.rows.first()[8], "i");
+    EXPECT_EQ(read.rows.last()[0], "1");
+    EXPECT_EQ(read.rows.last()[8], "9");
+    EXPECT_EQ(read.rows[1][0], "");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The fault table of the HTTP facility: each fault a service can show ends in a clear
 // NetworkError naming the host, or in an ordinary response the caller judges; never a
 // crash, a hang past the time-out, or a file descriptor left open.
+#include "fakes/FakeHttpServer.h"
 #include "fakes/FaultServer.h"
 #include "platform/Errors.h"
 #include "platform/HttpRequest.h"
@@ -120,4 +121,155 @@ TEST(HttpFaults, OversizedAnswerIsRefused)
         EXPECT_TRUE(e.message().contains(QStringLiteral("larger than 64 MB"))) << e.message().toStdString();
     }
     EXPECT_TRUE(request.responseBody().isEmpty());
+}
+
+namespace {
+
+enum class Credentials { None, Marked, AuthorizationHeader };
+enum class Outcome {
+    Refused,       // NetworkError naming the redirect target; nothing sent there
+    FollowedPost,  // the blog's /xmlrpc.php got the same POST, body included
+    FollowedGet,   // the target got a GET without the body
+    SentOn,        // the request went on to the target and failed there (nothing listens)
+};
+
+struct RedirectRow {
+    const char *what;
+    int status;              // of the redirect
+    const char *location;    // %BLOG%, %OTHER%, %DEAD% stand for those servers' ports
+    const char *method;
+    Credentials credentials;
+    Outcome outcome;
+};
+
+const RedirectRow kRedirectRows[] = {
+    {"307 to another port (another host)", 307, "http://127.0.0.1:%OTHER%/xmlrpc.php", "POST", Credentials::Marked,
+     Outcome::Refused},
+    {"302 to another port", 302, "http://127.0.0.1:%OTHER%/xmlrpc.php", "POST", Credentials::Marked, Outcome::Refused},
+    {"308 to another host name, same port", 308, "http://localhost:%BLOG%/xmlrpc.php", "POST", Credentials::Marked,
+     Outcome::Refused},
+    {"https on another host", 301, "https://localhost:%DEAD%/xmlrpc.php", "POST", Credentials::Marked,
+     Outcome::Refused},
+    {"GET with Authorization to another port", 302, "http://127.0.0.1:%OTHER%/xmlrpc.php", "GET",
+     Credentials::AuthorizationHeader, Outcome::Refused},
+    {"301 on the same host keeps the POST", 301, "/xmlrpc.php", "POST", Credentials::Marked, Outcome::FollowedPost},
+    {"302 on the same host keeps the POST", 302, "http://127.0.0.1:%BLOG%/xmlrpc.php", "POST", Credentials::Marked,
+     Outcome::FollowedPost},
+    {"307 on the same host", 307, "/xmlrpc.php", "POST", Credentials::AuthorizationHeader, Outcome::FollowedPost},
+    {"303 asks for a GET", 303, "/xmlrpc.php", "POST", Credentials::Marked, Outcome::FollowedGet},
+    {"http to https on the same host is followed", 301, "https://127.0.0.1:%DEAD%/xmlrpc.php", "POST",
+     Credentials::Marked, Outcome::SentOn},
+    {"GET without credentials follows to another host", 302, "http://127.0.0.1:%OTHER%/feed", "GET",
+     Credentials::None, Outcome::FollowedGet},
+};
+
+const char kBody[] = "<methodCall><param>secret-pass</param></methodCall>";
+const char kAuthorization[] = "Basic c2VjcmV0LXBhc3M=";
+
+bool holdsCredentials(const test::RecordedRequest &r)
+{
+    return r.body.find("secret-pass") != std::string::npos || r.hasHeader("Authorization");
+}
+
+} // namespace
+
+// A redirect never carries the login to another host: the recording server on a second
+// port sees no password and no Authorization header; the same blog keeps its POST.
+TEST(HttpFaults, RedirectsOfRequestsWithCredentials)
+{
+    test::FakeHttpServer blog;
+    test::FakeHttpServer other;
+    DeadAddress dead;
+    Settings settings;
+    settings.networkTimeoutSeconds = 5;
+    test::FakeResponse ok;
+    ok.body = "<ok/>";
+    blog.route("/xmlrpc.php", ok);
+    other.route("/xmlrpc.php", ok);
+    other.route("/feed", ok);
+
+    for (const RedirectRow &row : kRedirectRows) {
+        SCOPED_TRACE(row.what);
+        blog.clearRequests();
+        other.clearRequests();
+        QString location = QString::fromLatin1(row.location);
+        location.replace("%BLOG%", QString::number(blog.port()))
+            .replace("%OTHER%", QString::number(other.port()))
+            .replace("%DEAD%", QString::number(dead.port()));
+        test::FakeResponse redirect;
+        redirect.status = row.status;
+        redirect.headers.emplace("Location", location.toStdString());
+        blog.route("/moved", redirect);
+
+        HttpRequest request(settings);
+        request.open(QString::fromLatin1(row.method), blog.url("/moved"));
+        if (row.credentials == Credentials::Marked)
+            request.setCarriesCredentials();
+        if (row.credentials == Credentials::AuthorizationHeader)
+            request.setRequestHeader("Authorization", kAuthorization);
+        QString error;
+        try {
+            if (QLatin1String(row.method) == QLatin1String("POST"))
+                request.send(QString::fromLatin1(kBody));
+            else
+                request.send();
+        } catch (const NetworkError &e) {
+            error = e.message();
+        }
+
+        for (const auto &r : other.requests())
+            EXPECT_FALSE(row.credentials != Credentials::None && holdsCredentials(r)) << "the login reached another host";
+        const auto atBlog = blog.requests();
+        switch (row.outcome) {
+        case Outcome::Refused:
+            EXPECT_TRUE(error.contains(location)) << error.toStdString();
+            EXPECT_TRUE(other.requests().empty());
+            EXPECT_EQ(atBlog.size(), 1u);
+            break;
+        case Outcome::FollowedPost:
+            EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+            ASSERT_EQ(atBlog.size(), 2u);
+            EXPECT_EQ(atBlog[1].path, "/xmlrpc.php");
+            EXPECT_EQ(atBlog[1].method, "POST");
+            EXPECT_EQ(atBlog[1].body, kBody);
+            EXPECT_EQ(request.status(), 200);
+            EXPECT_EQ(request.responseBody(), "<ok/>");
+            break;
+        case Outcome::FollowedGet: {
+            EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+            const auto at = row.credentials == Credentials::None ? other.requests() : atBlog;
+            ASSERT_FALSE(at.empty());
+            EXPECT_EQ(at.back().method, "GET");
+            EXPECT_TRUE(at.back().body.empty());
+            EXPECT_EQ(request.status(), 200);
+            break;
+        }
+        case Outcome::SentOn:
+            EXPECT_TRUE(error.contains("could not be made")) << error.toStdString();
+            EXPECT_FALSE(error.contains("redirected")) << error.toStdString();
+            break;
+        }
+    }
+}
+
+// A redirect loop on the same site ends with a message, as libcurl's limit did.
+TEST(HttpFaults, ARedirectLoopWithCredentialsEnds)
+{
+    test::FakeHttpServer blog;
+    Settings settings;
+    settings.networkTimeoutSeconds = 5;
+    test::FakeResponse loop;
+    loop.status = 302;
+    loop.headers.emplace("Location", "/loop");
+    blog.route("/loop", loop);
+    HttpRequest request(settings);
+    request.open("POST", blog.url("/loop"));
+    request.setCarriesCredentials();
+    try {
+        request.send(QString::fromLatin1(kBody));
+        ADD_FAILURE() << "no error for a redirect loop";
+    } catch (const NetworkError &e) {
+        EXPECT_TRUE(e.message().contains("redirected more than 10 times")) << e.message().toStdString();
+    }
+    EXPECT_EQ(blog.requests().size(), 11u);
 }

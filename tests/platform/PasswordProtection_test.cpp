@@ -22,7 +22,7 @@ TEST(PasswordProtection, KeyFileIsCreatedForItsOwnerOnly)
     test::TempFolder config;
     const PasswordProtection protection(config.file("vellumar/password.key"));
     EXPECT_FALSE(config.exists("vellumar/password.key"));
-    EXPECT_EQ(protection.unprotect(protection.prefix() + "AAAA"), protection.prefix() + "AAAA");
+    EXPECT_EQ(protection.tryUnprotect(protection.prefix() + "AAAA"), std::nullopt);
     EXPECT_FALSE(config.exists("vellumar")) << "reading must not create the key";
 
     const QString sealed = protection.protect("pw");
@@ -45,12 +45,40 @@ TEST(PasswordProtection, SealedValuesFitOneFieldAndOpenOnlyWithTheirKey)
     EXPECT_NE(mine.protect(password), sealed) << "each value has its own nonce";
     EXPECT_EQ(mine.unprotect(sealed), password);
 
+    EXPECT_EQ(mine.unprotect("plain password"), "plain password");
+    EXPECT_EQ(mine.tryUnprotect("plain password"), QString("plain password"));
+}
+
+// A sealed value that does not open is never taken as the password: not with another
+// key, not without a key, not when damaged.
+TEST(PasswordProtection, ASealedValueThatCannotBeOpenedGivesNoPassword)
+{
+    test::TempFolder config;
+    const PasswordProtection mine(config.file("mine/password.key"));
+    const PasswordProtection other(config.file("other/password.key"));
+    const PasswordProtection none(config.file("none/password.key"));
+    const QString sealed = mine.protect("pw");
     other.protect("makes the other key");
-    EXPECT_EQ(other.unprotect(sealed), sealed);
     QString tampered = sealed;
     tampered[tampered.size() - 3] = tampered[tampered.size() - 3] == 'A' ? 'B' : 'A';
-    EXPECT_EQ(mine.unprotect(tampered), tampered);
-    EXPECT_EQ(mine.unprotect("plain password"), "plain password");
+    struct Case {
+        const char *what;
+        const PasswordProtection &protection;
+        QString field;
+    };
+    const Case cases[] = {
+        {"another key", other, sealed},
+        {"no key file", none, sealed},
+        {"damaged value", mine, tampered},
+        {"not base64", mine, PasswordProtection::prefix() + "*not base64*"},
+        {"too short", mine, PasswordProtection::prefix() + "AAAA"},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(c.protection.tryUnprotect(c.field), std::nullopt) << c.what;
+        EXPECT_EQ(c.protection.unprotect(c.field), "") << c.what;
+    }
+    EXPECT_TRUE(PasswordProtection::isSealed(sealed));
+    EXPECT_FALSE(PasswordProtection::isSealed("pw"));
     EXPECT_EQ(mine.protect(""), "");
 }
 

@@ -72,6 +72,8 @@ TEST(TextCharset, ResponseTextAndXmlDocumentAgree)
     const QString japanese = QStringLiteral("日本語①");
     const QByteArray sjis = CodePage::cp932().encode(japanese);
     const QByteArray euc = CodePage(QStringLiteral("EUC-JP")).encode(japanese);
+    const QString element = QStringLiteral("<a>") + japanese + QStringLiteral("</a>");
+    const QByteArray utf16le(reinterpret_cast<const char *>(element.utf16()), element.size() * 2);
     struct Case {
         const char *name;
         QByteArray body;
@@ -83,6 +85,8 @@ TEST(TextCharset, ResponseTextAndXmlDocumentAgree)
         {"declaration and header disagree",
          "<?xml version=\"1.0\" encoding=\"EUC-JP\"?><a>" + euc + "</a>", "text/xml; charset=Shift_JIS"},
         {"a mark over the header", "\xEF\xBB\xBF<a>" + japanese.toUtf8() + "</a>", "text/xml; charset=Shift_JIS"},
+        {"a UTF-16 mark", "\xFF\xFE" + utf16le, "text/xml; charset=Shift_JIS"},
+        {"UTF-16 named by the header only", utf16le, "text/xml; charset=UTF-16LE"},
     };
     FakeHttpServer server;
     Settings settings;

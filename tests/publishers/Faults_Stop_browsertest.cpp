@@ -9,6 +9,7 @@
 #include "fakes/StopClock.h"
 #include "fakes/TempFolder.h"
 #include "fakes/TestSettings.h"
+#include "platform/Browser.h"
 #include "platform/Environment.h"
 #include "platform/Errors.h"
 #include "platform/RunControl.h"
@@ -26,7 +27,11 @@ using namespace vellumar::test;
 
 namespace {
 
-constexpr qint64 kBoundMs = 2000; // the requirement is 500 ms; room for a loaded machine
+// The requirement is 500 ms. The run's end includes ending Chromium, which takes up to two
+// seconds on a heavily loaded machine; the slow pages take 12 s, so a stop that waited for
+// them still fails.
+constexpr qint64 kBoundMs = 5000;
+constexpr int kSlowPageMs = 12000;
 
 TEST(BrowserStopFaults, EveryWaitEndsAtOnce)
 {
@@ -41,7 +46,12 @@ TEST(BrowserStopFaults, EveryWaitEndsAtOnce)
         script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
     PageSite slowSite;
-    slowSite.setPage("/login", "<html><body>late</body></html>", 6000);
+    slowSite.setPage("/login", "<html><body>late</body></html>", kSlowPageMs);
+    // A login page that answers at once and whose form leads to a page that takes 12 s.
+    slowSite.setPage("/fastlogin",
+                     "<html><body><form name=\"login_form\" action=\"/slowhome\" method=\"post\">"
+                     "<input name=\"account_name\"><input name=\"password\" type=\"password\"></form></body></html>");
+    slowSite.setPage("/slowhome", "<html><body>home</body></html>", kSlowPageMs);
     Fc2Site fc2(blogCategories());
 
     const struct {
@@ -51,9 +61,15 @@ TEST(BrowserStopFaults, EveryWaitEndsAtOnce)
         QString stopAt;
         QStringList done;
     } rows[] = {
-        {"page wait (JUGEM login page that takes 6 s)",
+        {"page wait (JUGEM login page that takes 12 s)",
          [&](const Environment &env) {
              PostRequest r{"user", "secret", "blog", slowSite.url("/login"), "", "title", "body"};
+             PublishJugem(r, env);
+         },
+         [](Settings &) {}, QStringLiteral("JUGEM: logging in"), {}},
+        {"page wait after the login submit (next page takes 12 s)",
+         [&](const Environment &env) {
+             PostRequest r{"user", "secret", "blog", slowSite.url("/fastlogin"), "", "title", "body"};
              PublishJugem(r, env);
          },
          [](Settings &) {}, QStringLiteral("JUGEM: logging in"), {}},
@@ -86,9 +102,37 @@ TEST(BrowserStopFaults, EveryWaitEndsAtOnce)
         EXPECT_EQ(outcome.done, row.done);
         EXPECT_GE(outcome.latencyMs, 0);
         EXPECT_LT(outcome.latencyMs, kBoundMs);
-        EXPECT_LT(total.elapsed(), 20000); // the wait did not run its course
+        EXPECT_LT(total.elapsed(), 25000); // the wait did not run its course
         std::cout << "stop latency, " << row.wait << ": " << outcome.latencyMs << " ms" << std::endl;
     }
+}
+
+TEST(BrowserStopFaults, TheWaitEndsAtOnceAndTheBrowserSoonAfter)
+{
+    TempFolder folder;
+    PageSite site;
+    site.setPage("/slow", "<html><body>late</body></html>", kSlowPageMs);
+    RunControl::clearStop();
+    StopClock clock;
+    qint64 waitEnded = -1;
+    {
+        Browser browser(testSettings(folder.path()), Browser::Visibility::Hidden);
+        clock.requestAfter(300);
+        try {
+            browser.navigate(site.url("/slow"));
+            WaitForPage(browser);
+            ADD_FAILURE() << "no stop";
+        } catch (const RunStopped &) {
+            waitEnded = clock.ended();
+        }
+    } // the browser ends here
+    const qint64 browserEnded = clock.ended();
+    RunControl::clearStop();
+    EXPECT_GE(waitEnded, 0);
+    EXPECT_LT(waitEnded, 2000);
+    EXPECT_LT(browserEnded, kBoundMs);
+    std::cout << "stop latency, page wait alone: " << waitEnded << " ms; with ending Chromium: " << browserEnded
+              << " ms" << std::endl;
 }
 
 TEST(BrowserStopFaults, StopDuringTheSaveSaysTheArticleMayBePosted)

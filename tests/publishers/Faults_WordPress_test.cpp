@@ -2,12 +2,17 @@
 // slow, answers HTTP 500, a body that is not XML, an XML-RPC fault, a 10 MB answer or an
 // empty one; each ends in a NetworkError or PublishError with a readable message (the
 // blog's fault string where it sent one), no hang and no file descriptor left open.
+#include "compose/SavedFieldSets.h"
+#include "model/EditorFields.h"
 #include "model/PostRequest.h"
+#include "fakes/FakeHttpServer.h"
+#include "fakes/FakeXmlRpcServer.h"
 #include "fakes/FaultServer.h"
 #include "fakes/TempFolder.h"
 #include "fakes/TestSettings.h"
 #include "platform/Environment.h"
 #include "platform/Errors.h"
+#include "platform/PasswordProtection.h"
 #include "publishers/getcategosub.h"
 #include "publishers/rpcMT.h"
 
@@ -95,5 +100,113 @@ TEST(WordPressFaults, EveryRowEndsInAClearError)
         if (baseline < 0)
             baseline = settledOpenFileCount(openFileCount()); // after the first row's one-time set-up
         EXPECT_LE(settledOpenFileCount(baseline), baseline) << "a file descriptor was left open";
+    }
+}
+
+namespace {
+
+// How the login reaches the request in a row of the credentials table.
+enum class Login { Typed, SealedInTheBox, SavedUnderAnotherKey };
+
+struct CredentialsRow {
+    const char *fault;
+    int redirect;         // status of the blog's redirect to the other host; 0: no redirect
+    Login login;
+    const char *message;  // part of the error; nullptr: the publish goes through to the blog
+};
+
+const CredentialsRow kCredentialsRows[] = {
+    {"307 to another host", 307, Login::Typed, "redirected it to"},
+    {"302 to another host", 302, Login::Typed, "redirected it to"},
+    {"a sealed password in the box", 0, Login::SealedInTheBox, "PassWord"},
+    {"a saved password under another key", 0, Login::SavedUnderAnotherKey, nullptr},
+};
+
+bool holdsLogin(const std::string &body, const QString &password)
+{
+    return (!password.isEmpty() && body.find(password.toStdString()) != std::string::npos)
+        || body.find(PasswordProtection::prefix().toStdString()) != std::string::npos;
+}
+
+} // namespace
+
+// The login never goes where it does not belong: a redirect to another host (the
+// recording server on a second loopback port) gets nothing, and no request ever holds a
+// sealed password.
+TEST(WordPressFaults, TheLoginNeverLeavesTheBlog)
+{
+    TempFolder folder;
+    TempFolder config;
+    Environment env(testSettings(folder.path()));
+    env.settings.networkTimeoutSeconds = 5;
+    const QString password = QStringLiteral("secret-pw");
+    const PasswordProtection savedWith(config.file("saved/password.key"));
+    const PasswordProtection current(config.file("current/password.key"));
+    current.protect("makes the current key");
+
+    for (const CredentialsRow &row : kCredentialsRows) {
+        SCOPED_TRACE(row.fault);
+        FakeHttpServer blog;
+        FakeHttpServer other;
+        FakeResponse answer;
+        answer.body = FakeXmlRpcServer::valueResponse(QStringLiteral("<string>12</string>")).toStdString();
+        other.route("/xmlrpc.php", answer);
+        if (row.redirect) {
+            FakeResponse moved;
+            moved.status = row.redirect;
+            moved.headers.emplace("Location", other.url("/xmlrpc.php").toStdString());
+            blog.route("/xmlrpc.php", moved);
+        } else {
+            blog.route("/xmlrpc.php", [](const RecordedRequest &r) {
+                FakeResponse a;
+                const bool list = r.body.find("mt.getCategoryList") != std::string::npos;
+                a.body = (list ? FakeXmlRpcServer::categoryList({{"3", "News"}})
+                               : FakeXmlRpcServer::valueResponse(QStringLiteral("<string>12</string>")))
+                             .toStdString();
+                return a;
+            });
+        }
+
+        InMemoryEditorFields fields;
+        fields.setText(Field::Pass, password);
+        if (row.login == Login::SealedInTheBox)
+            fields.setText(Field::Pass, savedWith.protect(password));
+        if (row.login == Login::SavedUnderAnotherKey) {
+            folder.write(QStringLiteral("wp.csv"), QStringLiteral("admin,%1,u,b,t,c,n,k,1\r\n")
+                                                       .arg(savedWith.protect(password)).toUtf8());
+            EXPECT_THROW(LoadSavedFieldSets(fields, env, current), FileError);
+            EXPECT_EQ(fields.text(Field::Pass), "");
+        }
+        const QString url = blog.url("/xmlrpc.php");
+        auto requestFor = [&](const QString &body) {
+            return PostRequest{QStringLiteral("admin"), fields.text(Field::Pass), QStringLiteral("blog"), url,
+                               QStringLiteral("News"), QStringLiteral("Title"), body};
+        };
+        auto expectOutcome = [&](const std::function<void()> &work, const char *what) {
+            SCOPED_TRACE(what);
+            try {
+                work();
+                EXPECT_EQ(row.message, nullptr) << "no error";
+            } catch (const Error &e) {
+                ASSERT_NE(row.message, nullptr) << e.message().toStdString();
+                EXPECT_TRUE(e.message().contains(QLatin1String(row.message))) << e.message().toStdString();
+                EXPECT_FALSE(e.message().contains(password)) << e.message().toStdString();
+            }
+        };
+        expectOutcome([&] {
+            PublishWordPress(requestFor(QStringLiteral("<![CDATA[body]]>")), env);
+        }, "publish");
+        expectOutcome([&] { FetchCategoryList(requestFor(QStringLiteral("body")), env); }, "category list");
+
+        EXPECT_TRUE(other.requests().empty()) << "a request reached the other host";
+        for (const RecordedRequest &r : other.requests())
+            EXPECT_FALSE(holdsLogin(r.body, password));
+        for (const RecordedRequest &r : blog.requests())
+            EXPECT_EQ(r.body.find(PasswordProtection::prefix().toStdString()), std::string::npos)
+                << "a sealed password was sent";
+        if (row.login == Login::SealedInTheBox)
+            EXPECT_TRUE(blog.requests().empty());
+        if (row.login == Login::SavedUnderAnotherKey)
+            EXPECT_EQ(blog.requests().size(), 4u + 1u); // the publish's four calls and the list
     }
 }

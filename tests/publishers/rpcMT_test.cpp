@@ -179,6 +179,9 @@ TEST(PublishWordPress, FindsTheCategoryByItsWholeName)
         {"case matters", {{"2", "News"}}, "int", "news", ""},
         {"only a part of a name", {{"3", "Tokyo News"}}, "int", "News", ""},
         {"empty category", {{"1", "Uncategorized"}}, "int", "", ""},
+        {"blanks inside the listed value are part of the name", {{"2", " News "}}, "string", "News", ""},
+        {"a name typed with the blanks the blog sent", {{"2", " News "}, {"3", "News"}}, "int", " News ", "2"},
+        {"no trimming the other way either", {{"2", "News"}}, "int", "News ", ""},
     };
     for (const CategoryCase &c : cases) {
         SCOPED_TRACE(c.what);
@@ -201,6 +204,35 @@ TEST(PublishWordPress, FindsTheCategoryByItsWholeName)
             EXPECT_EQ(notice, QString());
         }
     }
+}
+
+// A category the blog lists without an id cannot be filed under: the publish stops at
+// step 2 and says why, instead of claiming that the blog has no such category.
+TEST(PublishWordPress, ACategoryListedWithoutAnIdStopsAtStepTwo)
+{
+    for (const char *idType : {"int", "string"}) {
+        SCOPED_TRACE(idType);
+        Blog blog;
+        blog.server.setReply(QStringLiteral("mt.getCategoryList"),
+                             {200, FakeXmlRpcServer::categoryList({{"", "News"}}, QString::fromLatin1(idType))});
+        try {
+            blog.publish(blog.article(QStringLiteral("News")));
+            ADD_FAILURE() << "no error";
+        } catch (const PublishError &e) {
+            const QString message = e.message();
+            EXPECT_TRUE(message.contains(QStringLiteral("step 2 of 4"))) << message.toStdString();
+            EXPECT_TRUE(message.contains(QStringLiteral("without an id"))) << message.toStdString();
+            EXPECT_TRUE(message.contains(QStringLiteral("\"News\""))) << message.toStdString();
+            EXPECT_TRUE(message.contains(QStringLiteral("draft (post id 12)"))) << message.toStdString();
+        }
+        EXPECT_EQ(blog.methods(), (QStringList{"metaWeblog.newPost", "mt.getCategoryList"}));
+    }
+    // Listed twice, once with an id: that one is taken.
+    Blog blog;
+    blog.server.setReply(QStringLiteral("mt.getCategoryList"),
+                         {200, FakeXmlRpcServer::categoryList({{"", "News"}, {"7", "News"}})});
+    blog.publish(blog.article(QStringLiteral("News")));
+    EXPECT_EQ(blog.methods(), (QStringList{"metaWeblog.newPost", "mt.getCategoryList", "mt.setPostCategories", "mt.publishPost"}));
 }
 
 TEST(PublishWordPress, StopsAtTheStepThatFailed)

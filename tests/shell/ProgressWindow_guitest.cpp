@@ -77,7 +77,7 @@ TEST_F(ProgressWindowTest, AppearsOverTheWindowForASlowCommandWithItsSteps)
         progress.step(QStringLiteral("WordPress: creating the draft"), 1, 4);
         at(600, [&] {
             ProgressWindow *w = guard.progressWindow();
-            visibleLater = w->isVisible();
+            visibleLater = w->isVisible() && w->isWindow(); // a window of its own
             modal = w->isModal() || QGuiApplication::modalWindow() != nullptr;
             command = part<QLabel>("command")->text();
             step = part<QLabel>("step")->text();

@@ -2,6 +2,9 @@
 #include "fakes/TempFolder.h"
 #include "fakes/TestSettings.h"
 #include "fakes/YouTubeSite.h"
+#include "platform/Browser.h"
+#include "platform/Environment.h"
+#include "platform/Errors.h"
 #include "platform/Settings.h"
 #include "sources/YouTubeEmbed.h"
 
@@ -79,6 +82,24 @@ TEST_F(YouTubeTest, FailuresGiveTheNotFoundTextAfterThePause)
     timer.restart();
     EXPECT_EQ(FindYouTubeEmbed(QStringLiteral("x"), settings), kNotFound);
     EXPECT_GE(timer.elapsed(), 300);
+}
+
+// Quit is step 9: when it fails, the lookup has failed, even with the embed code read.
+TEST_F(YouTubeTest, AQuitThatFailsAfterTheEmbedWasFoundGivesTheNotFoundText)
+{
+    site->setResults("<a href=\"/watch?v=first\">first</a>");
+    bool quitTried = false;
+    const QString code = FindYouTubeEmbed(QStringLiteral("cats"), Environment(settings), [&](Browser &browser) {
+        quitTried = true;
+        browser.quit();
+        throw BrowserError(QStringLiteral("The browser could not be closed."));
+    });
+    EXPECT_TRUE(quitTried);
+    EXPECT_EQ(site->count("/watch"), 1) << "the video page was not reached";
+    EXPECT_EQ(code, kNotFound);
+    // The same lookup with a quit that works finds the code.
+    EXPECT_EQ(FindYouTubeEmbed(QStringLiteral("cats"), settings),
+              QString::fromStdString(YouTubeSite::embedCodeFor("first")));
 }
 
 } // namespace
