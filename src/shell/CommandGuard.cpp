@@ -129,14 +129,13 @@ bool CommandGuard::run(const QString &command, const QString &what, const std::f
     RunControl::clearStop();
     setCommandsEnabled(false);
 
-    // The window is made now, to take the steps, and shown if the run lasts.
-    // A child of the window, so that it stands over it; held by a guarded pointer in case
-    // the window goes first.
+    // The progress window is made now, to take the steps, and shown if the run lasts. A
+    // child of the window, so that it stands over it; guarded in case the window goes first.
     const QPointer<ProgressWindow> progress = new ProgressWindow(m_window, command);
     ProgressWindow &listener = *progress;
     m_progress = progress;
     m_progressHidden = false;
-    QObject::connect(progress, &ProgressWindow::stopRequested, [this] { requestStop(); });
+    QObject::connect(progress, &ProgressWindow::stopRequested, progress, [this] { requestStop(); });
     QTimer showLater;
     showLater.setSingleShot(true);
     QObject::connect(&showLater, &QTimer::timeout, progress, [this] {
