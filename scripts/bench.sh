@@ -30,6 +30,7 @@ run() {
 }
 run "waits" env QT_QPA_PLATFORM=offscreen "$bench/BrowserWaits_bench"
 run "WordPress publish" "$bench/WordPressPublish_bench"
+run "WordPress REST publish" "$bench/WordPressRestPublish_bench"
 run "JUGEM publish" env QT_QPA_PLATFORM=offscreen "$bench/JugemPublish_bench"
 run "feed digest" "$bench/FeedDigest_bench"
 run "auto-posting" "$bench/AutoPost_bench"

@@ -1,9 +1,12 @@
 <?php
 // Installs the test blog into the empty database that the configuration names:
-// the site, an administrator, a subscriber and the test categories.
-// Usage: php install.php DOCUMENT-ROOT SITE-URL ADMIN-PASSWORD SUBSCRIBER-PASSWORD
-// DOCUMENT-ROOT is the instance's folder of links with its own wp-config.php.
-[$self, $docRoot, $siteUrl, $adminPass, $subscriberPass] = $argv;
+// the site with pretty permalinks (so that the REST API answers under /wp-json/), an
+// administrator, a subscriber, an application password for each and the test categories.
+// Usage: php install.php DOCUMENT-ROOT SITE-URL ADMIN-PASSWORD SUBSCRIBER-PASSWORD APP-PASSWORD-FILE
+// DOCUMENT-ROOT is the instance's folder of links with its own wp-config.php. The
+// application passwords go to APP-PASSWORD-FILE, the administrator's on the first line,
+// the subscriber's on the second, in the groups of four that WordPress shows.
+[$self, $docRoot, $siteUrl, $adminPass, $subscriberPass, $appPasswordFile] = $argv;
 define('ABSPATH', rtrim($docRoot, '/') . '/');
 $_SERVER['HTTP_HOST'] = parse_url($siteUrl, PHP_URL_HOST);
 $_SERVER['REQUEST_URI'] = '/';
@@ -16,7 +19,8 @@ require ABSPATH . 'wp-load.php';
 require_once ABSPATH . 'wp-admin/includes/upgrade.php';
 
 // A permalink structure keeps wp_install() from probing the site over HTTP.
-add_filter('pre_option_permalink_structure', function () { return '/?p=%post_id%'; });
+$probeGuard = function () { return '/?p=%post_id%'; };
+add_filter('pre_option_permalink_structure', $probeGuard);
 
 $result = wp_install('Vellumar test blog', 'admin', 'admin@example.invalid', false, '', $adminPass);
 if (is_wp_error($result)) {
@@ -33,6 +37,25 @@ if (is_wp_error($subscriber)) {
     fwrite(STDERR, 'wp_insert_user failed: ' . $subscriber->get_error_message() . "\n");
     exit(1);
 }
+remove_filter('pre_option_permalink_structure', $probeGuard);
+global $wp_rewrite;
+$wp_rewrite->set_permalink_structure('/%postname%/');
+$wp_rewrite->flush_rules(false);
+
+$appPasswords = [];
+foreach ([$result['user_id'], $subscriber] as $userId) {
+    $created = WP_Application_Passwords::create_new_application_password($userId, ['name' => 'Vellumar tests']);
+    if (is_wp_error($created)) {
+        fwrite(STDERR, 'create_new_application_password failed: ' . $created->get_error_message() . "\n");
+        exit(1);
+    }
+    $appPasswords[] = WP_Application_Passwords::chunk_password($created[0]);
+}
+if (file_put_contents($appPasswordFile, implode("\n", $appPasswords) . "\n") === false) {
+    fwrite(STDERR, "cannot write $appPasswordFile\n");
+    exit(1);
+}
+
 foreach (['News', 'Tokyo News', 'A&B', '日本語カテゴリ'] as $name) {
     $term = wp_insert_term($name, 'category');
     if (is_wp_error($term)) {

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Starts a private WordPress for the tests: MariaDB on a socket in a temporary folder
-# (no TCP), WordPress installed afresh with its test users and categories, and PHP's
-# built-in server on 127.0.0.1 at a port the system picks. Writes STATE_DIR/wordpress.env
-# (endpoint URL, logins, process ids) for the tests and stop.sh. Idempotent: when the
+# (no TCP), WordPress installed afresh with its test users, their application passwords
+# and the test categories, and PHP's built-in server on 127.0.0.1 at a port the system
+# picks. Writes STATE_DIR/wordpress.env (XML-RPC and REST endpoints, logins, process ids)
+# for the tests and stop.sh. Idempotent: when the
 # instance recorded there still answers, it is kept.
 # Needs no root and writes nothing outside STATE_DIR and its temporary folder: Debian's
 # /usr/share/wordpress/wp-config.php only reads /etc/wordpress, so the instance gets its
@@ -31,7 +32,8 @@ if [ -f "$envfile" ]; then
   # shellcheck disable=SC1090
   . "$envfile"
   if kill -0 "$VELLUMAR_WP_PHP_PID" 2>/dev/null && kill -0 "$VELLUMAR_WP_DB_PID" 2>/dev/null \
-     && [ -f "${VELLUMAR_WP_ROOT:-}/wp-config.php" ] && answers "$VELLUMAR_WP_URL"; then
+     && [ -f "${VELLUMAR_WP_ROOT:-}/wp-config.php" ] && [ -n "${VELLUMAR_WP_REST_URL:-}" ] \
+     && answers "$VELLUMAR_WP_URL"; then
     echo "WordPress already running at $VELLUMAR_WP_URL"
     exit 0
   fi
@@ -130,6 +132,8 @@ define('AUTOMATIC_UPDATER_DISABLED', true);
 define('WP_AUTO_UPDATE_CORE', false);
 define('DISALLOW_FILE_MODS', true);
 define('WP_DEBUG', false);
+// Application passwords over plain http: WordPress offers them there only to a 'local' site.
+define('WP_ENVIRONMENT_TYPE', 'local');
 define('WP_CONTENT_DIR', '/var/lib/wordpress/wp-content');
 \$table_prefix = 'wp_';
 if (!defined('ABSPATH'))
@@ -138,8 +142,13 @@ require_once ABSPATH . 'wp-settings.php';
 PHP
 
 export VELLUMAR_WP_HTTP_LOG=$run/http.log
-php "$here/install.php" "$docroot" "$site" "$admin_pass" "$subscriber_pass" >"$run/install.log" 2>&1 \
+php "$here/install.php" "$docroot" "$site" "$admin_pass" "$subscriber_pass" "$run/app-passwords" >"$run/install.log" 2>&1 \
   || failed "WordPress install"
+# The application passwords install.php made, as WordPress shows them (groups of four
+# letters and digits, so quoted in wordpress.env).
+admin_app_pass=$(sed -n 1p "$run/app-passwords")
+subscriber_app_pass=$(sed -n 2p "$run/app-passwords")
+rm -f "$run/app-passwords"
 
 PHP_CLI_SERVER_WORKERS=4 setsid php -S "127.0.0.1:$port" \
   -t "$docroot" "$here/router.php" </dev/null >"$run/php.log" 2>&1 &
@@ -151,6 +160,9 @@ VELLUMAR_WP_ADMIN_USER=admin
 VELLUMAR_WP_ADMIN_PASS=$admin_pass
 VELLUMAR_WP_SUBSCRIBER_USER=subscriber
 VELLUMAR_WP_SUBSCRIBER_PASS=$subscriber_pass
+VELLUMAR_WP_REST_URL=$site/wp-json/
+VELLUMAR_WP_ADMIN_APP_PASS='$admin_app_pass'
+VELLUMAR_WP_SUBSCRIBER_APP_PASS='$subscriber_app_pass'
 VELLUMAR_WP_ROOT=$docroot
 VELLUMAR_WP_RUN=$run
 VELLUMAR_WP_DB_PID=$db_pid

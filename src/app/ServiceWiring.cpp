@@ -6,6 +6,7 @@
 #include "publishers/Fc2Publisher.h"
 #include "publishers/JugemPublisher.h"
 #include "publishers/SeesaaPublisher.h"
+#include "publishers/WordPressRest.h"
 #include "publishers/rpcMT.h"
 #include "sources/AmzonSM.h"
 #include "sources/YahooSM.h"
@@ -47,6 +48,11 @@ ComposerServices makeComposerServices(const Environment &env, EditorFields &fiel
         wordPressNotice->clear();
         postId->clear();
         *wordPressNotice = PublishWordPress(request, env, postId.get());
+    };
+    services.publishWordPressRest = [&env, wordPressNotice, postId](PostRequest &request) {
+        wordPressNotice->clear();
+        postId->clear();
+        *wordPressNotice = PublishWordPressRest(request, env, postId.get());
     };
     services.lastPostId = [postId] { return *postId; };
     services.notify = [notify = std::move(notify), wordPressNotice](const QString &message) {

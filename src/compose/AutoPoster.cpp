@@ -118,7 +118,8 @@ QString serviceName(const QString &url, const Environment &env)
     case BlogService::DtiBlog: return QCoreApplication::translate("AutoPost", "DTI blog");
     case BlogService::Seesaa: return QStringLiteral("Seesaa");
     case BlogService::Jugem: return QStringLiteral("JUGEM");
-    case BlogService::WordPress: break;
+    case BlogService::WordPress:
+    case BlogService::WordPressRest: break;
     }
     return QStringLiteral("WordPress");
 }
@@ -253,7 +254,7 @@ AutoPostSummary RunAutoPost(const AutoPostOptions &options, const Environment &e
                     if (listener.composed)
                         listener.composed(row, article);
                 };
-                rowServices.publishWordPress = rowServices.publishJugem = rowServices.publishFc2 =
+                rowServices.publishWordPress = rowServices.publishWordPressRest = rowServices.publishJugem = rowServices.publishFc2 =
                     rowServices.publishDtiBlog = rowServices.publishSeesaa = capture;
             } else {
                 // The journal's lines so far (this row's start, the last row's end) are on

@@ -29,6 +29,7 @@ const std::function<void(PostRequest &)> &publisherFor(BlogService service, cons
     case BlogService::DtiBlog: return required(s.publishDtiBlog, "The DTI blog publisher");
     case BlogService::Seesaa: return required(s.publishSeesaa, "The Seesaa publisher");
     case BlogService::Jugem: return required(s.publishJugem, "The JUGEM publisher");
+    case BlogService::WordPressRest: return required(s.publishWordPressRest, "The WordPress REST publisher");
     case BlogService::WordPress: break;
     }
     return required(s.publishWordPress, "The WordPress publisher");

@@ -23,6 +23,7 @@ struct ComposerServices {
     std::function<bool(const QString &keyword)> fetchAmazonItems;
 
     std::function<void(PostRequest &)> publishWordPress;
+    std::function<void(PostRequest &)> publishWordPressRest;
     std::function<void(PostRequest &)> publishJugem;
     std::function<void(PostRequest &)> publishFc2;
     std::function<void(PostRequest &)> publishDtiBlog;

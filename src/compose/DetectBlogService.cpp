@@ -1,6 +1,7 @@
 #include "compose/DetectBlogService.h"
 
 #include "platform/Settings.h"
+#include "publishers/WordPressRestSession.h"
 
 #include <QList>
 
@@ -22,10 +23,15 @@ QList<Row> serviceTable(const Settings &settings)
     };
 }
 
+// The key of the REST API, tested before the others: its address may hold any of them.
+const QString kRestKey = QStringLiteral("/wp-json");
+
 } // namespace
 
 QString DetectBlogService(const QString &url, const Settings &settings)
 {
+    if (isWordPressRestUrl(url))
+        return kRestKey;
     for (const Row &row : serviceTable(settings)) {
         if (!row.key.isEmpty() && url.contains(row.key, Qt::CaseSensitive))
             return row.key;
@@ -35,6 +41,8 @@ QString DetectBlogService(const QString &url, const Settings &settings)
 
 BlogService blogServiceForKey(const QString &key, const Settings &settings)
 {
+    if (key == kRestKey)
+        return BlogService::WordPressRest;
     for (const Row &row : serviceTable(settings)) {
         if (row.key == key)
             return row.service;

@@ -91,6 +91,7 @@ void HttpRequest::open(const QString &method, const QString &url, bool async)
     m_status = 0;
     m_responseBody.clear();
     m_contentType.clear();
+    m_responseHeaders.clear();
 }
 
 void HttpRequest::setRequestHeader(const QString &name, const QString &value)
@@ -115,6 +116,16 @@ QString HttpRequest::responseText() const
     }
 }
 
+QString HttpRequest::responseHeader(const QString &name) const
+{
+    const QByteArray wanted = name.toLatin1();
+    for (const auto &[key, value] : m_responseHeaders) {
+        if (key.compare(wanted, Qt::CaseInsensitive) == 0)
+            return QString::fromLatin1(value);
+    }
+    return {};
+}
+
 void HttpRequest::perform(const QByteArray *body)
 {
     if (m_method.isEmpty())
@@ -127,6 +138,7 @@ void HttpRequest::perform(const QByteArray *body)
     Transfer transfer;
     long status = 0;
     QString contentType;
+    QList<QPair<QByteArray, QByteArray>> responseHeaders;
     CURLcode rc = CURLE_OK;
     char errorBuffer[CURL_ERROR_SIZE] = {0};
     bool credentials = m_carriesCredentials;
@@ -212,6 +224,12 @@ void HttpRequest::perform(const QByteArray *body)
         char *type = nullptr;
         if (curl_easy_getinfo(c, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type)
             contentType = QString::fromLatin1(type);
+        // The headers of the last response only (request -1), not of the redirects before it.
+        curl_header *previous = nullptr;
+        while (curl_header *h = curl_easy_nextheader(c, CURLH_HEADER, -1, previous)) {
+            responseHeaders.append({QByteArray(h->name), QByteArray(h->value)});
+            previous = h;
+        }
     });
 
     RunControl::throwIfStopRequested();
@@ -238,6 +256,7 @@ void HttpRequest::perform(const QByteArray *body)
     m_status = static_cast<int>(status);
     m_responseBody = std::move(transfer.body);
     m_contentType = contentType;
+    m_responseHeaders = std::move(responseHeaders);
 }
 
 } // namespace vellumar

@@ -40,6 +40,10 @@ public:
     const QByteArray &responseBody() const { return m_responseBody; }
     // The Content-Type header of the response.
     const QString &contentType() const { return m_contentType; }
+    // The headers of the response (the last one, after redirects), in the order sent.
+    const QList<QPair<QByteArray, QByteArray>> &responseHeaders() const { return m_responseHeaders; }
+    // The value of the first response header of that name (any case); empty when absent.
+    QString responseHeader(const QString &name) const;
 
 private:
     void perform(const QByteArray *body);
@@ -52,6 +56,7 @@ private:
     int m_status = 0;
     QByteArray m_responseBody;
     QString m_contentType;
+    QList<QPair<QByteArray, QByteArray>> m_responseHeaders;
 };
 
 } // namespace vellumar

@@ -6,6 +6,7 @@
 #include "platform/PasswordProtection.h"
 #include "platform/ReplaceAll.h"
 #include "platform/XmlDocument.h"
+#include "publishers/WordPressRest.h"
 #include "publishers/rpcMT.h"
 #include "model/PostRequest.h"
 
@@ -34,11 +35,16 @@ void FetchCategoryList(const PostRequest &request, const Environment &env)
     XmlDocument doc;
     doc.loadXml(http.responseBody(), http.contentType());
     const std::optional<QString> fault = faultOf(doc);
+    // A blog with XML-RPC switched off can still list its categories over its REST API.
+    const QString hint = isXmlRpcSwitchedOff(http.status(), fault.value_or(QString()))
+        ? QStringLiteral("\n") + restApiSuggestion(request.endpointUrl)
+        : QString();
     if (http.status() < 200 || http.status() > 299)
         throw NetworkError(QStringLiteral("The category list could not be read: %1 answered with HTTP status %2%3")
                                .arg(request.endpointUrl)
                                .arg(http.status())
-                               .arg(fault ? QStringLiteral(" and: ") + *fault : QString()));
+                               .arg(fault ? QStringLiteral(" and: ") + *fault : QString())
+                           + hint);
 
     TextFileWriter file = env.folder.openForOutput(kCategoryFile);
     const XmlNodeList structs = doc.selectNodes(QStringLiteral("//value/struct"));
@@ -54,7 +60,7 @@ void FetchCategoryList(const PostRequest &request, const Environment &env)
     file.close();
 
     if (fault)
-        throw PublishError(QStringLiteral("The blog refused the category list: %1").arg(*fault));
+        throw PublishError(QStringLiteral("The blog refused the category list: %1").arg(*fault) + hint);
 }
 
 } // namespace vellumar

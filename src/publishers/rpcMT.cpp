@@ -8,6 +8,7 @@
 #include "platform/ReplaceAll.h"
 #include "platform/RunControl.h"
 #include "platform/XmlDocument.h"
+#include "publishers/WordPressRest.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -223,6 +224,7 @@ private:
     QString m_categoryId;
     QString m_setCategoryDump;
     QString m_publishDump;
+    bool m_xmlRpcSwitchedOff = false;
     StopNote m_draftNote; // what a stop must say once the draft exists
 };
 
@@ -263,9 +265,12 @@ void Publish::fail(const Step &step, const QString &reason)
 {
     if (step.number > 1 || !m_newPostResponse.isEmpty())
         writeDump();
+    // A blog with XML-RPC switched off can still take the post over its REST API.
+    const QString hint = m_xmlRpcSwitchedOff ? QStringLiteral("\n") + restApiSuggestion(m_request.endpointUrl) : QString();
     throw PublishError(QStringLiteral("Publishing to WordPress stopped at step %1 of 4 (%2, %3): %4.%5")
                            .arg(step.number)
-                           .arg(QLatin1String(step.method), QLatin1String(step.what), reason, draftNote()));
+                           .arg(QLatin1String(step.method), QLatin1String(step.what), reason, draftNote())
+                       + hint);
 }
 
 // Makes one call and returns its answer once it has been read as a good XML-RPC answer.
@@ -288,6 +293,7 @@ QString Publish::call(const Step &step)
 
     const std::optional<QString> fault = xmlrpc::faultOf(m_http.responseBody(), m_http.contentType());
     const int status = m_http.status();
+    m_xmlRpcSwitchedOff = isXmlRpcSwitchedOff(status, fault.value_or(QString()));
     if (status < 200 || status > 299)
         fail(step, fault ? QStringLiteral("the blog answered with HTTP status %1 and: %2").arg(status).arg(*fault)
                          : QStringLiteral("the blog answered with HTTP status %1").arg(status));

@@ -6,6 +6,7 @@
 #include "compose/AutoPostJournal.h"
 #include "compose/AutoPoster.h"
 #include "compose/SavedRowFields.h"
+#include "fakes/FakeWordPressRest.h"
 #include "fakes/FakeXmlRpcServer.h"
 #include "fakes/FaultServer.h"
 #include "fakes/TempFolder.h"
@@ -18,6 +19,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTimer>
@@ -332,6 +334,29 @@ TEST_F(AutoPoster, ADryRunComposesEachRowAndPostsNothing)
     EXPECT_EQ(articles[0].body, QStringLiteral("<![CDATA[line one<br>line two]]>"));
     EXPECT_TRUE(blog.calls().isEmpty());
     EXPECT_FALSE(folder.exists(QStringLiteral("autopost.jsonl")));
+}
+
+TEST_F(AutoPoster, RowsWithARestAddressArePublishedOverTheRestApiAndNotInADryRun)
+{
+    FakeWordPressRest rest(QStringLiteral("taro"), QStringLiteral("pw-secret"));
+    const int news = rest.addCategory(QStringLiteral("News"));
+    writeRows({{QStringLiteral("First"), rest.url()}, {QStringLiteral("Second"), rest.url(QStringLiteral("/wp-json/wp/v2"))}});
+    AutoPostOptions dry;
+    dry.dryRun = true;
+    EXPECT_EQ(run(dry).composed, 2);
+    EXPECT_TRUE(rest.server().requests().empty());
+
+    EXPECT_EQ(run().published, 2);
+    ASSERT_EQ(rest.posts().size(), 2);
+    EXPECT_EQ(rest.posts()[1].value("title").toString(), QStringLiteral("Second"));
+    EXPECT_EQ(rest.posts()[1].value("content").toString(), QStringLiteral("line one<br>line two"));
+    EXPECT_EQ(rest.posts()[1].value("categories").toArray(), QJsonArray{news});
+    QStringList postIds;
+    for (const QJsonObject &line : journalLines(folder))
+        if (line.value("result").toString() == QLatin1String("published"))
+            postIds << line.value("post_id").toString();
+    EXPECT_EQ(postIds, (QStringList{"101", "102"}));
+    EXPECT_TRUE(blog.calls().isEmpty());
 }
 
 TEST_F(AutoPoster, ARowStandsForTheEditorsFieldsWithTheSettingsForWhatItLacks)

@@ -1,8 +1,9 @@
 // The category button's work and the category list it fetches, against a local XML-RPC
-// endpoint.
+// endpoint, and against a local REST API for a "/wp-json" address.
 #include "compose/CategoryListCommand.h"
 
 #include "model/EditorFields.h"
+#include "fakes/FakeWordPressRest.h"
 #include "fakes/FakeXmlRpcServer.h"
 #include "fakes/RawHttpCapture.h"
 #include "fakes/TempFolder.h"
@@ -132,4 +133,21 @@ TEST(FetchCategoryList, AnAnswerThatIsNotXmlGivesAnEmptyList)
     RefreshCategoryList(editor.fields, editor.env);
     EXPECT_EQ(editor.fields.categoryItems(), QStringList());
     EXPECT_TRUE(editor.folder.exists(QStringLiteral("catelist.txt")));
+}
+
+TEST(FetchCategoryList, ARestAddressIsListedOverTheRestApi)
+{
+    FakeWordPressRest rest(QStringLiteral("alice"), QStringLiteral("s3cret"));
+    rest.addCategory(QStringLiteral("Uncategorized"));
+    rest.addCategory(QStringLiteral("A&amp;B"));
+    Editor editor(rest.url(QStringLiteral("/wp-json/wp/v2")));
+    RefreshCategoryList(editor.fields, editor.env);
+    EXPECT_EQ(editor.fields.categoryItems(), (QStringList{"Uncategorized", "A&B"}));
+    ASSERT_EQ(rest.server().requests().size(), 1u);
+    EXPECT_EQ(rest.server().requests()[0].path, "/wp-json/wp/v2/categories");
+
+    // A refusal keeps the list the user had.
+    rest.server().route("/wp-json/wp/v2/categories", restError(401, "incorrect_password", "The provided password is an invalid application password."));
+    EXPECT_THROW(RefreshCategoryList(editor.fields, editor.env), PublishError);
+    EXPECT_EQ(editor.fields.categoryItems(), (QStringList{"Uncategorized", "A&B"}));
 }

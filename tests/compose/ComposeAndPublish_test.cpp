@@ -33,6 +33,7 @@ struct Recorder {
             return [this, name](PostRequest &r) { calls << QString::fromLatin1(name); published = r; publishedBy = QString::fromLatin1(name); };
         };
         s.publishWordPress = publisher("wordpress");
+        s.publishWordPressRest = publisher("wordpress-rest");
         s.publishJugem = publisher("jugem");
         s.publishFc2 = publisher("fc2");
         s.publishDtiBlog = publisher("dti");
@@ -256,6 +257,18 @@ TEST_F(Composer, MissingPublisherRaisesClearError)
     } catch (const UnavailableError &e) {
         EXPECT_TRUE(e.message().contains("JUGEM"));
     }
+}
+
+TEST_F(Composer, RestAddressGoesToTheRestPublisher)
+{
+    fields.setText(Field::Url, QStringLiteral("https://example.test/wp-json/"));
+    fields.setText(Field::Note, QStringLiteral("note"));
+    run();
+    EXPECT_EQ(recorder.publishedBy, QStringLiteral("wordpress-rest"));
+    ASSERT_TRUE(recorder.published);
+    EXPECT_EQ(recorder.published->endpointUrl, QStringLiteral("https://example.test/wp-json/"));
+    EXPECT_TRUE(recorder.published->body.startsWith(QStringLiteral("<![CDATA[note")));
+    EXPECT_EQ(recorder.messages, QStringList{QStringLiteral("投稿が完了しました！")});
 }
 
 TEST(BlockFile, LinesTrimmedOfBlanksAndJoined)

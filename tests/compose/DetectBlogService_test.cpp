@@ -20,6 +20,13 @@ TEST(DetectService, KeysInOrderCaseSensitive)
         {"http://x.dtiblog.com/admin", "dtiblog.com", BlogService::DtiBlog},
         {"http://blog.seesaa.jp", "seesaa", BlogService::Seesaa},
         {"http://seesaa.jugem.jp", "seesaa", BlogService::Seesaa},
+        {"https://example.com/wp-json/", "/wp-json", BlogService::WordPressRest},
+        {"https://example.com/wp-json/wp/v2", "/wp-json", BlogService::WordPressRest},
+        {"https://example.com/blog/wp-json", "/wp-json", BlogService::WordPressRest},
+        // The REST API's address is tested first: it may hold another key.
+        {"https://jugem.seesaa.example.com/wp-json/", "/wp-json", BlogService::WordPressRest},
+        {"https://example.com/WP-JSON/", "wordpress", BlogService::WordPress},
+        {"https://example.com/wp-jsonp/xmlrpc.php", "/wp-json", BlogService::WordPressRest},
     };
     for (const Case &c : cases) {
         const QString key = DetectBlogService(QString::fromLatin1(c.url), s);

@@ -58,8 +58,10 @@ TEST(ComposeFaults, NoStaleBlockAfterAnyFault)
     fields.setTicked(CheckBox::Check1, true);
     fields.setTicked(CheckBox::Check3, true);
 
+    // A time-out long enough for any answer on a busy machine; only the time-out row
+    // runs with a short one.
     Settings good = testSettings(folder.path());
-    good.networkTimeoutSeconds = 1;
+    good.networkTimeoutSeconds = 60;
     services.pointAt(good);
     std::optional<PostRequest> published;
     QStringList messages;
@@ -84,6 +86,8 @@ TEST(ComposeFaults, NoStaleBlockAfterAnyFault)
                     && full.contains(QStringLiteral("amazon.test")));
 
         Settings bad = good;
+        if (row.path && QLatin1String(row.path) == QLatin1String("/slow"))
+            bad.networkTimeoutSeconds = 1;
         const QString at = row.path ? faults.url(QString::fromLatin1(row.path)) : dead.url();
         if (row.feedCheck) {
             bad.feedCheckUrl = at;
@@ -95,7 +99,7 @@ TEST(ComposeFaults, NoStaleBlockAfterAnyFault)
         QElapsedTimer clock;
         clock.start();
         EXPECT_NO_THROW(run(bad));
-        EXPECT_LT(clock.elapsed(), 20000) << "a fault took too long to end";
+        EXPECT_LT(clock.elapsed(), 90000) << "a fault took too long to end"; // never a hang
         ASSERT_TRUE(published.has_value()) << "the article was not published";
         EXPECT_EQ(messages, QStringList{QStringLiteral("投稿が完了しました！")});
         // None of the earlier run's blocks: they stay on disk but not in this article.

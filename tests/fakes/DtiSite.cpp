@@ -73,12 +73,9 @@ std::vector<FakeOption> DtiSite::categories() const
 std::string DtiSite::loginPage() const
 {
     QString body = QStringLiteral("<form name=\"form1\" method=\"post\" action=\"/login.php\">\n");
-    if (!omitted(QStringLiteral("id")))
-        body += QStringLiteral("ID <input type=\"text\" name=\"id\">\n");
-    if (!omitted(QStringLiteral("pass")))
-        body += QStringLiteral("Password <input type=\"password\" name=\"pass\">\n");
-    if (!omitted(QStringLiteral("submit")))
-        body += QStringLiteral("<input type=\"submit\" name=\"submit\" value=\"Log in\">\n");
+    body += unlessOmitted(QStringLiteral("id"), QStringLiteral("ID <input type=\"text\" name=\"id\">\n"));
+    body += unlessOmitted(QStringLiteral("pass"), QStringLiteral("Password <input type=\"password\" name=\"pass\">\n"));
+    body += unlessOmitted(QStringLiteral("submit"), QStringLiteral("<input type=\"submit\" name=\"submit\" value=\"Log in\">\n"));
     body += QStringLiteral("</form>");
     return Page(QStringLiteral("DTI blog login"), body);
 }
@@ -87,16 +84,13 @@ std::string DtiSite::adminPage(bool editor) const
 {
     QString body = QStringLiteral("<p>DTI blog administration</p>\n");
     if (editor) {
-        if (!omitted(QStringLiteral("name")))
-            body += QStringLiteral("<div>New category <input type=\"text\" name=\"name\"></div>\n");
+        body += unlessOmitted(QStringLiteral("name"), QStringLiteral("<div>New category <input type=\"text\" name=\"name\"></div>\n"));
         if (!omitted(QStringLiteral("entry[category]")))
             body += QStringLiteral("<div class=\"category\">\n<select name=\"entry[category]\">\n")
                 + OptionsHtml(categories(), {}, QStringLiteral("\t")) + QStringLiteral("</select>\n</div>\n");
         body += QStringLiteral("<form name=\"entry\" method=\"post\" action=\"/admin/save\">\n");
-        if (!omitted(QStringLiteral("entry[title]")))
-            body += QStringLiteral("<input type=\"text\" name=\"entry[title]\">\n");
-        if (!omitted(QStringLiteral("entry[body]")))
-            body += QStringLiteral("<textarea name=\"entry[body]\"></textarea>\n");
+        body += unlessOmitted(QStringLiteral("entry[title]"), QStringLiteral("<input type=\"text\" name=\"entry[title]\">\n"));
+        body += unlessOmitted(QStringLiteral("entry[body]"), QStringLiteral("<textarea name=\"entry[body]\"></textarea>\n"));
         body += QStringLiteral("</form>\n") + QString::fromUtf8(kEditorScript) + QLatin1Char('\n');
     }
     body += QStringLiteral("<form name=\"logout\" method=\"post\" action=\"/admin/logout\"></form>");

@@ -15,6 +15,7 @@ namespace vellumar::test {
 class DtiSite : public FakeSite {
 public:
     explicit DtiSite(std::vector<FakeOption> categories);
+    ~DtiSite() override { stop(); }
 
     QString loginUrl() const { return address() + QStringLiteral("/login.php"); }
     FormFields savedEntry() const { return lastPost(QStringLiteral("/admin/save")); }

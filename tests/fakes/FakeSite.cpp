@@ -21,6 +21,11 @@ FakeSite::FakeSite(int serverCount, bool relayQueryMarks) : m_relayQueryMarks(re
 
 FakeSite::~FakeSite()
 {
+    stop();
+}
+
+void FakeSite::stop()
+{
     m_relays.clear();
     m_servers.clear();
 }

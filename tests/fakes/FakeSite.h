@@ -88,9 +88,14 @@ protected:
     void post(const std::string &pattern, Handler handler, int server = 0);
     // Binds and starts serving; derived sites call it once their handlers are set.
     void start();
+    // Stops serving and joins the servers' threads; derived sites call it in their
+    // destructors, before the members their handlers use are gone.
+    void stop();
     void record(const QString &line);
     void recordPost(const httplib::Request &request);
     bool omitted(const QString &name) const;
+    // html, or nothing once the element name is to be left out.
+    QString unlessOmitted(const QString &name, const QString &html) const { return omitted(name) ? QString() : html; }
     // An HTML answer that the browser does not keep in its cache.
     static void sendHtml(httplib::Response &response, const std::string &html);
 

@@ -77,10 +77,8 @@ std::vector<FakeOption> Fc2Site::categories() const
 std::string Fc2Site::loginPage() const
 {
     QString body = QStringLiteral("<form name=\"login\" method=\"post\" action=\"/login.php\">\n");
-    if (!omitted(QStringLiteral("id")))
-        body += QStringLiteral("ID <input type=\"text\" name=\"id\">\n");
-    if (!omitted(QStringLiteral("pass")))
-        body += QStringLiteral("Password <input type=\"password\" name=\"pass\">\n");
+    body += unlessOmitted(QStringLiteral("id"), QStringLiteral("ID <input type=\"text\" name=\"id\">\n"));
+    body += unlessOmitted(QStringLiteral("pass"), QStringLiteral("Password <input type=\"password\" name=\"pass\">\n"));
     body += QStringLiteral("<input type=\"submit\" value=\"Log in\">\n</form>");
     return Page(QStringLiteral("FC2 login"), body);
 }
@@ -89,16 +87,13 @@ std::string Fc2Site::editorPage() const
 {
     const std::vector<FakeOption> options = categories();
     QString body;
-    if (!omitted(QStringLiteral("name")))
-        body += QStringLiteral("<div>New category <input type=\"text\" name=\"name\"></div>\n");
+    body += unlessOmitted(QStringLiteral("name"), QStringLiteral("<div>New category <input type=\"text\" name=\"name\"></div>\n"));
     body += QStringLiteral("<form name=\"entry\" method=\"post\" action=\"/control.php?mode=save\">\n");
     if (!omitted(QStringLiteral("entry[category]")))
         body += QStringLiteral("<select name=\"entry[category]\">\n") + OptionsHtml(options, QString(QChar(0x3000)))
             + QStringLiteral("</select>\n");
-    if (!omitted(QStringLiteral("entry[title]")))
-        body += QStringLiteral("<input type=\"text\" name=\"entry[title]\">\n");
-    if (!omitted(QStringLiteral("entry[body]")))
-        body += QStringLiteral("<textarea name=\"entry[body]\"></textarea>\n");
+    body += unlessOmitted(QStringLiteral("entry[title]"), QStringLiteral("<input type=\"text\" name=\"entry[title]\">\n"));
+    body += unlessOmitted(QStringLiteral("entry[body]"), QStringLiteral("<textarea name=\"entry[body]\"></textarea>\n"));
     body += QStringLiteral("</form>\n") + QString::fromUtf8(kEditorScript);
     return Page(QStringLiteral("FC2 editor"), body);
 }

@@ -14,6 +14,7 @@ namespace vellumar::test {
 class Fc2Site : public FakeSite {
 public:
     explicit Fc2Site(std::vector<FakeOption> categories);
+    ~Fc2Site() override { stop(); }
 
     // The endpoint URL: the login page.
     QString loginUrl() const { return address() + QStringLiteral("/login.php"); }

@@ -14,6 +14,7 @@ namespace vellumar::test {
 class JugemSite : public FakeSite {
 public:
     JugemSite();
+    ~JugemSite() override { stop(); }
 
     QString loginUrl() const { return url("/login"); }
     // The login location's path and query, as the site sends the browser there.

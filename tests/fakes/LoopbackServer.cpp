@@ -12,7 +12,12 @@
 
 namespace vellumar::test {
 
-LoopbackServer::LoopbackServer() : m_server(std::make_unique<httplib::Server>()) {}
+LoopbackServer::LoopbackServer() : m_server(std::make_unique<httplib::Server>())
+{
+    // As web servers do: without it, an answer on a kept-alive connection waits for the
+    // client's delayed acknowledgement (about 40 ms) between its head and its body.
+    m_server->set_tcp_nodelay(true);
+}
 
 LoopbackServer::~LoopbackServer()
 {

@@ -35,10 +35,8 @@ SeesaaSite::SeesaaSite(std::vector<FakeBlog> blogs) : FakeSite(2, true), m_blogs
         record(QStringLiteral("login page ") + wireQuery(req));
         QString body = QStringLiteral("<form method=\"post\" action=\"/www/login\">\n<input type=\"hidden\" name=\"return_url\" value=")
             + HtmlAttribute(QString::fromStdString(req.get_param_value("return_url"))) + QStringLiteral(">\n");
-        if (!omitted(QStringLiteral("member__email")))
-            body += QStringLiteral("Mail <input type=\"text\" name=\"member__email\">\n");
-        if (!omitted(QStringLiteral("member__password")))
-            body += QStringLiteral("Password <input type=\"password\" name=\"member__password\">\n");
+        body += unlessOmitted(QStringLiteral("member__email"), QStringLiteral("Mail <input type=\"text\" name=\"member__email\">\n"));
+        body += unlessOmitted(QStringLiteral("member__password"), QStringLiteral("Password <input type=\"password\" name=\"member__password\">\n"));
         body += QStringLiteral("</form>\n<form name=\"search\" action=\"/www/search\"><input type=\"text\" name=\"q\"></form>");
         res.set_content(Page(QStringLiteral("Seesaa login"), body), kHtml);
     }, account);
@@ -130,8 +128,7 @@ std::string SeesaaSite::categoryListPage(const QString &current) const
     QString body = blogSelect(current)
         + QStringLiteral("<form name=\"input_form\" method=\"post\" action=\"/pages/my/blog/category/edit/regist\">\n")
         + chosenBlogField(current);
-    if (!omitted(QStringLiteral("category__name")))
-        body += QStringLiteral("New category <input type=\"text\" name=\"category__name\">\n");
+    body += unlessOmitted(QStringLiteral("category__name"), QStringLiteral("New category <input type=\"text\" name=\"category__name\">\n"));
     body += QStringLiteral("</form>");
     return Page(QStringLiteral("Categories"), body);
 }
@@ -145,12 +142,9 @@ std::string SeesaaSite::articlePage(const QString &current) const
     QString body = blogSelect(current)
         + QStringLiteral("<form name=\"myform\" method=\"post\" action=\"/pages/my/blog/article/regist/post\">\n")
         + chosenBlogField(current);
-    if (!omitted(QStringLiteral("article__category_id")))
-        body += QStringLiteral("<select name=\"article__category_id\">") + OptionsHtml(categories) + QStringLiteral("</select>\n");
-    if (!omitted(QStringLiteral("article__subject")))
-        body += QStringLiteral("<input type=\"text\" name=\"article__subject\">\n");
-    if (!omitted(QStringLiteral("article__body")))
-        body += QStringLiteral("<textarea name=\"article__body\"></textarea>\n");
+    body += unlessOmitted(QStringLiteral("article__category_id"), QStringLiteral("<select name=\"article__category_id\">") + OptionsHtml(categories) + QStringLiteral("</select>\n"));
+    body += unlessOmitted(QStringLiteral("article__subject"), QStringLiteral("<input type=\"text\" name=\"article__subject\">\n"));
+    body += unlessOmitted(QStringLiteral("article__body"), QStringLiteral("<textarea name=\"article__body\"></textarea>\n"));
     body += QStringLiteral("</form>");
     return Page(QStringLiteral("New article"), body);
 }

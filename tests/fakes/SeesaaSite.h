@@ -28,6 +28,7 @@ struct FakeBlog {
 class SeesaaSite : public FakeSite {
 public:
     explicit SeesaaSite(std::vector<FakeBlog> blogs);
+    ~SeesaaSite() override { stop(); }
 
     QString accountAddress() const { return address(0); }
     QString blogAddress() const { return address(1); }

@@ -136,6 +136,17 @@ std::vector<RakutenItem> standardRakutenItems()
     };
 }
 
+::testing::AssertionResult FetchedByPostThenGet(const std::vector<RecordedRequest> &requests, const std::string &target)
+{
+    std::string seen;
+    for (const RecordedRequest &r : requests)
+        seen += " " + r.method + " " + r.target + (r.body.empty() ? "" : " (with a body)") + ";";
+    if (requests.size() == 2 && requests[0].method == "POST" && requests[0].target == target && requests[0].body.empty()
+        && requests[1].method == "GET" && requests[1].target == target)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "expected POST then GET of " << target << "; got" << seen;
+}
+
 FakeContentServices::FakeContentServices()
 {
     route("/", FakeResponse{200, "application/rss+xml; charset=UTF-8",

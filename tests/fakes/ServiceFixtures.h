@@ -4,6 +4,8 @@
 // leaves its element out of the answer; values are XML-escaped into the answer.
 #include "fakes/FakeHttpServer.h"
 
+#include <gtest/gtest.h>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -49,6 +51,10 @@ std::vector<FeedEntry> standardFeedEntries();
 std::vector<BlogEntry> standardBlogEntries();
 std::vector<AmazonItem> standardAmazonItems();
 std::vector<RakutenItem> standardRakutenItems();
+
+// Whether requests are exactly the fetch the sources make of target: a POST without a
+// body, then the document's own GET of the same address.
+::testing::AssertionResult FetchedByPostThenGet(const std::vector<RecordedRequest> &requests, const std::string &target);
 
 // One fake server answering every content source on its usual path:
 // "/" (the feed, "?mode=rss"), "/index.rdf" (the ping), "/rss" (blog search),

@@ -1,6 +1,7 @@
 #pragma once
 // The private test WordPress that scripts/wordpress/start.sh started: its endpoint and
-// logins, read from the file named by VELLUMAR_WP_ENV (KEY=value lines).
+// logins, read from the file named by VELLUMAR_WP_ENV (KEY=value lines; a value with
+// blanks, such as an application password, is in single quotes there).
 #include <QFile>
 #include <QMap>
 #include <QString>
@@ -15,8 +16,12 @@ inline QMap<QString, QString> testWordPress()
         return values;
     for (const QByteArray &line : file.readAll().split('\n')) {
         const qsizetype eq = line.indexOf('=');
-        if (eq > 0)
-            values.insert(QString::fromUtf8(line.left(eq)), QString::fromUtf8(line.mid(eq + 1)));
+        if (eq <= 0)
+            continue;
+        QByteArray value = line.mid(eq + 1);
+        if (value.size() >= 2 && value.startsWith('\'') && value.endsWith('\''))
+            value = value.mid(1, value.size() - 2);
+        values.insert(QString::fromUtf8(line.left(eq)), QString::fromUtf8(value));
     }
     return values;
 }

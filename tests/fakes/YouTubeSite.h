@@ -10,6 +10,7 @@ namespace vellumar::test {
 class YouTubeSite : public FakeSite {
 public:
     YouTubeSite();
+    ~YouTubeSite() override { stop(); }
 
     QString homeUrl() const { return url("/"); }
     // The markup of the result page's body (its links).

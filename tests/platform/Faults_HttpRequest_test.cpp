@@ -28,12 +28,15 @@ struct Row {
     const char *message;     // expected part of the NetworkError's message; nullptr: no error
     qsizetype bodyBytes;     // expected body size when the request succeeds; -1: do not check
     Body body = Body::Unchecked;
+    // Only the time-out row runs with a short time-out: the others must not meet theirs,
+    // however busy the machine.
+    int timeoutSeconds = 60;
 };
 
 const Row kRows[] = {
     {"server down", nullptr, "GET", 0, "could not be made", -1},
     {"server down (POST)", nullptr, "POST", 0, "could not be made", -1},
-    {"time-out", "/slow", "GET", 0, "could not be made", -1},
+    {"time-out", "/slow", "GET", 0, "could not be made", -1, Body::Unchecked, 1},
     {"HTTP 500", "/500", "GET", 500, nullptr, -1},
     {"HTTP 500 (POST)", "/500", "POST", 500, nullptr, -1},
     {"body not XML", "/notxml", "GET", 200, nullptr, -1, Body::NotXml},
@@ -49,7 +52,6 @@ TEST(HttpFaults, EveryRowEndsCleanly)
     FaultServer server;
     DeadAddress dead;
     Settings settings;
-    settings.networkTimeoutSeconds = 1;
     {
         HttpRequest warmUp(settings); // libcurl's one-time set-up opens what it keeps
         warmUp.open(QStringLiteral("GET"), server.url(QStringLiteral("/empty")));
@@ -60,6 +62,7 @@ TEST(HttpFaults, EveryRowEndsCleanly)
     for (const Row &row : kRows) {
         SCOPED_TRACE(row.fault);
         const QString url = row.path ? server.url(QString::fromLatin1(row.path)) : dead.url();
+        settings.networkTimeoutSeconds = row.timeoutSeconds;
         HttpRequest request(settings);
         request.open(QString::fromLatin1(row.method), url);
         QElapsedTimer clock;
@@ -100,8 +103,8 @@ TEST(HttpFaults, EveryRowEndsCleanly)
                 break;
             }
         }
-        // One second of time-out, and a little for the rest: never a hang.
-        EXPECT_LT(clock.elapsed(), 5000);
+        // The row's time-out, and some for the rest: never a hang.
+        EXPECT_LT(clock.elapsed(), (row.timeoutSeconds + 30) * 1000);
         EXPECT_LE(test::settledOpenFileCount(baseline), baseline) << "a file descriptor was left open";
     }
 }

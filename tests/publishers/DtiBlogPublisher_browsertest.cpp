@@ -9,18 +9,11 @@ namespace vellumar::test {
 
 const EditorService &editorService()
 {
-    static const EditorService service{
-        [](std::vector<FakeOption> categories) { return std::make_unique<DtiSite>(std::move(categories)); },
-        [](const FakeSite &site) { return static_cast<const DtiSite &>(site).loginUrl(); },
-        [](const FakeSite &site) { return static_cast<const DtiSite &>(site).savedEntry(); },
-        PublishDtiBlog,
-        &EditorCase::dtiSaved,
-        {
-            {"LoginWithoutButton", "submit", "News", {}},
-            {"EditorWithoutCategoryList", "entry[category]", "News", {"login id=user pass=secret"}},
-            {"EditorWithoutTitle", "entry[title]", "News", {"login id=user pass=secret"}},
-        },
-    };
+    static const EditorService service = editorServiceOf<DtiSite>(PublishDtiBlog, &EditorCase::dtiSaved, {
+        {"LoginWithoutButton", "submit", "News", {}},
+        {"EditorWithoutCategoryList", "entry[category]", "News", {"login id=user pass=secret"}},
+        {"EditorWithoutTitle", "entry[title]", "News", {"login id=user pass=secret"}},
+    });
     return service;
 }
 

@@ -59,6 +59,17 @@ struct EditorService {
     std::vector<EditorMissingCase> missing; // pages without an element, each its own
 };
 
+// The service of a fake site type (with loginUrl() and savedEntry()) and a publisher.
+template <class Site>
+EditorService editorServiceOf(void (*publish)(PostRequest &, const Environment &), QString EditorCase::*saved,
+                              std::vector<EditorMissingCase> missing)
+{
+    return {[](std::vector<FakeOption> categories) { return std::make_unique<Site>(std::move(categories)); },
+            [](const FakeSite &site) { return static_cast<const Site &>(site).loginUrl(); },
+            [](const FakeSite &site) { return static_cast<const Site &>(site).savedEntry(); },
+            publish, saved, std::move(missing)};
+}
+
 // Defined by the including test file.
 const EditorService &editorService();
 

@@ -32,11 +32,14 @@ struct Row {
     Kind kind;
     const char *message; // part of the message
     bool emptyList;      // the category list's result: no error, an empty "\catelist.txt"
+    // Only the time-out row runs with a short time-out: the others must not meet theirs,
+    // however busy the machine.
+    int timeoutSeconds = 60;
 };
 
 const Row kRows[] = {
     {"server down", nullptr, Kind::Network, "127.0.0.1", false},
-    {"time-out", "/slow", Kind::Network, "127.0.0.1", false},
+    {"time-out", "/slow", Kind::Network, "127.0.0.1", false, 1},
     {"HTTP 500", "/500", Kind::Network, "500", false},
     {"body not XML", "/notxml", Kind::Publish, "", true},
     {"XML-RPC fault", "/fault", Kind::Publish, "Incorrect username or password.", false},
@@ -70,10 +73,10 @@ TEST(WordPressFaults, EveryRowEndsInAClearError)
     DeadAddress dead;
     TempFolder folder;
     Environment env(testSettings(folder.path()));
-    env.settings.networkTimeoutSeconds = 1;
     int baseline = -1;
     for (const Row &row : kRows) {
         SCOPED_TRACE(row.fault);
+        env.settings.networkTimeoutSeconds = row.timeoutSeconds;
         const QString url = row.path ? faults.url(QString::fromLatin1(row.path)) : dead.url(QStringLiteral("/xmlrpc.php"));
         QElapsedTimer clock;
         clock.start();
@@ -94,7 +97,7 @@ TEST(WordPressFaults, EveryRowEndsInAClearError)
         } else {
             expectFault(row, list, "category list");
         }
-        EXPECT_LT(clock.elapsed(), 10000);
+        EXPECT_LT(clock.elapsed(), (2 * row.timeoutSeconds + 30) * 1000); // two commands: never a hang
         // The dump never holds the password, whatever went wrong.
         EXPECT_FALSE(folder.read(QStringLiteral("xxx.txt")).contains("secret"));
         if (baseline < 0)

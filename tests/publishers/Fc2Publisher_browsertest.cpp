@@ -13,18 +13,11 @@ namespace vellumar::test {
 
 const EditorService &editorService()
 {
-    static const EditorService service{
-        [](std::vector<FakeOption> categories) { return std::make_unique<Fc2Site>(std::move(categories)); },
-        [](const FakeSite &site) { return static_cast<const Fc2Site &>(site).loginUrl(); },
-        [](const FakeSite &site) { return static_cast<const Fc2Site &>(site).savedEntry(); },
-        PublishFc2,
-        &EditorCase::fc2Saved,
-        {
-            {"LoginWithoutPassword", "pass", "News", {}},
-            {"EditorWithoutBody", "entry[body]", "News", {"login id=user pass=secret"}},
-            {"EditorWithoutNewCategoryField", "name", "Travel", {"login id=user pass=secret"}},
-        },
-    };
+    static const EditorService service = editorServiceOf<Fc2Site>(PublishFc2, &EditorCase::fc2Saved, {
+        {"LoginWithoutPassword", "pass", "News", {}},
+        {"EditorWithoutBody", "entry[body]", "News", {"login id=user pass=secret"}},
+        {"EditorWithoutNewCategoryField", "name", "Travel", {"login id=user pass=secret"}},
+    });
     return service;
 }
 

@@ -1,5 +1,6 @@
 // The WordPress publisher against a local XML-RPC endpoint that records what it gets.
 #include "publishers/rpcMT.h"
+#include "publishers/getcategosub.h"
 
 #include "fakes/FakeXmlRpcServer.h"
 #include "fakes/RawHttpCapture.h"
@@ -259,6 +260,40 @@ TEST(PublishWordPress, StopsAtTheStepThatFailed)
             }
             EXPECT_EQ(blog.methods(), methods.mid(0, step));
             EXPECT_FALSE(blog.folder.read(QStringLiteral("xxx.txt")).contains("s3cret"));
+        }
+    }
+}
+
+TEST(PublishWordPress, PointsToTheRestApiWhenXmlRpcIsSwitchedOff)
+{
+    const struct {
+        int status;
+        QByteArray body;
+        bool switchedOff;
+    } cases[] = {
+        {403, "<html><body>Forbidden</body></html>", true},
+        {405, "XML-RPC server accepts POST requests only.", true},
+        {200, FakeXmlRpcServer::faultResponse(405, QStringLiteral("XML-RPC services are disabled on this site.")), true},
+        {500, "Internal Server Error", false},
+        {200, FakeXmlRpcServer::faultResponse(403, QStringLiteral("Incorrect username or password.")), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.body.toStdString());
+        Blog blog;
+        blog.server.setReply(QStringLiteral("metaWeblog.newPost"), {c.status, c.body});
+        blog.server.setReply(QStringLiteral("mt.getCategoryList"), {c.status, c.body});
+        const QString rest = QString(blog.server.url()).replace(QStringLiteral("xmlrpc.php"), QStringLiteral("wp-json/"));
+        try {
+            blog.publish(blog.article());
+            ADD_FAILURE() << "no error";
+        } catch (const PublishError &e) {
+            EXPECT_EQ(e.message().contains(rest + QStringLiteral(" into 「RPCｴﾝﾄﾘｰﾎﾟｲﾝﾄ」")), c.switchedOff) << e.message().toStdString();
+        }
+        try {
+            FetchCategoryList(blog.article(), blog.env);
+            ADD_FAILURE() << "no error";
+        } catch (const Error &e) {
+            EXPECT_EQ(e.message().contains(rest), c.switchedOff) << e.message().toStdString();
         }
     }
 }

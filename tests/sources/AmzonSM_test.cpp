@@ -84,13 +84,7 @@ TEST_F(AmazonItems, PostThenGetOfTheQueryUrl)
         server.clearRequests();
         typedTag = QString::fromUtf16(c.tag);
         ASSERT_TRUE(run(c.keyword));
-        const auto requests = server.requests();
-        ASSERT_EQ(requests.size(), 2u);
-        EXPECT_EQ(requests[0].method, "POST");
-        EXPECT_EQ(requests[0].target, c.target);
-        EXPECT_EQ(requests[0].body, "");
-        EXPECT_EQ(requests[1].method, "GET");
-        EXPECT_EQ(requests[1].target, c.target);
+        EXPECT_TRUE(FetchedByPostThenGet(server.requests(), c.target));
     }
     EXPECT_EQ(amazonItemSearchUrl(QStringLiteral("T"), QStringLiteral("K"), Environment(settings)),
               server.url(QString::fromStdString(query("T", "K"))));
@@ -164,20 +158,29 @@ TEST_F(AmazonItems, FailedLoadWithNoEarlierBlockLeavesNoFile)
     EXPECT_EQ(file("xxx.txt"), QByteArray("\r\n"));
 }
 
-// A hostile answer: Item elements nested 100,000 deep.
-TEST_F(AmazonItems, DeeplyNestedAnswerEndsInTime)
+// A hostile answer: Item elements nested 100,000 deep. It takes about as long as the same
+// items one after another (measured in the same run, so a busy machine slows both), not
+// the square of it; and it does not overflow the stack.
+TEST_F(AmazonItems, DeeplyNestedAnswerTakesAboutAsLongAsAFlatOne)
 {
-    std::string deep;
-    for (int i = 0; i < 100000; ++i)
+    std::string deep, flat;
+    for (int i = 0; i < 100000; ++i) {
         deep += "<Item><DetailPageURL>u</DetailPageURL>";
+        flat += "<Item><DetailPageURL>u</DetailPageURL></Item>";
+    }
     for (int i = 0; i < 100000; ++i)
         deep += "</Item>";
-    server.route("/onca/xml", FakeResponse{200, "text/xml", "<ItemSearchResponse><Items>" + deep + "</Items></ItemSearchResponse>"});
-    QElapsedTimer timer;
-    timer.start();
-    EXPECT_TRUE(run());
-    EXPECT_LT(timer.elapsed(), 20000);
-    EXPECT_EQ(file("amazon.txt").count("\r\n"), 400000);
+    const auto timed = [&](const std::string &items) {
+        server.route("/onca/xml", FakeResponse{200, "text/xml", "<ItemSearchResponse><Items>" + items + "</Items></ItemSearchResponse>"});
+        QElapsedTimer timer;
+        timer.start();
+        EXPECT_TRUE(run());
+        EXPECT_EQ(file("amazon.txt").count("\r\n"), 400000);
+        return timer.elapsed();
+    };
+    const qint64 flatMs = timed(flat);
+    const qint64 deepMs = timed(deep);
+    EXPECT_LT(deepMs, 10 * flatMs + 5000) << "flat " << flatMs << " ms, nested " << deepMs << " ms";
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "fakes/FakeHttpServer.h"
 #include "fakes/QtPrinters.h"
+#include "fakes/ServiceFixtures.h"
 #include "fakes/TempFolder.h"
 #include "fakes/TestSettings.h"
 #include "platform/CodePage.h"
@@ -58,16 +59,8 @@ TEST(FetchStep, EachFaultGivesItsTextForTheDumpAndNoDocument)
         EXPECT_EQ(document.load(url, settings), row.loads);
         if (row.loads)
             EXPECT_EQ(document.selectSingleNode(QStringLiteral("//Item")).text(), QStringLiteral("x"));
-        if (row.answer) {
-            // A POST without a body, then the document's own GET of the same address.
-            const std::vector<RecordedRequest> requests = server.requests();
-            ASSERT_EQ(requests.size(), 2u);
-            EXPECT_EQ(requests[0].method, "POST");
-            EXPECT_EQ(requests[0].target, "/api?q=1");
-            EXPECT_EQ(requests[0].body, "");
-            EXPECT_EQ(requests[1].method, "GET");
-            EXPECT_EQ(requests[1].target, "/api?q=1");
-        }
+        if (row.answer)
+            EXPECT_TRUE(FetchedByPostThenGet(server.requests(), "/api?q=1"));
     }
 }
 

@@ -66,13 +66,7 @@ TEST_F(BlogSearch, PostThenGetOfTheQueryUrl)
     for (const Case &c : cases) {
         server.clearRequests();
         ASSERT_TRUE(run(c.keyword, c.count));
-        const auto requests = server.requests();
-        ASSERT_EQ(requests.size(), 2u);
-        EXPECT_EQ(requests[0].method, "POST");
-        EXPECT_EQ(requests[0].target, c.target);
-        EXPECT_EQ(requests[0].body, "");
-        EXPECT_EQ(requests[1].method, "GET");
-        EXPECT_EQ(requests[1].target, c.target);
+        EXPECT_TRUE(FetchedByPostThenGet(server.requests(), c.target));
         EXPECT_EQ(file("yxxx.txt"), bytes(server.url(QString::fromLatin1(c.target)) + QStringLiteral("\r\n")
                                           + QString::fromStdString(blogSearchAnswer(standardBlogEntries())) + QStringLiteral("\r\n")));
     }

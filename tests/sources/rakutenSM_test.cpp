@@ -90,13 +90,7 @@ TEST_F(RakutenItems, PostThenGetOfTheQueryUrl)
         server.clearRequests();
         typedTag = QString::fromUtf16(c.affiliate);
         ASSERT_TRUE(run(c.keyword, c.count));
-        const auto requests = server.requests();
-        ASSERT_EQ(requests.size(), 2u);
-        EXPECT_EQ(requests[0].method, "POST");
-        EXPECT_EQ(requests[0].target, c.target);
-        EXPECT_EQ(requests[0].body, "");
-        EXPECT_EQ(requests[1].method, "GET");
-        EXPECT_EQ(requests[1].target, c.target);
+        EXPECT_TRUE(FetchedByPostThenGet(server.requests(), c.target));
     }
 }
 

@@ -1,0 +1,216 @@
+// The WordPress REST publish (look up the category, create the post) against the same two
+// requests sent the plainest way, in interleaved pairs, medians of 11:
+//   - against the real local WordPress: one curl process sending both requests (the same
+//     URLs, headers and bodies, recorded from our publish) - the goal, at most 1.1;
+//   - against a keep-alive fake with fixed answers: libcurl in this process on one reused
+//     handle, which shows what our own work (JSON, dump, one connection per request, the
+//     transfer off the calling thread) costs when the server costs nothing. Printed, no goal.
+#include "BenchSupport.h"
+#include "fakes/FakeHttpServer.h"
+#include "fakes/TempFolder.h"
+#include "fakes/TestSettings.h"
+#include "fakes/TestWordPress.h"
+#include "model/PostRequest.h"
+#include "platform/Environment.h"
+#include "publishers/WordPressRest.h"
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QUrl>
+#include <curl/curl.h>
+#include <httplib.h>
+
+using namespace vellumar;
+
+namespace {
+
+constexpr int kRuns = 11;
+
+struct Sent {
+    std::string method, url, body;
+};
+
+// Both requests of one publish, as the fake received them.
+std::vector<Sent> recorded(const test::FakeHttpServer &fake)
+{
+    std::vector<Sent> sent;
+    for (const test::RecordedRequest &r : fake.requests())
+        sent.push_back({r.method, fake.url(QString::fromStdString(r.target)).toStdString(), r.body});
+    return sent;
+}
+
+size_t discard(char *, size_t size, size_t count, void *) { return size * count; }
+
+// The requests on one libcurl handle (so one kept-alive connection), headers as ours.
+class CurlReplay {
+public:
+    CurlReplay(std::vector<Sent> requests, const std::string &user, const std::string &password)
+        : m_requests(std::move(requests)), m_curl(curl_easy_init())
+    {
+        m_headers = curl_slist_append(m_headers, "Accept: application/json");
+        m_headers = curl_slist_append(m_headers, "User-Agent: Vellumar");
+        m_headers = curl_slist_append(m_headers, "Content-Type: application/json; charset=UTF-8");
+        m_headers = curl_slist_append(m_headers, "Expect:");
+        curl_easy_setopt(m_curl, CURLOPT_HTTPAUTH, CURLAUTH_BASIC);
+        curl_easy_setopt(m_curl, CURLOPT_USERNAME, user.c_str());
+        curl_easy_setopt(m_curl, CURLOPT_PASSWORD, password.c_str());
+        curl_easy_setopt(m_curl, CURLOPT_HTTPHEADER, m_headers);
+        curl_easy_setopt(m_curl, CURLOPT_WRITEFUNCTION, discard);
+    }
+    ~CurlReplay()
+    {
+        curl_easy_cleanup(m_curl);
+        curl_slist_free_all(m_headers);
+    }
+    void operator()() const
+    {
+        for (const Sent &s : m_requests) {
+            curl_easy_setopt(m_curl, CURLOPT_URL, s.url.c_str());
+            if (s.method == "POST") {
+                curl_easy_setopt(m_curl, CURLOPT_POSTFIELDS, s.body.c_str());
+                curl_easy_setopt(m_curl, CURLOPT_POSTFIELDSIZE, long(s.body.size()));
+            } else {
+                curl_easy_setopt(m_curl, CURLOPT_HTTPGET, 1L);
+            }
+            long status = 0;
+            if (curl_easy_perform(m_curl) != CURLE_OK || curl_easy_getinfo(m_curl, CURLINFO_RESPONSE_CODE, &status) != CURLE_OK
+                || status < 200 || status > 299)
+                std::abort();
+        }
+    }
+
+private:
+    std::vector<Sent> m_requests;
+    CURL *m_curl;
+    curl_slist *m_headers = nullptr;
+};
+
+// Both requests from one curl process: "--next" between them, one connection where the
+// server keeps it.
+QStringList curlArguments(const std::vector<Sent> &requests, const QString &user, const QString &password,
+                          const test::TempFolder &folder)
+{
+    QStringList args;
+    for (size_t i = 0; i < requests.size(); ++i) {
+        if (i > 0)
+            args << QStringLiteral("--next");
+        args << QStringLiteral("-sSf") << QStringLiteral("-o") << QStringLiteral("/dev/null") << QStringLiteral("-u")
+             << user + QLatin1Char(':') + password << QStringLiteral("-H") << QStringLiteral("Accept: application/json")
+             << QStringLiteral("-H") << QStringLiteral("User-Agent: Vellumar");
+        if (requests[i].method == "POST") {
+            const QString file = folder.file(QStringLiteral("body%1.json").arg(i));
+            folder.write(QStringLiteral("body%1.json").arg(i), QByteArray::fromStdString(requests[i].body));
+            args << QStringLiteral("-H") << QStringLiteral("Content-Type: application/json; charset=UTF-8")
+                 << QStringLiteral("--data-binary") << QLatin1Char('@') + file;
+        }
+        args << QString::fromStdString(requests[i].url);
+    }
+    return args;
+}
+
+// Pairs interleaved, so that a slow spell of the machine or the blog hits both.
+std::pair<double, double> pairs(const std::function<void()> &ours, const std::function<void()> &reference)
+{
+    ours();
+    reference(); // warm-up of both
+    std::vector<double> a, b;
+    for (int i = 0; i < kRuns; ++i) {
+        a.push_back(bench::seconds(ours));
+        b.push_back(bench::seconds(reference));
+    }
+    return {bench::median(a), bench::median(b)};
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    test::TempFolder folder;
+    Environment env(test::testSettings(folder.path()));
+    env.settings.networkTimeoutSeconds = 60;
+    const QString user = QStringLiteral("alice");
+    const QString password = QStringLiteral("abcd EFGH 1234 ijkl MNOP 5678");
+    const PostRequest article{user, password, QStringLiteral("Bench blog"), QString(), QStringLiteral("News"),
+                              QStringLiteral("Bench article"),
+                              QStringLiteral("<![CDATA[The body of the bench article & more<br>second line]]>")};
+    auto publishTo = [&](const QString &url, const QString &login, const QString &pass) {
+        PostRequest r = article;
+        r.endpointUrl = url;
+        r.userId = login;
+        r.password = pass;
+        if (!PublishWordPressRest(r, env).isEmpty())
+            std::abort(); // the category must be found
+    };
+
+    // A fake with fixed answers; cpp-httplib keeps connections alive.
+    auto fixedFake = [](int categoryId) {
+        auto fake = std::make_unique<test::FakeHttpServer>();
+        test::FakeResponse categories{200, "application/json; charset=UTF-8",
+                                      QJsonDocument(QJsonArray{QJsonObject{{"id", categoryId}, {"name", "News"}}})
+                                          .toJson(QJsonDocument::Compact)
+                                          .toStdString()};
+        categories.headers.emplace("X-WP-Total", "1");
+        categories.headers.emplace("X-WP-TotalPages", "1");
+        fake->route("/wp-json/wp/v2/categories", categories);
+        fake->route("/wp-json/wp/v2/posts", test::FakeResponse{201, "application/json; charset=UTF-8", R"({"id":101,"status":"publish"})"});
+        return fake;
+    };
+
+    bool met = true;
+    // The real WordPress, when scripts/bench.sh (or the caller) started one.
+    const QMap<QString, QString> blog = test::testWordPress();
+    const QString restUrl = blog.value("VELLUMAR_WP_REST_URL");
+    if (restUrl.isEmpty()) {
+        std::fprintf(stderr, "no test WordPress: set VELLUMAR_WP_ENV to the wordpress.env of scripts/wordpress/start.sh\n");
+        return 1;
+    }
+    {
+        const QString wpUser = blog.value("VELLUMAR_WP_ADMIN_USER");
+        const QString wpPass = blog.value("VELLUMAR_WP_ADMIN_APP_PASS");
+        // The blog's id of News, so that the fake records the very requests the blog gets.
+        const QUrl u(restUrl);
+        httplib::Client client(u.host().toStdString(), u.port());
+        auto found = client.Get("/wp-json/wp/v2/categories?search=News&per_page=100");
+        int newsId = 0;
+        for (const QJsonValue &c : QJsonDocument::fromJson(QByteArray::fromStdString(found ? found->body : "")).array())
+            if (c.toObject().value("name").toString() == QLatin1String("News"))
+                newsId = c.toObject().value("id").toInt();
+        if (newsId == 0) {
+            std::fprintf(stderr, "the test WordPress has no category News\n");
+            return 1;
+        }
+        auto fake = fixedFake(newsId);
+        publishTo(fake->url(QStringLiteral("/wp-json/")), wpUser, wpPass);
+        std::vector<Sent> requests = recorded(*fake);
+        const QString fakeRoot = fake->url(QStringLiteral("/wp-json/"));
+        for (Sent &s : requests)
+            s.url = (restUrl + QString::fromStdString(s.url).mid(fakeRoot.size())).toStdString();
+        const QStringList args = curlArguments(requests, wpUser, wpPass, folder);
+        const auto [ours, reference] = pairs([&] { publishTo(restUrl, wpUser, wpPass); },
+                                             [&] {
+                                                 QProcess curl;
+                                                 curl.start(QStringLiteral("curl"), args);
+                                                 if (!curl.waitForFinished(60000) || curl.exitCode() != 0)
+                                                     std::abort();
+                                             });
+        std::printf("real WordPress at %s: %d interleaved pairs, medians\n", qPrintable(restUrl), kRuns);
+        met &= bench::report("WordPress REST publish vs one curl", ours, reference, "s", 1.1);
+    }
+    {
+        auto fake = fixedFake(2);
+        const QString url = fake->url(QStringLiteral("/wp-json/"));
+        publishTo(url, user, password);
+        const CurlReplay replay(recorded(*fake), user.toStdString(), password.toStdString());
+        const auto [ours, reference] = pairs([&] { publishTo(url, user, password); }, [&] { replay(); });
+        std::printf("INFO keep-alive fixed-answer fake, %d interleaved pairs, medians: ours %.6f s, libcurl on one handle "
+                    "in this process %.6f s, ratio %.2f (no goal: the server costs nothing here)\n",
+                    kRuns, ours, reference, reference > 0 ? ours / reference : 0.0);
+    }
+    curl_global_cleanup();
+    return met ? 0 : 2;
+}

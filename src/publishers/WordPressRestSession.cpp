@@ -1,0 +1,239 @@
+#include "publishers/WordPressRestSession.h"
+
+#include "model/PostRequest.h"
+#include "platform/Environment.h"
+#include "platform/Errors.h"
+#include "platform/HttpRequest.h"
+#include "platform/PasswordProtection.h"
+#include "publishers/rpcMT.h"
+
+#include <QCoreApplication>
+#include <QRegularExpression>
+#include <QUrl>
+
+namespace vellumar {
+namespace {
+
+const QString kRestMark = QStringLiteral("/wp-json");
+// A broken server that always names a next page must not keep a command running.
+constexpr int kMaxPages = 10000;
+
+
+// WordPress's messages may hold markup ("<strong>Error:</strong> ...").
+QString plainText(const QString &message)
+{
+    static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
+    return QString(message).remove(tag).trimmed();
+}
+
+bool isSuccess(int status) { return status >= 200 && status <= 299; }
+
+struct Refusal {
+    QString reason;
+    QString advice;
+};
+
+// What an error answer means to the user, from its status and REST error code.
+Refusal explain(int status, const QString &code, bool isJson)
+{
+    if (code == QLatin1String("incorrect_password"))
+        return {QCoreApplication::translate("WordPressRest", "WordPress did not accept the application password."),
+                QCoreApplication::translate("WordPressRest", "Create an application password in WordPress (Users, Profile, Application Passwords) and put it "
+                   "into the 「PassWord」 box as WordPress shows it; the login password does not work here.")};
+    if (code == QLatin1String("invalid_username") || code == QLatin1String("invalid_email"))
+        return {QCoreApplication::translate("WordPressRest", "WordPress does not know the user id."), QCoreApplication::translate("WordPressRest", "Check the 「ID」 box.")};
+    if (code == QLatin1String("application_passwords_disabled")
+        || code == QLatin1String("application_passwords_disabled_for_user"))
+        return {QCoreApplication::translate("WordPressRest", "Application passwords are switched off on this blog or for this account."),
+                QCoreApplication::translate("WordPressRest", "Ask the blog's administrator to allow application passwords.")};
+    if (status == 401 || code == QLatin1String("rest_not_logged_in"))
+        return {QCoreApplication::translate("WordPressRest", "WordPress did not accept the login: the application password is wrong, or the user id."),
+                QCoreApplication::translate("WordPressRest", "Put an application password (WordPress: Users, Profile, Application Passwords) into the "
+                   "「PassWord」 box, not the login password, and check the 「ID」 box. If both are right, the web "
+                   "server may not pass the Authorization header on to WordPress.")};
+    if (code == QLatin1String("rest_cannot_create") || code == QLatin1String("rest_cannot_publish")
+        || code == QLatin1String("rest_cannot_assign_term"))
+        return {QCoreApplication::translate("WordPressRest", "The account may not publish posts on this blog."),
+                QCoreApplication::translate("WordPressRest", "Log in with an account that has the role of author, editor or administrator.")};
+    if (status == 404 && (!isJson || code == QLatin1String("rest_no_route")))
+        return {QCoreApplication::translate("WordPressRest", "The site has no WordPress REST API at this address: its REST API is switched off, or the address "
+                   "is wrong."),
+                QCoreApplication::translate("WordPressRest", "Check the address in 「RPCｴﾝﾄﾘｰﾎﾟｲﾝﾄ」; it ends in /wp-json/ (for example "
+                   "https://example.com/wp-json/).")};
+    return {QCoreApplication::translate("WordPressRest", "WordPress answered with HTTP status %1.").arg(status), QString()};
+}
+
+bool namesNextPage(const QList<QPair<QByteArray, QByteArray>> &headers)
+{
+    static const QRegularExpression next(QStringLiteral("rel\\s*=\\s*\"?next\"?"), QRegularExpression::CaseInsensitiveOption);
+    for (const auto &[name, value] : headers) {
+        if (name.compare("Link", Qt::CaseInsensitive) == 0 && next.match(QString::fromLatin1(value)).hasMatch())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QString WordPressRestSession::stepLine(const Step &step, const QString &reason)
+{
+    return QCoreApplication::translate("WordPressRest", "Step %1 of %2 (%3): %4").arg(QString::number(step.number), QString::number(step.total), step.what, reason);
+}
+
+bool isWordPressRestUrl(const QString &url) { return url.contains(kRestMark); }
+
+bool isLoopbackHost(const QString &host)
+{
+    static const QRegularExpression ipv4Loopback(QStringLiteral("^127\\.\\d{1,3}\\.\\d{1,3}\\.\\d{1,3}$"));
+    const QString h = host.toLower();
+    return h == QLatin1String("localhost") || h == QLatin1String("::1") || ipv4Loopback.match(h).hasMatch();
+}
+
+QString restApiRoot(const QString &url)
+{
+    const qsizetype at = url.indexOf(kRestMark);
+    if (at < 0)
+        return {};
+    return url.left(at + kRestMark.size()).trimmed() + QLatin1Char('/');
+}
+
+WordPressRestSession::WordPressRestSession(const PostRequest &request, QString failureHeadline, QString dumpName,
+                                           const Environment &env)
+    : m_env(env), m_failureHeadline(std::move(failureHeadline)), m_dumpName(std::move(dumpName)),
+      m_root(restApiRoot(request.endpointUrl)), m_http(std::make_unique<HttpRequest>(env.settings))
+{
+    const QUrl url(m_root, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (m_root.isEmpty() || !url.isValid() || url.host().isEmpty()
+        || (scheme != QLatin1String("https") && scheme != QLatin1String("http")))
+        throw InputError(m_failureHeadline + QLatin1Char('\n') + QCoreApplication::translate("WordPressRest", "The address in 「RPCｴﾝﾄﾘｰﾎﾟｲﾝﾄ」 is not in the right form.")
+                         + QLatin1Char('\n')
+                         + QCoreApplication::translate("WordPressRest", "A WordPress REST address looks like https://example.com/wp-json/."));
+    if (scheme == QLatin1String("http") && !isLoopbackHost(url.host()))
+        throw InputError(m_failureHeadline + QLatin1Char('\n')
+                         + QCoreApplication::translate("WordPressRest", "The application password would travel unencrypted over plain http to %1.").arg(url.host())
+                         + QLatin1Char('\n')
+                         + QCoreApplication::translate("WordPressRest", "Use the blog's https address (https://%1/wp-json/); plain http is allowed only to this "
+                              "computer.")
+                               .arg(url.host()));
+    if (request.userId.isEmpty() || request.password.isEmpty())
+        throw InputError(m_failureHeadline + QLatin1Char('\n')
+                         + QCoreApplication::translate("WordPressRest", "The 「ID」 or 「PassWord」 box is empty.") + QLatin1Char('\n')
+                         + QCoreApplication::translate("WordPressRest", "Put the user id into 「ID」 and an application password (WordPress: Users, Profile, "
+                              "Application Passwords) into 「PassWord」."));
+    RefuseSealedPassword(request.password); // a saved password that was never opened
+    // The password as typed: the blanks WordPress shows in it are part of it.
+    m_authorization = QStringLiteral("Basic ")
+        + QString::fromLatin1((request.userId + QLatin1Char(':') + request.password).toUtf8().toBase64());
+}
+
+WordPressRestSession::~WordPressRestSession() = default;
+
+QJsonDocument WordPressRestSession::get(const QString &route, const Step &step)
+{
+    return exchange(QStringLiteral("GET"), route, nullptr, step);
+}
+
+QJsonDocument WordPressRestSession::post(const QString &route, const QJsonObject &body, const Step &step)
+{
+    const QByteArray json = QJsonDocument(body).toJson(QJsonDocument::Compact);
+    return exchange(QStringLiteral("POST"), route, &json, step);
+}
+
+void WordPressRestSession::forEachPage(const QString &route, const Step &step,
+                                       const std::function<bool(const QJsonArray &)> &onPage)
+{
+    const QChar joint = route.contains(QLatin1Char('?')) ? QLatin1Char('&') : QLatin1Char('?');
+    for (int page = 1; page <= kMaxPages; ++page) {
+        const QJsonDocument answer = get(route + joint + QStringLiteral("page=%1").arg(page), step);
+        if (!answer.isArray())
+            fail(step, {QCoreApplication::translate("WordPressRest", "The answer is not the list that WordPress sends."),
+                        QCoreApplication::translate("WordPressRest", "Check the address in 「RPCｴﾝﾄﾘｰﾎﾟｲﾝﾄ」.")});
+        if (!onPage(answer.array()))
+            return;
+        bool counted = false;
+        const int total = m_http->responseHeader(QStringLiteral("X-WP-TotalPages")).trimmed().toInt(&counted);
+        if (counted ? page >= total : !namesNextPage(m_http->responseHeaders()))
+            return;
+    }
+}
+
+QJsonDocument WordPressRestSession::exchange(const QString &method, const QString &route, const QByteArray *body,
+                                             const Step &step)
+{
+    const QString url = m_root + route;
+    QList<QPair<QString, QString>> headers{{QStringLiteral("Authorization"), m_authorization},
+                                           {QStringLiteral("Accept"), QStringLiteral("application/json")},
+                                           {QStringLiteral("User-Agent"), QStringLiteral("Vellumar")}};
+    if (body)
+        headers.append({QStringLiteral("Content-Type"), QStringLiteral("application/json; charset=UTF-8")});
+    m_http->open(method, url, false);
+    QStringList sent{method + QLatin1Char(' ') + url};
+    for (const auto &[name, value] : headers) {
+        m_http->setRequestHeader(name, value);
+        // The transcript never holds the password.
+        const bool secret = name == QLatin1String("Authorization");
+        sent << name + QStringLiteral(": ") + (secret ? QStringLiteral("Basic ") + QString::fromUtf16(kPasswordMask) : value);
+    }
+    if (body)
+        sent << QString() << QString::fromUtf8(*body);
+    m_transcript << sent;
+    try {
+        if (body)
+            m_http->send(QString::fromUtf8(*body));
+        else
+            m_http->send();
+    } catch (const NetworkError &e) {
+        m_transcript << QString() << e.message() << QStringLiteral("----");
+        writeTranscript();
+        throw NetworkError(m_failureHeadline + QLatin1Char('\n')
+                           + stepLine(step, e.message()));
+    }
+
+    const int status = m_http->status();
+    m_transcript << QString() << QStringLiteral("HTTP %1").arg(status);
+    for (const auto &[name, value] : m_http->responseHeaders())
+        m_transcript << QString::fromLatin1(name) + QStringLiteral(": ") + QString::fromLatin1(value);
+    m_transcript << QString() << m_http->responseText() << QStringLiteral("----");
+
+    QJsonParseError parse{};
+    const QJsonDocument answer = QJsonDocument::fromJson(m_http->responseBody(), &parse);
+    const bool isJson = parse.error == QJsonParseError::NoError;
+    if (isSuccess(status)) {
+        if (!isJson)
+            fail(step, {QCoreApplication::translate("WordPressRest", "The answer from %1 is not a WordPress REST answer (not JSON).").arg(url),
+                        QCoreApplication::translate("WordPressRest", "Check the address in 「RPCｴﾝﾄﾘｰﾎﾟｲﾝﾄ」; it ends in /wp-json/.")});
+        return answer;
+    }
+    const QString code = answer.object().value(QStringLiteral("code")).toString();
+    const QString message = plainText(answer.object().value(QStringLiteral("message")).toString());
+    const Refusal refusal = explain(status, code, isJson);
+    QStringList lines{refusal.reason};
+    if (!refusal.advice.isEmpty())
+        lines << refusal.advice;
+    lines << (code.isEmpty() ? QCoreApplication::translate("WordPressRest", "Details: HTTP status %1").arg(status)
+                             : QCoreApplication::translate("WordPressRest", "Details: %1: %2 (HTTP status %3)").arg(code, message, QString::number(status)));
+    fail(step, lines);
+}
+
+void WordPressRestSession::fail(const Step &step, const QStringList &lines) const
+{
+    writeTranscript();
+    QString text = m_failureHeadline + QLatin1Char('\n')
+        + stepLine(step, lines.value(0));
+    for (qsizetype i = 1; i < lines.size(); ++i)
+        text += QLatin1Char('\n') + lines.at(i);
+    throw PublishError(text);
+}
+
+void WordPressRestSession::writeTranscript() const
+{
+    if (m_dumpName.isEmpty())
+        return;
+    TextFileWriter dump = m_env.folder.openForOutput(m_dumpName);
+    for (const QString &line : m_transcript)
+        dump.writeLine(line);
+    dump.close();
+}
+
+} // namespace vellumar

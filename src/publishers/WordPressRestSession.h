@@ -1,0 +1,83 @@
+#pragma once
+// One conversation with a WordPress REST API for one command: the API root taken from
+// the endpoint url, Basic authentication with the user id and the application password
+// on every request, each answer read as JSON, and a transcript of the requests and
+// answers (Authorization masked) for the dump "\xxx.txt".
+// An answer that is an error becomes a PublishError naming the step and the REST error's
+// code and message; a request that cannot be made a NetworkError naming the step.
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+namespace vellumar {
+
+struct Environment;
+struct PostRequest;
+class HttpRequest;
+
+// True when the endpoint url names a WordPress REST API: it contains "/wp-json".
+bool isWordPressRestUrl(const QString &url);
+// The API root of such a url: everything up to and including "/wp-json", then "/".
+// "https://example.com/wp-json", ".../wp-json/" and ".../wp-json/wp/v2" all give
+// "https://example.com/wp-json/". Nothing when the url holds no "/wp-json".
+QString restApiRoot(const QString &url);
+// localhost, ::1 or 127.x.x.x: the hosts that plain http may carry a password to.
+bool isLoopbackHost(const QString &host);
+
+class WordPressRestSession {
+public:
+    struct Step {
+        int number;
+        int total;
+        QString what; // "looking up the category", in the user's language
+    };
+
+    // failureHeadline is the first line of every error message ("Publishing to WordPress
+    // over the REST API failed."); a failure writes the transcript to the working file
+    // dumpName unless it is empty. Throws InputError when the url is no usable REST
+    // address, when the user id or password box is empty or the password is still sealed,
+    // or when the password would travel unencrypted (plain http to a host that is not this
+    // computer).
+    WordPressRestSession(const PostRequest &request, QString failureHeadline, QString dumpName, const Environment &env);
+    ~WordPressRestSession();
+    WordPressRestSession(const WordPressRestSession &) = delete;
+    WordPressRestSession &operator=(const WordPressRestSession &) = delete;
+
+    const QString &root() const { return m_root; }
+
+    // GET root + route ("wp/v2/categories?per_page=100"); the answer as JSON.
+    QJsonDocument get(const QString &route, const Step &step);
+    // POST root + route with a JSON object; the answer as JSON.
+    QJsonDocument post(const QString &route, const QJsonObject &body, const Step &step);
+    // GETs every page of a collection (route plus "&page=N"), as many as the answer's
+    // X-WP-TotalPages header says, or while its Link header names a next page; calls
+    // onPage with each page's array until it returns false.
+    void forEachPage(const QString &route, const Step &step, const std::function<bool(const QJsonArray &)> &onPage);
+
+    // Writes the transcript to the working file dumpName (created anew).
+    void writeTranscript() const;
+
+    // Writes the transcript, then throws PublishError: the headline, the step with the
+    // first of lines, then the other lines.
+    [[noreturn]] void fail(const Step &step, const QStringList &lines) const;
+
+    // "Step 1 of 2 (looking up the category): reason", in the user's language.
+    static QString stepLine(const Step &step, const QString &reason);
+
+private:
+    QJsonDocument exchange(const QString &method, const QString &route, const QByteArray *body, const Step &step);
+
+    const Environment &m_env;
+    QString m_failureHeadline;
+    QString m_dumpName;
+    QString m_root;
+    QString m_authorization;
+    std::unique_ptr<HttpRequest> m_http;
+    QStringList m_transcript;
+};
+
+} // namespace vellumar
