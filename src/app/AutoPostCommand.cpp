@@ -114,7 +114,7 @@ int runAutoPostCommand(const AutoPostOptions &given, bool fileGiven)
     try {
         summary = RunAutoPost(options, env, makeComposerServices, listener);
     } catch (const Error &e) {
-        printError(e.message());
+        printError(e.text());
         return g_signals > 0 ? exitStopped : exitFailed;
     } catch (const RunStopped &) {
         printError(QCoreApplication::translate("AutoPostCommand", "Auto-posting was stopped."));

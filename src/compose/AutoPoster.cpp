@@ -275,7 +275,7 @@ AutoPostSummary RunAutoPost(const AutoPostOptions &options, const Environment &e
                 row.postId = rowServices.lastPostId();
         } catch (const Error &e) {
             row.state = RowState::Failed;
-            row.detail = e.message();
+            row.detail = e.text();
         } catch (const RunStopped &) {
             row.state = RowState::Stopped;
             row.detail = QCoreApplication::translate("AutoPost", "stopped on request");

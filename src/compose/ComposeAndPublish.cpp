@@ -11,6 +11,8 @@
 #include "platform/TrimBlanks.h"
 #include "sources/modUrlEncode.h"
 
+#include <QCoreApplication>
+
 namespace vellumar {
 namespace {
 
@@ -18,7 +20,7 @@ template <typename F>
 const F &required(const F &function, const char *what)
 {
     if (!function)
-        throw UnavailableError(QStringLiteral("%1 is not available in this build of Vellumar.").arg(QLatin1String(what)));
+        throw UnavailableError(QCoreApplication::translate("Compose", "%1 is not available in this build of Vellumar.").arg(QLatin1String(what)));
     return function;
 }
 

@@ -2,6 +2,8 @@
 
 #include "platform/Errors.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -131,7 +133,7 @@ qint16 ReadItemCount(const QString &text)
 {
     const double rounded = std::nearbyint(ReadLeadingNumber(text)); // ties to even
     if (!(rounded >= -32768.0 && rounded <= 32767.0))
-        throw InputError(QStringLiteral("The number in the \"取込数\" box must lie between -32768 and 32767; nothing was fetched or published."));
+        throw InputError(QCoreApplication::translate("Compose", "The number in the \"取込数\" box must lie between -32768 and 32767; nothing was fetched or published."));
     return static_cast<qint16>(rounded);
 }
 

@@ -23,10 +23,10 @@ QString readSettingsText(const QString &path, const Environment &env)
 {
     QFile file(path);
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
-        throw FileError(QStringLiteral("The settings file \"%1\" could not be read: %2")
+        throw FileError(QCoreApplication::translate("Files", "The settings file \"%1\" could not be read: %2")
                             .arg(path, QFileInfo(path).isFile() ? file.errorString() : QStringLiteral("no such file")));
     if (file.size() > largestSettingsFile)
-        throw FileError(QStringLiteral("The file \"%1\" is too large to be a settings file.").arg(path));
+        throw FileError(QCoreApplication::translate("Files", "The file \"%1\" is too large to be a settings file.").arg(path));
     const QByteArray bytes = file.readAll();
     const CodePage &codePage = env.folder.codePage();
     // Files written by the Windows tool are Shift_JIS (CP932).
@@ -114,7 +114,7 @@ void LoadFieldSets(const QString &path, EditorFields &fields, const Environment 
 {
     const SettingsRows read = ReadFieldSetFile(path, env);
     if (read.rows.isEmpty() && read.leftOver.isEmpty())
-        throw FileError(QStringLiteral("The file \"%1\" holds no saved field set.").arg(path));
+        throw FileError(QCoreApplication::translate("Files", "The file \"%1\" holds no saved field set.").arg(path));
     // Rows whose sealed password did not open: their password box is left empty.
     QStringList unopened;
     for (qsizetype r = 0; r < read.rows.size(); ++r) {
@@ -136,9 +136,9 @@ void LoadFieldSets(const QString &path, EditorFields &fields, const Environment 
                             .arg(unopened.join(QStringLiteral(", ")), path, protection.keyFilePath()));
     if (!read.leftOver.isEmpty()) {
         const QString loaded = read.rows.isEmpty()
-            ? QStringLiteral("Nothing was loaded.")
-            : QStringLiteral("The fields hold the last complete row (row %1).").arg(read.rows.size());
-        problems.append(QStringLiteral("The file \"%1\" ended inside a row: its last row has %2 of the 9 fields "
+            ? QCoreApplication::translate("Files", "Nothing was loaded.")
+            : QCoreApplication::translate("Files", "The fields hold the last complete row (row %1).").arg(read.rows.size());
+        problems.append(QCoreApplication::translate("Files", "The file \"%1\" ended inside a row: its last row has %2 of the 9 fields "
                                        "and was not loaded. %3")
                             .arg(path).arg(read.leftOver.size()).arg(loaded));
     }
@@ -150,7 +150,7 @@ void LoadSavedFieldSets(EditorFields &fields, const Environment &env, const Pass
 {
     const QString name = QStringLiteral("\\wp.csv");
     if (!env.folder.exists(name))
-        throw FileError(QStringLiteral("There is no saved field set yet: \"wp.csv\" does not exist in %1. "
+        throw FileError(QCoreApplication::translate("Files", "There is no saved field set yet: \"wp.csv\" does not exist in %1. "
                                        "Save the fields with \"設定保存\" first.")
                             .arg(env.folder.path()));
     LoadFieldSets(env.folder.filePath(name), fields, env, protection);

@@ -2,6 +2,7 @@
 
 #include "platform/BrowserEvents.h"
 #include "platform/Errors.h"
+#include "platform/NetworkMessages.h"
 #include "platform/RunControl.h"
 #include "platform/Settings.h"
 #include "platform/WebDriverSession.h"
@@ -15,6 +16,13 @@
 
 namespace vellumar {
 namespace {
+
+// ChromeDriver gave up waiting for a page load (its error code "timeout", which the
+// session puts first on the detail line).
+bool isDriverTimeout(const BrowserError &e)
+{
+    return detailText(e.message()).startsWith(QLatin1String("timeout"));
+}
 
 using Mode = WebDriverSession::ExecMode;
 
@@ -121,7 +129,7 @@ QJsonValue run(WebDriverSession &session, const Element &e, const QString &scrip
 
 [[noreturn]] void noMember(const Element &e, const char *member)
 {
-    throw BrowserError(QStringLiteral("The %1 has no member %2.").arg(e.description(), QLatin1String(member)));
+    throw BrowserError(QCoreApplication::translate("Browser", "The %1 has no member %2.").arg(e.description(), QLatin1String(member)));
 }
 
 // Runs script on the element and returns its answer; a script answers null when the
@@ -184,7 +192,7 @@ void Element::fireEvent(const QString &eventName)
     if (type.startsWith(QLatin1String("on"), Qt::CaseInsensitive))
         type = type.mid(2);
     if (type.isEmpty())
-        throw BrowserError(QStringLiteral("No event was named for %1.").arg(m_description));
+        throw BrowserError(QCoreApplication::translate("Browser", "No event was named for %1.").arg(m_description));
     const QString token = m_session->beginAction();
     run(*m_session, *this,
         QStringLiteral("document.__vellumarToken = arguments[2]; "
@@ -236,8 +244,8 @@ Element Form::element(const QString &name) const
         QJsonArray{WebDriverSession::elementArg(m_form.reference()), name}, m_form.description());
     const QString ref = WebDriverSession::referenceOf(v);
     if (ref.isEmpty())
-        throw BrowserError(QStringLiteral("The %1 has no field %2.").arg(m_form.description(), quoted(name)));
-    return Element(m_form.session(), ref, QStringLiteral("field %1 of the %2").arg(quoted(name), m_form.description()));
+        throw BrowserError(QCoreApplication::translate("Browser", "The %1 has no field %2.").arg(m_form.description(), quoted(name)));
+    return Element(m_form.session(), ref, QCoreApplication::translate("Browser", "field %1 of the %2").arg(quoted(name), m_form.description()));
 }
 
 void Form::submit()
@@ -275,7 +283,7 @@ QString Document::readyState() const
 Element Document::body() const
 {
     return elementOrThrow(m_session, m_session->execute(QStringLiteral("return document.body;")),
-                          QStringLiteral("body of the page"), QStringLiteral("The page has no body."));
+                          QCoreApplication::translate("Browser", "body of the page"), QCoreApplication::translate("Browser", "The page has no body."));
 }
 
 Element Document::all(const QString &nameOrId) const
@@ -286,24 +294,24 @@ Element Document::all(const QString &nameOrId) const
                        "if (a && b && (a.compareDocumentPosition(b) & Node.DOCUMENT_POSITION_PRECEDING)) return b; "
                        "return a || b;"),
         QJsonArray{nameOrId});
-    return elementOrThrow(m_session, v, QStringLiteral("element %1").arg(quoted(nameOrId)),
-                          QStringLiteral("The page has no element %1.").arg(quoted(nameOrId)));
+    return elementOrThrow(m_session, v, QCoreApplication::translate("Browser", "element %1").arg(quoted(nameOrId)),
+                          QCoreApplication::translate("Browser", "The page has no element %1.").arg(quoted(nameOrId)));
 }
 
 Form Document::form(const QString &name) const
 {
     const QJsonValue v = m_session->execute(QStringLiteral("return document.forms.namedItem(arguments[0]);"),
                                             QJsonArray{name});
-    return Form(elementOrThrow(m_session, v, QStringLiteral("form %1").arg(quoted(name)),
-                               QStringLiteral("The page has no form %1.").arg(quoted(name))));
+    return Form(elementOrThrow(m_session, v, QCoreApplication::translate("Browser", "form %1").arg(quoted(name)),
+                               QCoreApplication::translate("Browser", "The page has no form %1.").arg(quoted(name))));
 }
 
 Form Document::form(int position) const
 {
     const QJsonValue v = m_session->execute(QStringLiteral("return document.forms[arguments[0]] || null;"),
                                             QJsonArray{position});
-    return Form(elementOrThrow(m_session, v, QStringLiteral("form at position %1").arg(position),
-                               QStringLiteral("The page has no form at position %1.").arg(position)));
+    return Form(elementOrThrow(m_session, v, QCoreApplication::translate("Browser", "form at position %1").arg(position),
+                               QCoreApplication::translate("Browser", "The page has no form at position %1.").arg(position)));
 }
 
 QList<Element> Document::links() const
@@ -313,7 +321,7 @@ QList<Element> Document::links() const
     QList<Element> result;
     result.reserve(refs.size());
     for (qsizetype i = 0; i < refs.size(); ++i)
-        result.append(Element(m_session, WebDriverSession::referenceOf(refs.at(i)), QStringLiteral("link %1").arg(i)));
+        result.append(Element(m_session, WebDriverSession::referenceOf(refs.at(i)), QCoreApplication::translate("Browser", "link %1").arg(i)));
     return result;
 }
 
@@ -341,7 +349,7 @@ void Browser::navigate(const QString &url)
         const QString token = m_session->beginAction();
         m_session->execute(QStringLiteral("document.__vellumarToken = arguments[1]; "
                                           "try { (0, eval)(arguments[0]); } catch (e) {}"),
-                           QJsonArray{code, token}, QStringLiteral("script %1").arg(quoted(url)), Mode::Action);
+                           QJsonArray{code, token}, QCoreApplication::translate("Browser", "script %1").arg(quoted(url)), Mode::Action);
         m_session->actionEnded();
         return;
     }
@@ -353,8 +361,8 @@ void Browser::navigate(const QString &url)
     } catch (const BrowserError &e) {
         // A page still loading when the driver gives up is left loading; WaitForPage
         // goes on waiting for it.
-        if (!e.message().contains(QLatin1String("(timeout)")))
-            throw BrowserError(QStringLiteral("The address %1 could not be opened: %2").arg(quoted(url), e.message()));
+        if (!isDriverTimeout(e))
+            throw BrowserError(describePageLoadFailure(url, detailText(e.message())));
     }
     m_session->actionEnded();
     if (!events)
@@ -372,11 +380,7 @@ void Browser::navigate(const QString &url)
                                                       "return e ? String(e.textContent).trim() : '';"))
                              .toString();
     if (code.startsWith(QLatin1String("ERR_")))
-        throw BrowserError(QCoreApplication::translate("Browser",
-                                                       "The address %1 could not be opened: no answer came from its "
-                                                       "server, or its host is unknown. Check the address and the "
-                                                       "network connection.\n詳細: net::%2")
-                               .arg(quoted(url), code));
+        throw BrowserError(describePageLoadFailure(url, QStringLiteral("net::") + code));
 }
 
 void Browser::setVisible(bool visible)
@@ -408,7 +412,7 @@ void Browser::refresh()
     try {
         m_session->command("POST", QStringLiteral("refresh"), QJsonObject{});
     } catch (const BrowserError &e) {
-        if (!e.message().contains(QLatin1String("(timeout)")))
+        if (!isDriverTimeout(e))
             throw;
     }
     m_session->actionEnded();
@@ -422,7 +426,7 @@ void Browser::quit()
 Document Browser::document() const
 {
     if (!m_session->isOpen())
-        throw BrowserError(QStringLiteral("The browser has been closed."));
+        throw BrowserError(QCoreApplication::translate("Browser", "The browser has been closed."));
     return Document(m_session);
 }
 

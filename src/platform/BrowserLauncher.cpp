@@ -2,6 +2,7 @@
 
 #include "platform/Errors.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -36,7 +37,7 @@ void ChromiumLauncher::launchDetached(const QString &address)
 {
     const QString browser = program();
     if (browser.isEmpty())
-        throw BrowserError(QStringLiteral("No browser was found to open the blog: install chromium, "
+        throw BrowserError(QCoreApplication::translate("Browser", "No browser was found to open the blog: install chromium, "
                                           "or set browser/chromium in the settings."));
     QProcess process;
     process.setProgram(browser);
@@ -45,7 +46,7 @@ void ChromiumLauncher::launchDetached(const QString &address)
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
     if (!process.startDetached())
-        throw BrowserError(QStringLiteral("The browser \"%1\" could not be started to open %2.")
+        throw BrowserError(QCoreApplication::translate("Browser", "The browser \"%1\" could not be started to open %2.")
                                .arg(browser, address.isEmpty() ? QStringLiteral("a blank page") : address));
 }
 

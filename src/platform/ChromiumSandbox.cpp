@@ -1,5 +1,6 @@
 #include "platform/ChromiumSandbox.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -53,7 +54,7 @@ QString chromiumSandboxProblem(const QString &chromiumPath)
     if (::stat(QFile::encodeName(helper).constData(), &info) == 0 && info.st_uid == 0 && (info.st_mode & S_ISUID)
         && (info.st_mode & S_IXOTH))
         return {};
-    return QStringLiteral("Chromium cannot start its sandbox for this user: this system does not let a normal "
+    return QCoreApplication::translate("Browser", "Chromium cannot start its sandbox for this user: this system does not let a normal "
                           "user create user namespaces (%1), and %2 is not installed setuid root. Install the "
                           "Debian package chromium-sandbox (apt install chromium-sandbox), or allow user "
                           "namespaces for normal users (sysctl user.max_user_namespaces; in a container, its "

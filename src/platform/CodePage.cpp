@@ -2,6 +2,7 @@
 
 #include "platform/Errors.h"
 
+#include <QCoreApplication>
 #include <QList>
 
 #include <cerrno>
@@ -18,7 +19,7 @@ public:
         : m_cd(iconv_open(to.toLatin1().constData(), from.toLatin1().constData()))
     {
         if (m_cd == reinterpret_cast<iconv_t>(-1))
-            throw Error(QStringLiteral("The code page \"%1\" is not known to this system.").arg(to == QLatin1String("UTF-32LE") ? from : to));
+            throw Error(QCoreApplication::translate("Files", "The code page \"%1\" is not known to this system.").arg(to == QLatin1String("UTF-32LE") ? from : to));
     }
     ~Iconv() { iconv_close(m_cd); }
     Iconv(const Iconv &) = delete;

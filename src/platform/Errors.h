@@ -12,9 +12,18 @@ class Error : public std::runtime_error {
 public:
     explicit Error(const QString &message)
         : std::runtime_error(message.toStdString()), m_message(message) {}
+    // headline: the first line of the message box, naming the command and the service
+    // ("FC2 への投稿に失敗しました。"); without one the window names the command itself.
+    Error(const QString &headline, const QString &message)
+        : std::runtime_error((headline + QLatin1Char('\n') + message).toStdString()), m_headline(headline),
+          m_message(message) {}
+    const QString &headline() const { return m_headline; }
     const QString &message() const { return m_message; }
+    // The headline (when there is one) and the message, one below the other.
+    QString text() const { return m_headline.isEmpty() ? m_message : m_headline + QLatin1Char('\n') + m_message; }
 
 private:
+    QString m_headline;
     QString m_message;
 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/CurlTransfer.h"
 #include "platform/Errors.h"
+#include "platform/NetworkMessages.h"
 #include "platform/RunControl.h"
 #include "platform/Settings.h"
 #include "platform/TextCharset.h"
@@ -83,7 +84,7 @@ HttpRequest::HttpRequest(const Settings &settings)
 void HttpRequest::open(const QString &method, const QString &url, bool async)
 {
     if (async)
-        throw Error(QStringLiteral("Asynchronous requests are not supported."));
+        throw Error(QCoreApplication::translate("Network", "Asynchronous requests are not supported."));
     m_method = method.toUpper();
     m_url = url;
     m_headers.clear();
@@ -91,6 +92,7 @@ void HttpRequest::open(const QString &method, const QString &url, bool async)
     m_status = 0;
     m_responseBody.clear();
     m_contentType.clear();
+    m_effectiveUrl.clear();
     m_responseHeaders.clear();
 }
 
@@ -131,7 +133,7 @@ QString HttpRequest::responseHeader(const QString &name) const
 void HttpRequest::perform(const QByteArray *body)
 {
     if (m_method.isEmpty())
-        throw Error(QStringLiteral("An HTTP request was sent before it was opened."));
+        throw Error(QCoreApplication::translate("Network", "An HTTP request was sent before it was opened."));
     RunControl::throwIfStopRequested();
     ensureCurlInitialised();
 
@@ -140,6 +142,7 @@ void HttpRequest::perform(const QByteArray *body)
     Transfer transfer;
     long status = 0;
     QString contentType;
+    QString effectiveUrl;
     QList<QPair<QByteArray, QByteArray>> responseHeaders;
     CURLcode rc = CURLE_OK;
     char errorBuffer[CURL_ERROR_SIZE] = {0};
@@ -236,6 +239,9 @@ void HttpRequest::perform(const QByteArray *body)
             current = target;
             transfer.body.clear();
         }
+        char *effective = nullptr;
+        if (curl_easy_getinfo(c, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective)
+            effectiveUrl = QString::fromUtf8(effective);
         char *type = nullptr;
         if (curl_easy_getinfo(c, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type)
             contentType = QString::fromLatin1(type);
@@ -261,16 +267,19 @@ void HttpRequest::perform(const QByteArray *body)
                                "HttpRequest", "The request to %1 could not be made: it was redirected more than %2 times.")
                                .arg(host).arg(kMaxRedirects));
     if (transfer.tooLarge)
-        throw NetworkError(QStringLiteral("The answer from %1 is larger than %2 MB and was refused.")
-                               .arg(host).arg(kMaxResponseBytes / (1024 * 1024)));
+        throw NetworkError(QCoreApplication::translate("Network", "The answer from \"%1\" is larger than %2 MB and was refused.")
+                               .arg(shownAddress(m_url)).arg(kMaxResponseBytes / (1024 * 1024)));
     if (rc != CURLE_OK) {
         const QString cause = errorBuffer[0] ? QString::fromLocal8Bit(errorBuffer)
                                              : QString::fromLatin1(curl_easy_strerror(rc));
-        throw NetworkError(QStringLiteral("The request to %1 could not be made: %2").arg(host, cause));
+        // Named by the address that failed: the request's own, or a redirect's target.
+        throw NetworkError(describeTransferFailure(rc, effectiveUrl.isEmpty() ? m_url : effectiveUrl, cause,
+                                                   m_timeoutSeconds));
     }
     m_status = static_cast<int>(status);
     m_responseBody = std::move(transfer.body);
     m_contentType = contentType;
+    m_effectiveUrl = effectiveUrl;
     m_responseHeaders = std::move(responseHeaders);
 }
 

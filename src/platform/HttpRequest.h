@@ -4,7 +4,8 @@
 // (RunStopped). Redirects are followed (those of a request that carries credentials only
 // as far as the same site), TLS is verified, and the settings' time-out applies. A
 // request that cannot be made at all (no connection, unknown host, time-out) raises
-// NetworkError naming the host and the cause; an error status is an ordinary response.
+// NetworkError with its plain cause (platform/NetworkMessages.h); an error status is an
+// ordinary response.
 // One request object keeps its connection across sends where the server keeps it alive.
 #include <QByteArray>
 #include <QList>
@@ -44,6 +45,8 @@ public:
     const QByteArray &responseBody() const { return m_responseBody; }
     // The Content-Type header of the response.
     const QString &contentType() const { return m_contentType; }
+    // The address that gave the response: the request's own, or where redirects led.
+    const QString &effectiveUrl() const { return m_effectiveUrl; }
     // The headers of the response (the last one, after redirects), in the order sent.
     const QList<QPair<QByteArray, QByteArray>> &responseHeaders() const { return m_responseHeaders; }
     // The value of the first response header of that name (any case); empty when absent.
@@ -60,6 +63,7 @@ private:
     int m_status = 0;
     QByteArray m_responseBody;
     QString m_contentType;
+    QString m_effectiveUrl;
     QList<QPair<QByteArray, QByteArray>> m_responseHeaders;
     // The libcurl handle and the connection cache its transfers share, kept so that the
     // next send reuses the connection (the share outlives each transfer's multi handle).

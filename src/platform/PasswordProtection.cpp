@@ -24,7 +24,7 @@ constexpr qsizetype keySize = crypto_secretbox_KEYBYTES;
 void initSodium()
 {
     if (sodium_init() < 0)
-        throw Error(QStringLiteral("The password protection (libsodium) could not be started."));
+        throw Error(QCoreApplication::translate("Files", "The password protection (libsodium) could not be started."));
 }
 
 QString systemError() { return QString::fromLocal8Bit(std::strerror(errno)); }
@@ -48,7 +48,7 @@ std::optional<QByteArray> readKey(const QString &path)
     if (fd < 0) {
         if (errno == ENOENT)
             return std::nullopt;
-        throw FileError(QStringLiteral("The password key \"%1\" could not be read: %2").arg(path, systemError()));
+        throw FileError(QCoreApplication::translate("Files", "The password key \"%1\" could not be read: %2").arg(path, systemError()));
     }
     struct stat info {};
     if (::fstat(fd, &info) == 0 && (info.st_mode & 077) != 0)
@@ -66,7 +66,7 @@ std::optional<QByteArray> readKey(const QString &path)
     ::close(fd);
     if (got != keySize) {
         sodium_memzero(key.data(), key.size());
-        throw FileError(QStringLiteral("The password key \"%1\" is damaged (it is not a key of %2 bytes).")
+        throw FileError(QCoreApplication::translate("Files", "The password key \"%1\" is damaged (it is not a key of %2 bytes).")
                             .arg(path).arg(keySize));
     }
     key.truncate(keySize);
@@ -83,7 +83,7 @@ void createKey(const QString &path)
     QByteArray temporary = QFile::encodeName(folder + QStringLiteral("/.password.key.XXXXXX"));
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0)
-        throw FileError(QStringLiteral("The password key \"%1\" could not be created: %2").arg(path, systemError()));
+        throw FileError(QCoreApplication::translate("Files", "The password key \"%1\" could not be created: %2").arg(path, systemError()));
     ::fchmod(fd, 0600);
     unsigned char key[keySize];
     randombytes_buf(key, sizeof key);
@@ -94,7 +94,7 @@ void createKey(const QString &path)
     const QString why = systemError();
     ::unlink(temporary.constData());
     if (!linked)
-        throw FileError(QStringLiteral("The password key \"%1\" could not be written: %2").arg(path, why));
+        throw FileError(QCoreApplication::translate("Files", "The password key \"%1\" could not be written: %2").arg(path, why));
 }
 
 } // namespace
@@ -125,7 +125,7 @@ QString PasswordProtection::protect(const QString &password) const
         createKey(m_keyFilePath);
         stored = readKey(m_keyFilePath);
         if (!stored)
-            throw FileError(QStringLiteral("The password key \"%1\" could not be created.").arg(m_keyFilePath));
+            throw FileError(QCoreApplication::translate("Files", "The password key \"%1\" could not be created.").arg(m_keyFilePath));
     }
     const Key key{std::move(*stored)};
 

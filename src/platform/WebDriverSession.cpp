@@ -4,9 +4,12 @@
 #include "platform/ChromiumSandbox.h"
 #include "platform/CurlTransfer.h"
 #include "platform/Errors.h"
+#include "platform/NetworkMessages.h"
+#include "platform/NetworkMessages.h"
 #include "platform/RunControl.h"
 #include "platform/Settings.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -37,8 +40,8 @@ const char kElementKey[] = "element-6066-11e4-a52e-4f735466cecf";
 
 QString installHint()
 {
-    return QStringLiteral("Install the Debian packages chromium and chromium-driver "
-                          "(apt install chromium chromium-driver).");
+    return QCoreApplication::translate("Browser", "Install the Debian packages chromium and chromium-driver "
+                                                  "(apt install chromium chromium-driver).");
 }
 
 bool isExecutableFile(const QString &path)
@@ -53,7 +56,7 @@ QString findBinary(const QString &configured, const QString &settingKey, const Q
     if (!configured.isEmpty()) {
         if (isExecutableFile(configured))
             return configured;
-        throw BrowserError(QStringLiteral("%1 was not found at \"%2\" (setting %3). %4")
+        throw BrowserError(QCoreApplication::translate("Browser", "%1 was not found at \"%2\" (setting %3). %4")
                                .arg(label, configured, settingKey, installHint()));
     }
     for (const QString &candidate : candidates)
@@ -62,14 +65,14 @@ QString findBinary(const QString &configured, const QString &settingKey, const Q
     const QString found = QStandardPaths::findExecutable(pathName);
     if (!found.isEmpty())
         return found;
-    throw BrowserError(QStringLiteral("%1 was not found on this computer. %2").arg(label, installHint()));
+    throw BrowserError(QCoreApplication::translate("Browser", "%1 was not found on this computer. %2").arg(label, installHint()));
 }
 
 int freeLoopbackPort()
 {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
-        throw BrowserError(QStringLiteral("No loopback port could be found for ChromeDriver."));
+        throw BrowserError(QCoreApplication::translate("Browser", "No loopback port could be found for ChromeDriver."));
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -81,7 +84,7 @@ int freeLoopbackPort()
         port = ntohs(addr.sin_port);
     ::close(fd);
     if (port == 0)
-        throw BrowserError(QStringLiteral("No loopback port could be found for ChromeDriver."));
+        throw BrowserError(QCoreApplication::translate("Browser", "No loopback port could be found for ChromeDriver."));
     return port;
 }
 
@@ -194,11 +197,11 @@ WebDriverSession::WebDriverSession(const Settings &settings, bool hidden)
 
     m_profile = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/vellumar-browser-XXXXXX"));
     if (!m_profile->isValid())
-        throw BrowserError(QStringLiteral("No private profile folder could be made for the browser: %1")
+        throw BrowserError(QCoreApplication::translate("Browser", "No private profile folder could be made for the browser: %1")
                                .arg(m_profile->errorString()));
     m_curl = curl_easy_init();
     if (!m_curl)
-        throw BrowserError(QStringLiteral("The connection to ChromeDriver could not be set up."));
+        throw BrowserError(QCoreApplication::translate("Browser", "The connection to ChromeDriver could not be set up."));
     try {
         m_port = freeLoopbackPort();
         startDriver(launch);
@@ -226,12 +229,11 @@ WebDriverSession::WebDriverSession(const Settings &settings, bool hidden)
             QJsonObject caps{{QStringLiteral("capabilities"), QJsonObject{{QStringLiteral("alwaysMatch"), always}}}};
             const Reply reply = sendOffThread("POST", QStringLiteral("/session"), caps);
             if (!reply.transport.isEmpty() || !reply.error.isEmpty())
-                throw BrowserError(QStringLiteral("Chromium could not be started: %1 %2")
-                                       .arg(firstLine(reply.transport.isEmpty() ? reply.message : reply.transport),
-                                            installHint()));
+                throw BrowserError(QCoreApplication::translate("Browser", "Chromium could not be started. %1").arg(installHint())
+                                   + detailLine(firstLine(reply.transport.isEmpty() ? reply.message : reply.transport)));
             m_sessionId = reply.value.toObject().value(QStringLiteral("sessionId")).toString();
             if (m_sessionId.isEmpty())
-                throw BrowserError(QStringLiteral("ChromeDriver did not open a browser session. %1").arg(installHint()));
+                throw BrowserError(QCoreApplication::translate("Browser", "ChromeDriver did not open a browser session. %1").arg(installHint()));
             if (!withEvents)
                 break;
             m_events = BrowserEvents::connect(reply.value.toObject()
@@ -292,7 +294,7 @@ void WebDriverSession::startDriver(const LaunchPlan &launch)
     if (!m_driver->waitForStarted(15000)) {
         const QString why = m_driver->errorString();
         m_driver.reset();
-        throw BrowserError(QStringLiteral("ChromeDriver could not be started: %1").arg(why));
+        throw BrowserError(QCoreApplication::translate("Browser", "ChromeDriver could not be started: %1").arg(why));
     }
     m_driverPid = pid_t(m_driver->processId());
     ::setpgid(m_driverPid, m_driverPid); // also from this side, so the group exists before any kill
@@ -306,7 +308,7 @@ void WebDriverSession::waitForDriver()
         if (m_driver->state() == QProcess::NotRunning) {
             m_driverPid = -1;
             m_driver.reset();
-            throw BrowserError(QStringLiteral("ChromeDriver could not be started (it ended at once). %1").arg(installHint()));
+            throw BrowserError(QCoreApplication::translate("Browser", "ChromeDriver could not be started (it ended at once). %1").arg(installHint()));
         }
         const Reply reply = send("GET", QStringLiteral("/status"), {});
         if (reply.transport.isEmpty() && reply.value.toObject().value(QStringLiteral("ready")).toBool())
@@ -315,7 +317,7 @@ void WebDriverSession::waitForDriver()
         // is noticed at the top of the loop.
         sleepInEventLoop(10);
     }
-    throw BrowserError(QStringLiteral("ChromeDriver did not answer on its port. %1").arg(installHint()));
+    throw BrowserError(QCoreApplication::translate("Browser", "ChromeDriver did not answer on its port. %1").arg(installHint()));
 }
 
 WebDriverSession::Reply WebDriverSession::send(const char *method, const QString &path, const QByteArray &body)
@@ -380,31 +382,33 @@ WebDriverSession::Reply WebDriverSession::sendOffThread(const char *method, cons
 QJsonValue WebDriverSession::command(const char *method, const QString &path, const QJsonValue &body)
 {
     if (!isOpen())
-        throw BrowserError(QStringLiteral("The browser has been closed."));
+        throw BrowserError(QCoreApplication::translate("Browser", "The browser has been closed."));
     const Reply reply = sendOffThread(method, QStringLiteral("/session/") + m_sessionId + QLatin1Char('/') + path, body);
     if (!reply.transport.isEmpty())
-        throw BrowserError(QStringLiteral("The browser stopped answering: %1").arg(reply.transport));
+        throw BrowserError(QCoreApplication::translate("Browser", "The browser stopped answering.") + detailLine(reply.transport));
     if (!reply.error.isEmpty())
-        throw BrowserError(QStringLiteral("The browser failed (%1): %2").arg(reply.error, firstLine(reply.message)));
+        throw BrowserError(QCoreApplication::translate("Browser", "The browser could not carry out a command.")
+                           + detailLine(reply.message.startsWith(reply.error) ? firstLine(reply.message)
+                                                                               : reply.error + QStringLiteral(": ") + firstLine(reply.message)));
     return reply.value;
 }
 
 QJsonValue WebDriverSession::execute(const QString &script, const QJsonArray &args, const QString &what, ExecMode mode)
 {
     if (!isOpen())
-        throw BrowserError(QStringLiteral("The browser has been closed."));
+        throw BrowserError(QCoreApplication::translate("Browser", "The browser has been closed."));
     const QJsonObject body{{QStringLiteral("script"), script}, {QStringLiteral("args"), args}};
     const QString path = QStringLiteral("/session/") + m_sessionId + QStringLiteral("/execute/sync");
     for (int attempt = 0;; ++attempt) {
         const Reply reply = sendOffThread("POST", path, body);
         if (!reply.transport.isEmpty())
-            throw BrowserError(QStringLiteral("The browser stopped answering: %1").arg(reply.transport));
+            throw BrowserError(QCoreApplication::translate("Browser", "The browser stopped answering.") + detailLine(reply.transport));
         if (reply.error.isEmpty())
             return reply.value;
         if (reply.error == QLatin1String("stale element reference") || reply.error == QLatin1String("no such element")
             || reply.error == QLatin1String("detached shadow root"))
-            throw BrowserError(QStringLiteral("The %1 is no longer on the page.")
-                                   .arg(what.isEmpty() ? QStringLiteral("element") : what));
+            throw BrowserError(QCoreApplication::translate("Browser", "The %1 is no longer on the page.")
+                                   .arg(what.isEmpty() ? QCoreApplication::translate("Browser", "element") : what));
         const bool replaced = isPageReplaced(reply.message);
         // An action whose page went away while it ran has done its work: running it
         // again would repeat it (a second submit).
@@ -415,9 +419,8 @@ QJsonValue WebDriverSession::execute(const QString &script, const QJsonArray &ar
             sleepInEventLoop(50);
             continue;
         }
-        throw BrowserError(QStringLiteral("The browser could not run a command in the page%1: %2")
-                               .arg(what.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(what),
-                                    firstLine(reply.message)));
+        throw BrowserError(QCoreApplication::translate("Browser", "The browser could not run a command in the page.")
+                           + detailLine((what.isEmpty() ? QString() : what + QStringLiteral(": ")) + firstLine(reply.message)));
     }
 }
 

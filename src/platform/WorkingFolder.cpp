@@ -3,6 +3,7 @@
 #include "platform/Errors.h"
 #include "platform/PrivateFiles.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -64,7 +65,7 @@ QString WorkingFolder::readText(const QString &name) const
 {
     QFile file(filePath(name));
     if (!file.open(QIODevice::ReadOnly))
-        throw FileError(QStringLiteral("The working file \"%1\" could not be read: %2")
+        throw FileError(QCoreApplication::translate("Files", "The working file \"%1\" could not be read: %2")
                             .arg(file.fileName(), file.errorString()));
     return m_codePage.decode(file.readAll());
 }
@@ -98,7 +99,7 @@ TextFileWriter::TextFileWriter(const QString &fullPath, const CodePage &codePage
     const QIODevice::OpenMode mode = append ? QIODevice::Append : (QIODevice::WriteOnly | QIODevice::Truncate);
     // A new file is its owner's only (0600); one that others could read is narrowed.
     if (!m_file->open(mode, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        throw FileError(QStringLiteral("The working file \"%1\" could not be written: %2")
+        throw FileError(QCoreApplication::translate("Files", "The working file \"%1\" could not be written: %2")
                             .arg(fullPath, m_file->errorString()));
     NarrowToOwner(fullPath);
 }
@@ -116,7 +117,7 @@ void TextFileWriter::writeLine(const QString &line)
     QByteArray bytes = m_codePage.encode(line);
     bytes.append("\r\n", 2);
     if (!m_file || m_file->write(bytes) != bytes.size())
-        throw FileError(QStringLiteral("The working file \"%1\" could not be written.")
+        throw FileError(QCoreApplication::translate("Files", "The working file \"%1\" could not be written.")
                             .arg(m_file ? m_file->fileName() : QString()));
 }
 
@@ -129,7 +130,7 @@ void TextFileWriter::close()
     const QString name = m_file->fileName();
     m_file.reset();
     if (!flushed)
-        throw FileError(QStringLiteral("The working file \"%1\" could not be written.").arg(name));
+        throw FileError(QCoreApplication::translate("Files", "The working file \"%1\" could not be written.").arg(name));
 }
 
 } // namespace vellumar

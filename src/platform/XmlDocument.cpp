@@ -5,6 +5,7 @@
 #include "platform/Settings.h"
 #include "platform/TextCharset.h"
 
+#include <QCoreApplication>
 #include <QByteArrayView>
 #include <QStringDecoder>
 #include <QUrl>
@@ -101,9 +102,9 @@ pugi::xpath_node_set evaluate(const pugi::xml_node &context, const QString &path
         set.sort();
         return set;
     } catch (const pugi::xpath_exception &e) {
-        throw Error(QStringLiteral("The XML path \"%1\" cannot be used: %2").arg(path, QString::fromUtf8(e.what())));
+        throw Error(QCoreApplication::translate("Network", "The XML path \"%1\" cannot be used: %2").arg(path, QString::fromUtf8(e.what())));
     } catch (const std::bad_alloc &) {
-        throw Error(QStringLiteral("The XML path \"%1\" needs more memory than there is.").arg(path));
+        throw Error(QCoreApplication::translate("Network", "The XML path \"%1\" needs more memory than there is.").arg(path));
     }
 }
 

@@ -8,9 +8,10 @@
 
 namespace vellumar {
 
-void PublishDtiBlog(PostRequest &request, const Environment &env)
+namespace {
+
+void publishDtiBlog(PostRequest &request, const Environment &env, PageSteps &steps)
 {
-    PageSteps steps(env, QT_TRANSLATE_NOOP("Progress", "DTI blog"));
     steps.begin(PageStep::StartBrowser);
     Browser browser(env.settings, Browser::Visibility::Visible);
     steps.begin(PageStep::Login);
@@ -23,6 +24,7 @@ void PublishDtiBlog(PostRequest &request, const Environment &env)
     login.element(QStringLiteral("pass")).setValue(request.password);
     login.element(QStringLiteral("submit")).click();
     WaitForPage(browser);
+    steps.loginSubmitted(browser, QStringLiteral("pass"));
 
     steps.begin(PageStep::Category);
     browser.navigate(browser.locationUrl() + QStringLiteral("?mode=editor&process=new"));
@@ -63,6 +65,14 @@ void PublishDtiBlog(PostRequest &request, const Environment &env)
     browser.quit();
     steps.begin(PageStep::EndPause);
     PauseMs(env.settings.endPauseMs);
+}
+
+} // namespace
+
+void PublishDtiBlog(PostRequest &request, const Environment &env)
+{
+    PageSteps steps(env, QT_TRANSLATE_NOOP("Progress", "DTI blog"));
+    steps.explainFailures([&] { publishDtiBlog(request, env, steps); });
 }
 
 } // namespace vellumar

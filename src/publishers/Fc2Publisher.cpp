@@ -21,9 +21,10 @@ qsizetype findCategory(Browser &browser, const QString &category, QString &marku
 
 } // namespace
 
-void PublishFc2(PostRequest &request, const Environment &env)
+namespace {
+
+void publishFc2(PostRequest &request, const Environment &env, PageSteps &steps)
 {
-    PageSteps steps(env, QT_TRANSLATE_NOOP("Progress", "FC2"));
     steps.begin(PageStep::StartBrowser);
     Browser browser(env.settings, Browser::Visibility::Visible);
     steps.begin(PageStep::Login);
@@ -36,6 +37,7 @@ void PublishFc2(PostRequest &request, const Environment &env)
     login.element(QStringLiteral("pass")).setValue(request.password);
     login.submit();
     WaitForPage(browser);
+    steps.loginSubmitted(browser, QStringLiteral("pass"));
 
     // The page shown after the login is the new-article editor. An empty category means
     // none is chosen: nothing is looked for and no unnamed category is added.
@@ -72,6 +74,14 @@ void PublishFc2(PostRequest &request, const Environment &env)
     browser.quit();
     steps.begin(PageStep::EndPause);
     PauseMs(env.settings.endPauseMs);
+}
+
+} // namespace
+
+void PublishFc2(PostRequest &request, const Environment &env)
+{
+    PageSteps steps(env, QT_TRANSLATE_NOOP("Progress", "FC2"));
+    steps.explainFailures([&] { publishFc2(request, env, steps); });
 }
 
 } // namespace vellumar

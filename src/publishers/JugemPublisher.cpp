@@ -32,9 +32,10 @@ std::optional<QString> FindJugemCategoryValue(const QStringList &dumpLines, cons
     return value;
 }
 
-void PublishJugem(PostRequest &request, const Environment &env)
+namespace {
+
+void publishJugem(PostRequest &request, const Environment &env, PageSteps &steps)
 {
-    PageSteps steps(env, QT_TRANSLATE_NOOP("Progress", "JUGEM"));
     steps.begin(PageStep::StartBrowser);
     Browser browser(env.settings, Browser::Visibility::Visible);
     steps.begin(PageStep::Login);
@@ -47,6 +48,7 @@ void PublishJugem(PostRequest &request, const Environment &env)
     login.element(QStringLiteral("password")).setValue(request.password);
     login.submit();
     WaitForPage(browser);
+    steps.loginSubmitted(browser, QStringLiteral("password"));
 
     steps.begin(PageStep::Category);
     const QString location = browser.locationUrl();
@@ -82,6 +84,14 @@ void PublishJugem(PostRequest &request, const Environment &env)
     browser.quit();
     steps.begin(PageStep::EndPause);
     PauseMs(env.settings.endPauseMs);
+}
+
+} // namespace
+
+void PublishJugem(PostRequest &request, const Environment &env)
+{
+    PageSteps steps(env, QT_TRANSLATE_NOOP("Progress", "JUGEM"));
+    steps.explainFailures([&] { publishJugem(request, env, steps); });
 }
 
 } // namespace vellumar

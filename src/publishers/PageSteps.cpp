@@ -1,8 +1,11 @@
 #include "publishers/PageSteps.h"
 
+#include "platform/Browser.h"
 #include "platform/Environment.h"
+#include "platform/NetworkMessages.h"
 
 #include <QCoreApplication>
+#include <QStringList>
 
 namespace vellumar {
 namespace {
@@ -20,6 +23,26 @@ QString stepText(PageStep step)
     case PageStep::EndPause: return QCoreApplication::translate("Progress", "%1: waiting before the end");
     }
     return QStringLiteral("%1");
+}
+
+// The context of the browser publishers' failures.
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(BrowserPublish)
+};
+
+QString stepName(PageStep step)
+{
+    switch (step) {
+    case PageStep::StartBrowser: return Text::tr("starting the browser");
+    case PageStep::Login: return Text::tr("logging in");
+    case PageStep::Category: return Text::tr("choosing the category");
+    case PageStep::Title: return Text::tr("entering the title");
+    case PageStep::Body: return Text::tr("entering the body");
+    case PageStep::Save: return Text::tr("saving the article");
+    case PageStep::LogOut: return Text::tr("logging out");
+    case PageStep::EndPause: return Text::tr("waiting before the end");
+    }
+    return {};
 }
 
 } // namespace
@@ -42,6 +65,53 @@ void PageSteps::begin(PageStep step)
 void PageSteps::saved()
 {
     m_posted.set(QCoreApplication::translate("Progress", "The article has been posted to %1.").arg(m_service));
+}
+
+} // namespace vellumar
+
+namespace vellumar {
+
+QString PageSteps::headline() const { return Text::tr("Publishing to %1 failed.").arg(m_service); }
+
+void PageSteps::loginSubmitted(Browser &browser, const QString &passwordField)
+{
+    m_loginSubmitted = true;
+    try {
+        browser.document().all(passwordField);
+        m_loginRefused = true;
+    } catch (const BrowserError &) {
+        m_loginRefused = false;
+    }
+}
+
+void PageSteps::fail(const BrowserError &error) const
+{
+    const auto [why, detail] = splitDetail(error.message());
+    QStringList lines{Text::tr("It stopped at the step \"%1\".").arg(stepName(m_current)), why};
+    if (m_current == PageStep::StartBrowser) {
+        // The browser's own message says what to install.
+    } else if (m_current == PageStep::LogOut || m_current == PageStep::EndPause) {
+        lines << Text::tr("The article was saved; only the log-out did not work. Log out of %1 in a browser if "
+                          "you share this computer.")
+                     .arg(m_service);
+    } else if (m_current == PageStep::Login && !m_loginSubmitted && !m_typedAddressOpened) {
+        lines << Text::tr("The address in \"RPCｴﾝﾄﾘｰﾎﾟｲﾝﾄ\" is probably not %1's admin login page.").arg(m_service)
+              << Text::tr("Enter the address of %1's admin login page in \"RPCｴﾝﾄﾘｰﾎﾟｲﾝﾄ\". %1's pages may also "
+                          "have changed.")
+                     .arg(m_service);
+    } else if (m_loginRefused) {
+        lines << Text::tr("%1 refused the login: its login page was still shown after the ID and password were "
+                          "sent.")
+                     .arg(m_service)
+              << Text::tr("Check the \"ID\" and \"PassWord\" boxes.");
+    } else {
+        lines << Text::tr("%1's pages have probably changed, so that this step no longer finds what it needs.")
+                     .arg(m_service)
+              << Text::tr("Check that you can post to %1 in a browser yourself.").arg(m_service);
+        if (m_current == PageStep::Save)
+            lines << Text::tr("Check on %1 whether the article was saved before you post it again.").arg(m_service);
+    }
+    throw BrowserError(headline(), lines.join(QLatin1Char('\n')) + detail);
 }
 
 } // namespace vellumar

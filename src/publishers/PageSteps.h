@@ -1,7 +1,12 @@
 #pragma once
 // The page steps of a browser publish, told to the progress listener as
 // "<service>: <step> (n/8)", and what a stop must say once the article has been
-// submitted: that it may have been posted, then that it has been.
+// submitted: that it may have been posted, then that it has been. A BrowserError raised
+// in a step is raised again headed "<service> への投稿に失敗しました。", naming the step,
+// the browser's finding, and the likely cause with its remedy: the address is not the
+// service's login page, the service refused the login (its login page still shown after
+// the submit), or the service's page has changed; the browser's own text goes last.
+#include "platform/Errors.h"
 #include "platform/RunControl.h"
 
 #include <QString>
@@ -9,6 +14,7 @@
 namespace vellumar {
 
 struct Environment;
+class Browser;
 
 enum class PageStep { StartBrowser = 1, Login, Category, Title, Body, Save, LogOut, EndPause };
 
@@ -23,6 +29,27 @@ public:
     // The save page has loaded: a stop from now on says the article was posted.
     void saved();
 
+    // Called once the login's submit has loaded its page: the login counts as refused when
+    // the field passwordField is still on the page. Never throws.
+    void loginSubmitted(Browser &browser, const QString &passwordField);
+    // The address typed into 「RPCｴﾝﾄﾘｰﾎﾟｲﾝﾄ」 has loaded; the login page that follows is the
+    // service's own (Seesaa).
+    void typedAddressOpened() { m_typedAddressOpened = true; }
+
+    // Runs publish; a BrowserError raised in it is raised again as told above.
+    template <typename Publish>
+    void explainFailures(Publish &&publish)
+    {
+        try {
+            publish();
+        } catch (const BrowserError &e) {
+            fail(e);
+        }
+    }
+    [[noreturn]] void fail(const BrowserError &error) const;
+    // "<service> への投稿に失敗しました。"
+    QString headline() const;
+
     PageStep current() const { return m_current; }
     const QString &service() const { return m_service; }
 
@@ -33,6 +60,9 @@ private:
     QString m_service;
     PageStep m_current = PageStep::StartBrowser;
     StopNote m_posted;
+    bool m_typedAddressOpened = false;
+    bool m_loginSubmitted = false;
+    bool m_loginRefused = false;
 };
 
 } // namespace vellumar

@@ -9,6 +9,8 @@
 #include "publishers/OptionValue.h"
 #include "publishers/PageSteps.h"
 
+#include <QCoreApplication>
+
 namespace vellumar {
 
 namespace {
@@ -59,7 +61,9 @@ int FindSeesaaBlogIndex(const QString &blogList, const QString &blogName)
     return -1;
 }
 
-void PublishSeesaa(PostRequest &request, const Environment &env)
+namespace {
+
+void publishSeesaa(PostRequest &request, const Environment &env, PageSteps &steps)
 {
     const QString account = withoutTrailingSlash(env.settings.seesaaAccount);
     const QString blog = withoutTrailingSlash(env.settings.seesaaBlog);
@@ -70,13 +74,13 @@ void PublishSeesaa(PostRequest &request, const Environment &env)
     const QString articlePage = blog + QStringLiteral("/pages/my/blog/article/regist/input");
     const QString logoutPage = account + QStringLiteral("/www/pages/my/home/logout?next_path=") + blog;
 
-    PageSteps steps(env, QT_TRANSLATE_NOOP("Progress", "Seesaa"));
     steps.begin(PageStep::StartBrowser);
     Browser browser(env.settings, Browser::Visibility::Visible);
     steps.begin(PageStep::Login);
     browser.navigate(request.endpointUrl);
     browser.setVisible(true);
     WaitForPage(browser);
+    steps.typedAddressOpened();
 
     browser.navigate(loginPage);
     WaitForPage(browser);
@@ -85,6 +89,7 @@ void PublishSeesaa(PostRequest &request, const Environment &env)
     login.element(QStringLiteral("member__password")).setValue(request.password);
     login.submit();
     WaitForPage(browser);
+    steps.loginSubmitted(browser, QStringLiteral("member__password"));
 
     steps.begin(PageStep::Category);
     browser.navigate(categoryListPage);
@@ -98,9 +103,15 @@ void PublishSeesaa(PostRequest &request, const Environment &env)
         browser.navigate(logoutPage);
         WaitForPage(browser);
         browser.quit();
-        throw PublishError(QStringLiteral("The Seesaa account has no blog named \"%1\" (its blogs are "
-                                          "listed in Site.txt). Nothing was posted.")
-                               .arg(request.blogName));
+        throw PublishError(steps.headline(),
+                           QCoreApplication::translate("BrowserPublish",
+                                                       "The Seesaa account has no blog named \"%1\" (its blogs are "
+                                                       "listed in Site.txt). Nothing was posted.")
+                                   .arg(request.blogName)
+                               + QLatin1Char('\n')
+                               + QCoreApplication::translate("BrowserPublish",
+                                                             "Enter the blog's title exactly as Seesaa shows it in "
+                                                             "\"ブログタイトル\"."));
     }
     selectBlog(browser, blogIndex);
 
@@ -157,6 +168,14 @@ void PublishSeesaa(PostRequest &request, const Environment &env)
     browser.quit();
     steps.begin(PageStep::EndPause);
     PauseMs(env.settings.endPauseMs);
+}
+
+} // namespace
+
+void PublishSeesaa(PostRequest &request, const Environment &env)
+{
+    PageSteps steps(env, QT_TRANSLATE_NOOP("Progress", "Seesaa"));
+    steps.explainFailures([&] { publishSeesaa(request, env, steps); });
 }
 
 } // namespace vellumar

@@ -3,6 +3,7 @@
 #include "platform/Environment.h"
 #include "platform/Errors.h"
 #include "platform/HttpRequest.h"
+#include "platform/NetworkMessages.h"
 #include "platform/PasswordProtection.h"
 #include "platform/ReplaceAll.h"
 #include "platform/TextCharset.h"
@@ -138,16 +139,14 @@ void FetchCategoryList(const PostRequest &request, const Environment &env)
     // (a document tree only where the stream could read it otherwise), so that a long
     // list is not held as a tree.
     const std::optional<QString> fault = faultOf(http.responseBody(), http.contentType());
-    // A blog with XML-RPC switched off can still list its categories over its REST API.
-    const QString hint = isXmlRpcSwitchedOff(http.status(), fault.value_or(QString()))
-        ? QStringLiteral("\n") + restApiSuggestion(request.endpointUrl)
-        : QString();
+    const auto fail = [&](const QString &cause) {
+        const QStringList lines = QStringList{cause}
+            + explainRefusal(http.status(), fault.value_or(QString()), request.endpointUrl, http.effectiveUrl());
+        return lines.join(QLatin1Char('\n')) + (fault ? detailLine(*fault) : QString());
+    };
+    const QString headline = QCoreApplication::translate("WordPress", "Fetching the category list from WordPress failed.");
     if (http.status() < 200 || http.status() > 299)
-        throw NetworkError(QStringLiteral("The category list could not be read: %1 answered with HTTP status %2%3")
-                               .arg(request.endpointUrl)
-                               .arg(http.status())
-                               .arg(fault ? QStringLiteral(" and: ") + *fault : QString())
-                           + hint);
+        throw NetworkError(headline, fail(describeHttpStatus(request.endpointUrl, http.status())));
 
     // An answer that does not parse leaves the list empty.
     std::optional<QStringList> names = streamedCategories(http.responseBody(), http.contentType());
@@ -160,7 +159,7 @@ void FetchCategoryList(const PostRequest &request, const Environment &env)
     file.close();
 
     if (fault)
-        throw PublishError(QStringLiteral("The blog refused the category list: %1").arg(*fault) + hint);
+        throw PublishError(headline, fail(QCoreApplication::translate("WordPress", "WordPress refused the request.")));
 }
 
 } // namespace vellumar

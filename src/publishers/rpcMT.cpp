@@ -4,6 +4,7 @@
 #include "platform/Environment.h"
 #include "platform/Errors.h"
 #include "platform/HttpRequest.h"
+#include "platform/NetworkMessages.h"
 #include "platform/MarkupEscape.h"
 #include "platform/PasswordProtection.h"
 #include "platform/ReplaceAll.h"
@@ -14,8 +15,15 @@
 
 #include <QCoreApplication>
 #include <QRegularExpression>
+#include <QUrl>
 
 namespace vellumar {
+namespace {
+// The context of the WordPress publisher's messages.
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(WordPress)
+};
+} // namespace
 
 namespace xmlrpc {
 
@@ -126,6 +134,57 @@ std::optional<QString> faultOf(const XmlDocument &doc)
     return code.isEmpty() ? message : QStringLiteral("%1 (fault %2)").arg(message, code);
 }
 
+namespace {
+
+// The likely cause of a refusal that its status or fault names: 403 (user or password)
+// or 405 / "XML-RPC services are disabled" (XML-RPC switched off).
+enum class Refusal { Other, Login, XmlRpcOff };
+Refusal refusalOf(int status, const QString &fault)
+{
+    if (status == 403 || fault.contains(QLatin1String("(fault 403)")))
+        return Refusal::Login;
+    if (status == 405 || fault.contains(QLatin1String("XML-RPC services are disabled"), Qt::CaseInsensitive)
+        || fault.contains(QLatin1String("(fault 405)")))
+        return Refusal::XmlRpcOff;
+    return Refusal::Other;
+}
+
+bool endsInXmlRpcPhp(const QString &url)
+{
+    return QUrl(url.trimmed()).path().endsWith(QLatin1String("/xmlrpc.php"), Qt::CaseInsensitive);
+}
+
+} // namespace
+
+QStringList explainRefusal(int status, const QString &fault, const QString &url, const QString &reachedUrl)
+{
+    QStringList lines;
+    const QString typed = url.trimmed();
+    const bool redirected = !reachedUrl.isEmpty() && shownAddress(reachedUrl) != shownAddress(typed);
+    const Refusal refusal = refusalOf(status, fault);
+    if (refusal == Refusal::Login) {
+        lines << Text::tr("WordPress did not accept the user name or password.")
+              << Text::tr("Check the \"ID\" and \"PassWord\" boxes.");
+    } else if (redirected) {
+        // The blog answers from elsewhere: the redirect is the likely cause, whatever the
+        // status that followed it.
+        lines << Text::tr("The address \"%1\" redirected to \"%2\". If that is the blog's address, enter it in "
+                          "\"RPCｴﾝﾄﾘｰﾎﾟｲﾝﾄ\".")
+                     .arg(shownAddress(typed), shownAddress(reachedUrl));
+    } else if (refusal == Refusal::XmlRpcOff) {
+        lines << Text::tr("The blog has XML-RPC switched off.")
+              << Text::tr("Switch XML-RPC on for the blog (a plug-in or the web server may be blocking xmlrpc.php).");
+    }
+    // A blog with XML-RPC switched off or blocked (403, 405) can still take posts over its
+    // REST API; not worth saying when a redirect is the cause.
+    if (!redirected && isXmlRpcSwitchedOff(status, fault))
+        lines << restApiSuggestion(typed);
+    if (!endsInXmlRpcPhp(typed))
+        lines << Text::tr("\"RPCｴﾝﾄﾘｰﾎﾟｲﾝﾄ\" needs the blog's XML-RPC address, which ends in xmlrpc.php (for "
+                          "example https://example.com/xmlrpc.php).");
+    return lines;
+}
+
 } // namespace xmlrpc
 
 void sendXmlRpc(HttpRequest &http, const QString &url, QString requestText, const Environment &env)
@@ -213,13 +272,13 @@ struct Step {
     const char *progress; // the step as the progress window shows it
 };
 
-constexpr Step kNewPost{1, "metaWeblog.newPost", "creating the draft post",
+constexpr Step kNewPost{1, "metaWeblog.newPost", QT_TRANSLATE_NOOP("WordPress", "creating the draft post"),
                         QT_TRANSLATE_NOOP("Progress", "WordPress: creating the draft")};
-constexpr Step kCategoryList{2, "mt.getCategoryList", "reading the category list",
+constexpr Step kCategoryList{2, "mt.getCategoryList", QT_TRANSLATE_NOOP("WordPress", "reading the category list"),
                              QT_TRANSLATE_NOOP("Progress", "WordPress: reading the category list")};
-constexpr Step kSetCategory{3, "mt.setPostCategories", "filing the post under its category",
+constexpr Step kSetCategory{3, "mt.setPostCategories", QT_TRANSLATE_NOOP("WordPress", "filing the post under its category"),
                             QT_TRANSLATE_NOOP("Progress", "WordPress: setting the category")};
-constexpr Step kPublish{4, "mt.publishPost", "publishing the post",
+constexpr Step kPublish{4, "mt.publishPost", QT_TRANSLATE_NOOP("WordPress", "publishing the post"),
                         QT_TRANSLATE_NOOP("Progress", "WordPress: publishing the post")};
 
 const QString kSeparator = QStringLiteral(
@@ -236,7 +295,9 @@ public:
 private:
     QString request(const Step &step, const QString &password) const;
     QString call(const Step &step);
-    [[noreturn]] void fail(const Step &step, const QString &reason);
+    // Throws the failure of step: why (reason), what to do, the draft left, then detail.
+    [[noreturn]] void fail(const Step &step, const QStringList &reason, const QString &detail = {},
+                           const QString &fault = {});
     QString draftNote() const;
     void writeDump();
 
@@ -245,12 +306,12 @@ private:
     HttpRequest m_http;
 
     bool m_draftMade = false;
+    bool m_networkFailure = false;
     QString m_newPostResponse;
     QString m_postId;
     QString m_categoryId;
     QString m_setCategoryDump;
     QString m_publishDump;
-    bool m_xmlRpcSwitchedOff = false;
     StopNote m_draftNote; // what a stop must say once the draft exists
 };
 
@@ -292,21 +353,26 @@ QString Publish::request(const Step &step, const QString &password) const
 
 QString Publish::draftNote() const
 {
-    return m_draftMade
-        ? QStringLiteral(" The post was left on the blog as a draft (post id %1).").arg(m_postId)
-        : QString();
+    return m_draftMade ? Text::tr("The post was left on the blog as a draft (post id %1).").arg(m_postId) : QString();
 }
 
-void Publish::fail(const Step &step, const QString &reason)
+void Publish::fail(const Step &step, const QStringList &reason, const QString &detail, const QString &fault)
 {
     if (step.number > 1 || !m_newPostResponse.isEmpty())
         writeDump();
-    // A blog with XML-RPC switched off can still take the post over its REST API.
-    const QString hint = m_xmlRpcSwitchedOff ? QStringLiteral("\n") + restApiSuggestion(m_request.endpointUrl) : QString();
-    throw PublishError(QStringLiteral("Publishing to WordPress stopped at step %1 of 4 (%2, %3): %4.%5")
-                           .arg(step.number)
-                           .arg(QLatin1String(step.method), QLatin1String(step.what), reason, draftNote())
-                       + hint);
+    QStringList lines{Text::tr("It stopped at step %1 of 4 (%2, %3).")
+                          .arg(step.number)
+                          .arg(QCoreApplication::translate("WordPress", step.what), QLatin1String(step.method))};
+    lines += reason;
+    const int status = m_networkFailure ? 0 : m_http.status();
+    lines += xmlrpc::explainRefusal(status, fault, m_request.endpointUrl, m_networkFailure ? QString() : m_http.effectiveUrl());
+    if (m_draftMade)
+        lines.append(draftNote());
+    const QString text = lines.join(QLatin1Char('\n')) + detail;
+    const QString headline = Text::tr("Publishing to WordPress failed.");
+    if (m_networkFailure)
+        throw NetworkError(headline, text);
+    throw PublishError(headline, text);
 }
 
 // Makes one call and returns its answer once it has been read as a good XML-RPC answer.
@@ -316,26 +382,27 @@ QString Publish::call(const Step &step)
     try {
         sendXmlRpc(m_http, m_request.endpointUrl, request(step, m_request.password), m_env);
     } catch (const NetworkError &e) {
-        if (step.number > 1)
-            writeDump();
-        throw NetworkError(QStringLiteral("Publishing to WordPress stopped at step %1 of 4 (%2, %3): %4%5")
-                               .arg(step.number)
-                               .arg(QLatin1String(step.method), QLatin1String(step.what), e.message(), draftNote()));
+        // The plain cause first, the library's text last.
+        m_networkFailure = true;
+        const auto [cause, detail] = splitDetail(e.message());
+        fail(step, {cause}, detail);
     }
     const QString answer = m_http.responseText();
     if (step.number == 1)
         m_newPostResponse = answer;
 
     const std::optional<QString> fault = xmlrpc::faultOf(m_http.responseBody(), m_http.contentType());
+    const QString faultText = fault.value_or(QString());
     const int status = m_http.status();
-    m_xmlRpcSwitchedOff = isXmlRpcSwitchedOff(status, fault.value_or(QString()));
     if (status < 200 || status > 299)
-        fail(step, fault ? QStringLiteral("the blog answered with HTTP status %1 and: %2").arg(status).arg(*fault)
-                         : QStringLiteral("the blog answered with HTTP status %1").arg(status));
-    if (fault)
-        fail(step, QStringLiteral("the blog answered: %1").arg(*fault));
+        fail(step, {describeHttpStatus(m_request.endpointUrl, status)}, fault ? detailLine(*fault) : QString(), faultText);
+    if (fault) {
+        // A fault whose code says why needs no line of its own.
+        const bool named = xmlrpc::refusalOf(0, faultText) != xmlrpc::Refusal::Other;
+        fail(step, named ? QStringList() : QStringList{Text::tr("WordPress refused the request.")}, detailLine(*fault), faultText);
+    }
     if (!answer.contains(QLatin1String("<methodResponse")) || !answer.contains(QLatin1String("<params")))
-        fail(step, QStringLiteral("the answer from %1 is not an XML-RPC answer").arg(m_request.endpointUrl));
+        fail(step, {Text::tr("The answer from \"%1\" is not an XML-RPC answer.").arg(shownAddress(m_request.endpointUrl))});
     return answer;
 }
 
@@ -358,7 +425,7 @@ QString Publish::run()
     call(kNewPost);
     const std::optional<QString> postId = cutPostId(m_newPostResponse);
     if (!postId)
-        fail(kNewPost, QStringLiteral("no post id could be read from the blog's answer"));
+        fail(kNewPost, {Text::tr("No post id could be read from the blog's answer.")});
     m_postId = *postId;
     m_draftMade = true;
     m_draftNote.set(QCoreApplication::translate("Progress", "A draft (post id %1) was left on WordPress.").arg(m_postId));
@@ -368,17 +435,17 @@ QString Publish::run()
     QString notice;
     const std::optional<QString> categoryId = cutCategoryId(categoryList, m_request.category);
     if (categoryId && categoryId->isEmpty())
-        fail(kCategoryList, QCoreApplication::translate("rpcMT", "the blog listed the category \"%1\" without an id, "
-                                                                 "so the post cannot be filed under it")
-                                .arg(m_request.category));
+        fail(kCategoryList, {Text::tr("The blog listed the category \"%1\" without an id, so the post cannot be "
+                                      "filed under it.")
+                                 .arg(m_request.category)});
     if (categoryId) {
         m_categoryId = *categoryId;
         m_setCategoryDump = sentForm(request(kSetCategory, mask));
         call(kSetCategory);
     } else if (m_request.category.isEmpty()) {
-        notice = QStringLiteral("(no category was set: no category was chosen)");
+        notice = Text::tr("(no category was set: no category was chosen)");
     } else {
-        notice = QStringLiteral("(no category was set: the blog has no category named \"%1\")").arg(m_request.category);
+        notice = Text::tr("(no category was set: the blog has no category named \"%1\")").arg(m_request.category);
     }
 
     m_publishDump = sentForm(request(kPublish, mask));

@@ -33,6 +33,10 @@ QString requestText(const QString &methodName, const QStringList &paramValues);
 std::optional<QString> faultOf(const QByteArray &body, const QString &contentType = QString());
 // The same of an answer already parsed (an empty document holds no fault).
 std::optional<QString> faultOf(const XmlDocument &doc);
+// What the user can do about a refused call to url: the likely cause of an HTTP status or
+// fault (403: user or password; 405 or "XML-RPC services are disabled": XML-RPC off) with
+// its remedy, a redirect to reachedUrl, and an address that does not end in xmlrpc.php.
+QStringList explainRefusal(int status, const QString &fault, const QString &url, const QString &reachedUrl);
 } // namespace xmlrpc
 
 // One call as both publishers make it: open("POST", url, false), an empty User-Agent

@@ -95,11 +95,13 @@ void CommandGuard::setCommandsEnabled(bool enabled)
             a->setEnabled(enabled);
 }
 
-void CommandGuard::reportFailure(const QString &what, const QString &message)
+void CommandGuard::reportFailure(const QString &what, const QString &message, const QString &headline)
 {
+    // The first line names what failed: the error's own headline (command and service),
+    // else the command.
+    const QString first = headline.isEmpty() ? QCoreApplication::translate("CommandGuard", "%1 failed.").arg(what) : headline;
     if (m_showMessage)
-        m_showMessage(m_window, QCoreApplication::translate("CommandGuard", "%1 failed.").arg(what) + QStringLiteral("\n\n") + message,
-                      QMessageBox::Warning);
+        m_showMessage(m_window, first + QStringLiteral("\n\n") + message, QMessageBox::Warning);
 }
 
 void CommandGuard::requestStop()
@@ -149,6 +151,7 @@ bool CommandGuard::run(const QString &command, const QString &what, const std::f
 
     bool succeeded = false;
     QString failure;
+    QString failureHeadline;
     bool failed = false;
     bool stopped = false;
     try {
@@ -160,12 +163,13 @@ bool CommandGuard::run(const QString &command, const QString &what, const std::f
     } catch (const Error &e) {
         failed = true;
         failure = e.message();
+        failureHeadline = e.headline();
     } catch (const std::exception &e) {
         failed = true;
         failure = QString::fromUtf8(e.what());
     } catch (...) {
         failed = true;
-        failure = QStringLiteral("An unexpected error occurred.");
+        failure = QCoreApplication::translate("CommandGuard", "An unexpected error occurred.");
     }
 
     // The run has ended: its window goes before anything is said about it.
@@ -176,7 +180,7 @@ bool CommandGuard::run(const QString &command, const QString &what, const std::f
     if (stopped && m_showMessage)
         m_showMessage(m_window, stopMessage(m_lastStopDone), QMessageBox::Information);
     else if (failed)
-        reportFailure(what, failure);
+        reportFailure(what, failure, failureHeadline);
 
     RunControl::clearStop();
     setCommandsEnabled(true);

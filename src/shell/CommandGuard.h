@@ -61,7 +61,7 @@ public:
 private:
     class InputBlocker;
     void setCommandsEnabled(bool enabled);
-    void reportFailure(const QString &what, const QString &message);
+    void reportFailure(const QString &what, const QString &message, const QString &headline = {});
 
     QPointer<QWidget> m_window;
     ShowMessage m_showMessage;

@@ -113,7 +113,7 @@ void Form1::command3Click()
         if (result.failed > 0 || result.stopped)
             icon = QMessageBox::Warning;
     } catch (const Error &e) {
-        summary = QCoreApplication::translate("Form1", "Auto-posting could not start.") + QLatin1Char('\n') + e.message();
+        summary = QCoreApplication::translate("Form1", "Auto-posting could not start.") + QLatin1Char('\n') + e.text();
         icon = QMessageBox::Warning;
     } catch (const RunStopped &) {
         summary = QCoreApplication::translate("Form1", "Auto-posting was stopped.");
@@ -159,7 +159,7 @@ void Form1::closeEvent(QCloseEvent *event)
 
 void Form1::command1Click()
 {
-    m_guard.run(QStringLiteral("Opening the editor"), [this] {
+    m_guard.run(tr("Opening the editor"), [this] {
         auto *editor = new Form2(m_editorOptions);
         editor->setAttribute(Qt::WA_DeleteOnClose);
         editor->load();
@@ -170,7 +170,7 @@ void Form1::command1Click()
 
 void Form1::menuaboutClick()
 {
-    m_guard.run(QStringLiteral("Showing the About box"), [this] {
+    m_guard.run(tr("Showing the About box"), [this] {
         frmAbout box(this);
         box.exec();
     });

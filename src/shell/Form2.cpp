@@ -14,6 +14,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -55,6 +56,17 @@ void setFontSize(QWidget *w, int points)
     QFont f = w->font();
     f.setPointSize(points);
     w->setFont(f);
+}
+
+// Makes a one-line label's caption fit its fixed width by its font: the point size is
+// lowered in half points (to 6 at the least) until the whole caption fits.
+void fitCaptionToWidth(QLabel *label)
+{
+    QFont f = label->font();
+    const int width = label->contentsRect().width();
+    while (QFontMetrics(f).horizontalAdvance(label->text()) > width && f.pointSizeF() > 6.0)
+        f.setPointSizeF(f.pointSizeF() - 0.5);
+    label->setFont(f);
 }
 
 } // namespace
@@ -176,6 +188,58 @@ void Form2::buildControls()
     for (QLabel *l : {Label2, Label3, Label6, Label7, Label4, Label5, Label8, Label10, Label9, Label11,
                       Label12, Label13})
         l->lower();
+
+    addGuidance();
+}
+
+void Form2::addGuidance()
+{
+    // What goes in each box: a tooltip, and a placeholder while the box is empty.
+    const struct {
+        QWidget *box;
+        QString placeholder;
+        QString tooltip;
+    } guidance[] = {
+        {m_c.id, tr("Blog login ID"),
+         tr("The login ID of the blog: the WordPress user name, the JUGEM, FC2 or DTI blog ID, or the e-mail "
+            "address of the Seesaa account.")},
+        {m_c.pass, tr("Blog password"), tr("The password of the blog login. Saved field sets keep it sealed.")},
+        {m_c.url, tr("https://example.com/xmlrpc.php, or the admin login page"),
+         tr("WordPress: the blog's XML-RPC address, such as https://example.com/xmlrpc.php.\n"
+            "JUGEM, FC2, DTI blog and Seesaa: the address of the service's admin login page.\n"
+            "The service is chosen by this address.")},
+        {m_c.bname, tr("Seesaa only: the blog's title"),
+         tr("Used by Seesaa only: the title of the blog to post to, exactly as the account lists it. The other "
+            "services ignore it.")},
+        {m_c.title, tr("Title of the article"), tr("The title of the article.")},
+        {m_c.Combo1, tr("Category (optional)"),
+         tr("The category of the article, as the blog names it. \"カテゴリ取得\" lists a WordPress blog's "
+            "categories. Empty: no category is set.")},
+        {m_c.note, tr("Body of the article"),
+         tr("The body of the article. The fetched blocks (YouTube, blog search, Amazon, 楽天) are added after it.")},
+        {m_c.Text8, tr("Keyword for the blog search, Amazon and 楽天 (optional)"),
+         tr("The keyword of the blog search and of the Amazon and 楽天 product blocks. Optional.")},
+        {m_c.Text2, tr("Keyword for a YouTube video (optional)"),
+         tr("A YouTube video found by this keyword is added to the article. Empty: no video.")},
+        {m_c.amazonid, tr("Amazon associate tag (optional)"),
+         tr("Your Amazon associate tag for the product links. Empty: the tag in the settings is used.")},
+        {m_c.Text9, tr("Count"),
+         tr("How many blog search results and 楽天 products to fetch (a whole number; the Amazon block is not "
+            "limited by it).")},
+        {m_c.rakutenid, tr("楽天 affiliate ID (optional)"),
+         tr("Your 楽天 affiliate ID for the product links. Empty: the ID in the settings is used.")},
+    };
+    for (const auto &g : guidance) {
+        g.box->setToolTip(g.tooltip);
+        if (auto *line = qobject_cast<QLineEdit *>(g.box))
+            line->setPlaceholderText(g.placeholder);
+        else if (auto *text = qobject_cast<QPlainTextEdit *>(g.box))
+            text->setPlaceholderText(g.placeholder);
+        else if (auto *combo = qobject_cast<QComboBox *>(g.box))
+            combo->lineEdit()->setPlaceholderText(g.placeholder);
+    }
+    m_c.Check1->setToolTip(tr("Adds Amazon products found by the keyword to the article."));
+    m_c.Check3->setToolTip(tr("Adds 楽天 products found by the keyword to the article."));
 }
 
 void Form2::load()
@@ -213,6 +277,8 @@ void Form2::load()
         c.label->setText(c.caption);
         c.label->setFont(labelFont());
     }
+    fitCaptionToWidth(Label12);
+    fitCaptionToWidth(Label13);
 }
 
 bool Form2::runCommand(const QString &command, const QString &what, const std::function<void(Progress &)> &work)
@@ -266,7 +332,7 @@ void Form2::closeEvent(QCloseEvent *event)
 
 void Form2::command1Click()
 {
-    runCommand(Command1->text(), QStringLiteral("Publishing the article"), [this](Progress &progress) {
+    runCommand(Command1->text(), tr("Publishing the article"), [this](Progress &progress) {
         const Environment env = environment(progress);
         const ComposerServices services = m_options.services
             ? m_options.services(env, *m_fields,
@@ -278,27 +344,27 @@ void Form2::command1Click()
 
 void Form2::command5Click()
 {
-    runCommand(Command5->text(), QStringLiteral("Fetching the category list"),
+    runCommand(Command5->text(), tr("Fetching the category list"),
                [this](Progress &progress) { RefreshCategoryList(*m_fields, environment(progress)); });
 }
 
 void Form2::command2Click()
 {
-    runCommand(Command2->text(), QStringLiteral("Saving the field set"), [this](Progress &progress) {
+    runCommand(Command2->text(), tr("Saving the field set"), [this](Progress &progress) {
         SaveFieldSet(*m_fields, environment(progress), m_options.passwordProtection());
     });
 }
 
 void Form2::command3Click()
 {
-    runCommand(Command3->text(), QStringLiteral("Loading the field sets"), [this](Progress &progress) {
+    runCommand(Command3->text(), tr("Loading the field sets"), [this](Progress &progress) {
         LoadSavedFieldSets(*m_fields, environment(progress), m_options.passwordProtection());
     });
 }
 
 void Form2::menuSRClick()
 {
-    runCommand(QStringLiteral("設定読み込み"), QStringLiteral("Loading a settings file"), [this](Progress &progress) {
+    runCommand(QStringLiteral("設定読み込み"), tr("Loading a settings file"), [this](Progress &progress) {
         LoadChosenSettingsFile(this, *m_fields, environment(progress), m_options.chooseSettingsFile,
                                m_options.passwordProtection());
     });
@@ -308,7 +374,7 @@ void Form2::command6Click()
 {
     // The editor closes, ending the program, once the browser has been started.
     bool launched = false;
-    runCommand(Command6->text(), QStringLiteral("The close command"), [this, &launched](Progress &progress) {
+    runCommand(Command6->text(), tr("The close command"), [this, &launched](Progress &progress) {
         const std::unique_ptr<BrowserLauncher> launcher = m_options.browserLauncher(m_options.settings());
         RunCloseCommand(*m_fields, *launcher, [&launched] { launched = true; }, &progress);
     });

@@ -65,6 +65,8 @@ protected:
 private:
     void buildControls();
     void buildMenu();
+    // Tooltips and placeholder texts saying what goes in each box.
+    void addGuidance();
 
     // Runs a command through the guard (command: its caption, for the progress window);
     // afterwards finishes a close asked for meanwhile.

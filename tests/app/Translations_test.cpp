@@ -2,6 +2,7 @@
 // translation in translations/*_ja.ts, and the catalogue built into the program is what
 // the program shows (Japanese by default, English with ui/language=en).
 #include "app/Translations.h"
+#include "platform/Settings.h"
 #include "fakes/TempFolder.h"
 
 #include <QCoreApplication>
@@ -165,4 +166,38 @@ TEST(Translations, JapaneseIsTheDefaultAndEnglishKeepsTheSourceTexts)
         EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel").toStdString(), c.cancel);
     }
     installTranslations(QStringLiteral("en"));
+}
+
+// As the program starts (no settings file: the default language), in whatever locale the
+// process was started: run below by the next test under several locales.
+TEST(Translations, ChildStartsInJapaneseWithoutSettings)
+{
+    if (qEnvironmentVariableIsEmpty("VELLUMAR_TRANSLATIONS_CHILD"))
+        GTEST_SKIP() << "run by JapaneseWhateverTheLocale";
+    TempFolder config;
+    const Settings settings = Settings::load(config.file(QStringLiteral("none.ini")));
+    installTranslations(settings.uiLanguage);
+    EXPECT_EQ(QCoreApplication::translate("CommandGuard", "%1 failed.").arg(QStringLiteral("ブログへの投稿")).toStdString(),
+              "ブログへの投稿に失敗しました。");
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel").toStdString(), "キャンセル");
+}
+
+TEST(Translations, JapaneseWhateverTheLocale)
+{
+    for (const char *locale : {"ja_JP.UTF-8", "C.UTF-8", "en_US.UTF-8", "C"}) {
+        SCOPED_TRACE(locale);
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("VELLUMAR_TRANSLATIONS_CHILD"), QStringLiteral("1"));
+        for (const char *name : {"LANG", "LC_ALL", "LC_MESSAGES", "LANGUAGE"})
+            env.insert(QLatin1String(name), QLatin1String(locale));
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=Translations.ChildStartsInJapaneseWithoutSettings")});
+        ASSERT_TRUE(child.waitForFinished(60000));
+        const QString output = QString::fromUtf8(child.readAll());
+        EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+        EXPECT_TRUE(output.contains(QLatin1String("[  PASSED  ] 1 test"))) << output.toStdString();
+    }
 }

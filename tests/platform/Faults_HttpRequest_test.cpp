@@ -1,5 +1,5 @@
 // The fault table of the HTTP facility: each fault a service can show ends in a clear
-// NetworkError naming the host, or in an ordinary response the caller judges; never a
+// NetworkError naming the address and the plain cause, or in an ordinary response the caller judges; never a
 // crash, a hang past the time-out, or a file descriptor left open.
 #include "fakes/FakeHttpServer.h"
 #include "fakes/FaultServer.h"
@@ -34,9 +34,9 @@ struct Row {
 };
 
 const Row kRows[] = {
-    {"server down", nullptr, "GET", 0, "could not be made", -1},
-    {"server down (POST)", nullptr, "POST", 0, "could not be made", -1},
-    {"time-out", "/slow", "GET", 0, "could not be made", -1, Body::Unchecked, 1},
+    {"server down", nullptr, "GET", 0, "Could not connect to", -1},
+    {"server down (POST)", nullptr, "POST", 0, "Could not connect to", -1},
+    {"time-out", "/slow", "GET", 0, "did not answer within 1 seconds", -1, Body::Unchecked, 1},
     {"HTTP 500", "/500", "GET", 500, nullptr, -1},
     {"HTTP 500 (POST)", "/500", "POST", 500, nullptr, -1},
     {"body not XML", "/notxml", "GET", 200, nullptr, -1, Body::NotXml},
@@ -252,7 +252,8 @@ TEST(HttpFaults, RedirectsOfRequestsWithCredentials)
             break;
         }
         case Outcome::SentOn:
-            EXPECT_TRUE(error.contains("could not be made")) << error.toStdString();
+            // Sent on to the redirect's target, which is down: the failure names that address.
+            EXPECT_TRUE(error.startsWith("Could not connect to \"https://127.0.0.1:")) << error.toStdString();
             EXPECT_FALSE(error.contains("redirected")) << error.toStdString();
             break;
         }

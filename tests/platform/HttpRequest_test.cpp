@@ -9,6 +9,7 @@
 #include "fakes/RawHttpCapture.h"
 
 #include <QTimer>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 #include <condition_variable>
@@ -114,7 +115,10 @@ TEST(HttpRequest, RequestThatCannotBeMadeNamesHostAndCause)
         FAIL() << "no error";
     } catch (const NetworkError &e) {
         EXPECT_TRUE(e.message().contains("127.0.0.1")) << e.message().toStdString();
-        EXPECT_TRUE(e.message().contains("could not be made")) << e.message().toStdString();
+        // The plain cause first, libcurl's own text on the last line.
+        const QStringList lines = e.message().split(QLatin1Char('\n'));
+        EXPECT_TRUE(lines.first().startsWith("Could not connect to \"http://127.0.0.1:9/nothing\"")) << e.message().toStdString();
+        EXPECT_TRUE(lines.last().startsWith("Details: ")) << e.message().toStdString();
     }
 }
 

@@ -46,7 +46,7 @@ struct Row {
 };
 
 const Row kRows[] = {
-    {"server down", nullptr, Broken::Nothing, "could not be opened"},
+    {"server down", nullptr, Broken::Nothing, "Could not connect to"},
     {"HTTP 500", "/500", Broken::Nothing, "form"},
     {"slow page", "/slow", Broken::Nothing, "form"},
     {"page without the expected form", "/noform", Broken::Nothing, "form"},

@@ -1,0 +1,116 @@
+// One saved row each published by the auto-poster through the browser publishers, in real
+// headless Chromium against the fake JUGEM, FC2, DTI blog and Seesaa sites: the row's
+// title, body and category arrive, and the journal says published.
+#include "app/ServiceWiring.h"
+#include "compose/AutoPoster.h"
+#include "fakes/DtiSite.h"
+#include "fakes/Fc2Site.h"
+#include "fakes/JugemSite.h"
+#include "fakes/SeesaaSite.h"
+#include "fakes/TempFolder.h"
+#include "fakes/TestSettings.h"
+#include "platform/Environment.h"
+#include "platform/RunControl.h"
+
+#include <QCoreApplication>
+#include <QUrl>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace vellumar;
+using namespace vellumar::test;
+
+namespace {
+
+// A service under test: its site, the endpoint the row holds, the settings that make the
+// dispatch choose it, and what the site saved.
+struct BrowserCase {
+    const char *service;
+    std::function<std::unique_ptr<FakeSite>()> site;
+    std::function<QString(const FakeSite &)> endpoint;
+    std::function<void(const FakeSite &, Settings &)> point;
+    std::function<FormFields(const FakeSite &)> saved;
+    const char *titleField, *bodyField, *categoryField;
+    QString savedCategory;
+};
+
+QString hostAndPort(const QString &address) { return QUrl(address).authority(); }
+
+const BrowserCase kCases[] = {
+    {"JUGEM",
+     [] {
+         auto site = std::make_unique<JugemSite>();
+         site->setCategoryOptions("<option label=\"Diary\" value=\"31\">Diary</option>\n"
+                                  "<option label=\"News\" value=\"12\">News</option>");
+         return std::unique_ptr<FakeSite>(std::move(site));
+     },
+     // The match key "jugem" in a fragment, which never reaches the site.
+     [](const FakeSite &s) { return static_cast<const JugemSite &>(s).loginUrl() + QStringLiteral("#jugem"); },
+     [](const FakeSite &, Settings &) {},
+     [](const FakeSite &s) {
+         FormFields fields;
+         const auto posts = s.requestsFor("/admin/entry");
+         if (!posts.empty())
+             for (const char *name : {"title", "description", "category_id"})
+                 fields.insert(QLatin1String(name), QString::fromStdString(posts.back().field(name)));
+         return fields;
+     },
+     "title", "description", "category_id", "12"},
+    {"FC2", [] { return std::unique_ptr<FakeSite>(std::make_unique<Fc2Site>(blogCategories())); },
+     [](const FakeSite &s) { return static_cast<const Fc2Site &>(s).loginUrl(); },
+     [](const FakeSite &s, Settings &settings) {
+         settings.fc2Domain = hostAndPort(static_cast<const Fc2Site &>(s).loginUrl());
+     },
+     [](const FakeSite &s) { return static_cast<const Fc2Site &>(s).savedEntry(); }, "entry[title]", "entry[body]",
+     "entry[category]", "4"},
+    {"DTI blog", [] { return std::unique_ptr<FakeSite>(std::make_unique<DtiSite>(blogCategories())); },
+     [](const FakeSite &s) { return static_cast<const DtiSite &>(s).loginUrl(); },
+     [](const FakeSite &s, Settings &settings) {
+         settings.dtiDomain = hostAndPort(static_cast<const DtiSite &>(s).loginUrl());
+     },
+     [](const FakeSite &s) { return static_cast<const DtiSite &>(s).savedEntry(); }, "entry[title]", "entry[body]",
+     "entry[category]", "4"},
+    {"Seesaa",
+     [] {
+         return std::unique_ptr<FakeSite>(std::make_unique<SeesaaSite>(
+             std::vector<FakeBlog>{{"blog", "102", {{"未分類", "10", true}, {"News", "13"}}}}));
+     },
+     [](const FakeSite &s) { return static_cast<const SeesaaSite &>(s).endpointUrl() + QStringLiteral("#seesaa"); },
+     [](const FakeSite &s, Settings &settings) { static_cast<const SeesaaSite &>(s).pointAt(settings); },
+     [](const FakeSite &s) { return static_cast<const SeesaaSite &>(s).article(); }, "article__subject",
+     "article__body", "article__category_id", "13"},
+};
+
+TEST(AutoPosterInTheBrowser, PublishesOneRowToEachBrowserService)
+{
+    for (const BrowserCase &c : kCases) {
+        SCOPED_TRACE(c.service);
+        RunControl::clearStop();
+        TempFolder folder;
+        const std::unique_ptr<FakeSite> site = c.site();
+        Settings settings = testSettings(folder.path());
+        c.point(*site, settings);
+        const Environment env(settings);
+        folder.write(QStringLiteral("wp.csv"),
+                     QStringLiteral("user,secret,%1,blog,自動投稿の記事,News,一行目&vbcrlf&二行目,,0\r\n")
+                         .arg(c.endpoint(*site))
+                         .toUtf8());
+        AutoPostOptions options;
+        options.file = folder.file(QStringLiteral("wp.csv"));
+        const AutoPostSummary summary = RunAutoPost(options, env, makeComposerServices, {},
+                                                    PasswordProtection(folder.file(QStringLiteral("key"))));
+        ASSERT_EQ(summary.rows.size(), 1);
+        EXPECT_EQ(summary.rows[0].state, RowState::Published) << summary.rows[0].detail.toStdString();
+        EXPECT_EQ(summary.rows[0].service,
+                  QString::fromUtf8(c.service) == QLatin1String("DTI blog")
+                      ? QCoreApplication::translate("AutoPost", "DTI blog")
+                      : QString::fromUtf8(c.service));
+        const FormFields saved = c.saved(*site);
+        EXPECT_EQ(saved.value(QLatin1String(c.titleField)), QStringLiteral("自動投稿の記事"));
+        EXPECT_EQ(saved.value(QLatin1String(c.bodyField)), QStringLiteral("<![CDATA[一行目<br>二行目]]>"));
+        EXPECT_EQ(saved.value(QLatin1String(c.categoryField)), c.savedCategory);
+        EXPECT_TRUE(folder.read(QStringLiteral("autopost.jsonl")).contains("\"result\":\"published\""));
+    }
+}
+
+} // namespace
