@@ -16,4 +16,10 @@ enum class OnStop {
 // thread that owns easy.
 CURLcode performTransfer(CURL *easy, OnStop onStop);
 
+// Performs easy as performTransfer(easy, OnStop::Abort) would, on this thread, while its
+// event loop goes on (window events included): the loop sleeps until a socket of the
+// transfer, a libcurl timer or the stop descriptor wants attention, so no other thread
+// is woken on the way. Without a Qt application object it is performTransfer.
+CURLcode performTransferInEventLoop(CURL *easy);
+
 } // namespace vellumar

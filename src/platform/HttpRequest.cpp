@@ -152,7 +152,8 @@ void HttpRequest::perform(const QByteArray *body)
     QString refusedTarget; // a redirect a request with credentials did not follow
     bool tooManyRedirects = false;
 
-    runOffThread([&] {
+    // On this thread: the transfer itself runs in this thread's event loop.
+    [&] {
         // One handle per request object: its connection cache lets the next send reuse
         // the connection; reset clears the options of the last one.
         if (!m_share) {
@@ -214,7 +215,7 @@ void HttpRequest::perform(const QByteArray *body)
 
         QString current = m_url;
         for (int redirects = 0;; ++redirects) {
-            rc = performTransfer(c, OnStop::Abort); // a stop request aborts it at once
+            rc = performTransferInEventLoop(c); // a stop request aborts it at once
             curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
             char *location = nullptr;
             if (!credentials || rc != CURLE_OK || status < 300 || status > 399
@@ -251,7 +252,7 @@ void HttpRequest::perform(const QByteArray *body)
             responseHeaders.append({QByteArray(h->name), QByteArray(h->value)});
             previous = h;
         }
-    });
+    }();
 
     RunControl::throwIfStopRequested();
     if (!refusedTarget.isEmpty())

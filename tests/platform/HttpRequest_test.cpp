@@ -168,6 +168,37 @@ TEST(HttpRequest, EventLoopRunsDuringTransfer)
     EXPECT_EQ(request.responseText(), "after the tick");
 }
 
+// A timer of the caller's loop fires during a transfer and makes a second request; the
+// server holds the first answer until the second request has ended, so the first ends
+// only if both transfers run in the same loop without waiting for each other.
+TEST(HttpRequest, NestedRequestDuringTransfer)
+{
+    Server server;
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool innerDone = false;
+    server.route("/after-inner", [&](const test::RecordedRequest &) {
+        std::unique_lock lock(mutex);
+        const bool inTime = changed.wait_for(lock, std::chrono::seconds(30), [&] { return innerDone; });
+        return test::FakeResponse{200, "text/plain", inTime ? "after the inner one" : "no inner request"};
+    });
+    QString innerText;
+    QTimer::singleShot(100, [&] {
+        HttpRequest inner(quickSettings(60));
+        inner.open("GET", server.url("/text"));
+        inner.send();
+        innerText = inner.responseText();
+        std::lock_guard lock(mutex);
+        innerDone = true;
+        changed.notify_all();
+    });
+    HttpRequest outer(quickSettings(60));
+    outer.open("GET", server.url("/after-inner"));
+    outer.send();
+    EXPECT_EQ(outer.responseText(), "after the inner one");
+    EXPECT_EQ(innerText, QStringLiteral("héllo"));
+}
+
 // The answer would come long after the stop: only the stop ends the request.
 TEST(HttpRequest, StopRequestAbortsTransfer)
 {

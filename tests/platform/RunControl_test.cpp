@@ -106,8 +106,8 @@ TEST(RunOffThread, ConcurrentCallsDoNotWaitForEachOther)
     EXPECT_EQ(allSeen.load(), kCallers);
 }
 
-// Many requests through the kept worker, then one whose answer would come long after a
-// stop: the stop still ends it at once.
+// Many requests on one request object (one connection), then one whose answer would come
+// long after a stop: the stop still ends it at once.
 TEST(RunOffThread, StopEndsATransferAtOnceAfterManyRequests)
 {
     test::FakeHttpServer server;
