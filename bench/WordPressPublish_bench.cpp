@@ -1,6 +1,6 @@
 // The WordPress publish (four XML-RPC calls) against its fair floor: the same four
-// requests, byte for byte as recorded on the way to the blog, sent from this process on
-// one libcurl handle. Twice, interleaved pairs, medians:
+// requests, byte for byte as recorded on the way to the blog (but for the post id of the
+// draft its own first call made), sent from this process on one libcurl handle. Twice, interleaved pairs, medians:
 // - against the real local WordPress (PHP's built-in server, which closes every
 //   connection, so both sides open four);
 // - against a keep-alive fake that answers each method with the answer WordPress gave
@@ -21,6 +21,7 @@
 #include <httplib.h>
 #include <map>
 #include <mutex>
+#include <regex>
 #include <set>
 #include <thread>
 
@@ -64,15 +65,36 @@ private:
     int m_port = 0;
 };
 
-// Sends the recorded requests on one new handle per run, as a plain client would.
+// The post id in a newPost answer (the first param's value).
+std::string postIdOf(const std::string &answer)
+{
+    static const std::regex re(R"(<param>\s*<value>\s*(?:<(?:string|int|i4)>)?\s*([0-9]+))");
+    std::smatch m;
+    return std::regex_search(answer, m, re) ? m[1].str() : std::string();
+}
+
+// Sends the recorded requests on one new handle per run, as a plain client would. Like
+// the publish, it files and publishes the draft its own first call made (the recorded
+// id replaced by the new one), so that the blog does the same work for both sides:
+// publishing a post that is already published costs WordPress less than a new draft.
 class Floor {
 public:
-    explicit Floor(const std::vector<Recorded> &requests) : m_requests(requests) {}
+    explicit Floor(const std::vector<Recorded> &requests)
+        : m_requests(requests), m_recordedId("<string>" + postIdOf(requests.front().answer) + "</string>")
+    {
+    }
     void send(const QString &url)
     {
         m_curl = curl_easy_init();
         const QByteArray u = url.toUtf8();
-        for (const Recorded &r : m_requests) {
+        std::string newId;
+        for (const Recorded &recorded : m_requests) {
+            Recorded r = recorded;
+            if (&recorded != &m_requests.front() && !newId.empty()) {
+                const size_t at = r.body.find(m_recordedId);
+                if (at != std::string::npos)
+                    r.body.replace(at, m_recordedId.size(), "<string>" + newId + "</string>");
+            }
             std::string answer;
             curl_slist *headers = nullptr;
             headers = curl_slist_append(headers, ("Content-Type: " + r.contentType).c_str());
@@ -91,14 +113,18 @@ public:
             long status = 0;
             curl_easy_getinfo(m_curl, CURLINFO_RESPONSE_CODE, &status);
             curl_slist_free_all(headers);
-            if (rc != CURLE_OK || status != 200 || answer.find("<methodResponse") == std::string::npos)
+            if (rc != CURLE_OK || status != 200 || answer.find("<methodResponse") == std::string::npos
+                || answer.find("<fault>") != std::string::npos)
                 std::abort();
+            if (&recorded == &m_requests.front())
+                newId = postIdOf(answer);
         }
         curl_easy_cleanup(m_curl);
     }
 
 private:
     const std::vector<Recorded> &m_requests;
+    const std::string m_recordedId; // as the later calls carry it
     CURL *m_curl = nullptr;
 };
 
