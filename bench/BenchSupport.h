@@ -1,11 +1,17 @@
 #pragma once
 // Shared by the benchmarks: timing, the median of runs, and the one result line each
 // benchmark prints ("ratio ... goal ... met|MISSED"), which scripts/bench.sh collects.
+#include <QByteArray>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QHash>
+#include <QStringList>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <sys/resource.h>
+#include <unistd.h>
 #include <vector>
 
 namespace vellumar::bench {
@@ -16,6 +22,82 @@ inline double cpuSeconds()
     getrusage(RUSAGE_SELF, &usage);
     return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
         + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// CPU seconds of this process and all its descendants (ChromeDriver, Chromium, ...), from
+// /proc: each live member's own time plus that of the children it has reaped, so that a
+// child ending meanwhile still counts.
+inline double processTreeCpuSeconds()
+{
+    struct Entry {
+        qint64 parent = 0;
+        double ticks = 0;
+    };
+    QHash<qint64, Entry> all;
+    const QStringList pids = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &name : pids) {
+        bool isPid = false;
+        const qint64 pid = name.toLongLong(&isPid);
+        if (!isPid)
+            continue;
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(name));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = stat.readAll();
+        const qsizetype close = line.lastIndexOf(')');
+        if (close < 0)
+            continue;
+        // After "pid (comm) ": state ppid ... utime(14) stime cutime cstime, counted from 1.
+        const QList<QByteArray> f = line.mid(close + 2).split(' ');
+        if (f.size() < 15)
+            continue;
+        all.insert(pid, {f[1].toLongLong(), f[11].toDouble() + f[12].toDouble() + f[13].toDouble() + f[14].toDouble()});
+    }
+    const qint64 self = ::getpid();
+    double ticks = 0;
+    for (auto it = all.cbegin(); it != all.cend(); ++it) {
+        for (qint64 p = it.key(), depth = 0; p > 1 && depth < 64; p = all.value(p).parent, ++depth)
+            if (p == self) {
+                ticks += it.value().ticks;
+                break;
+            }
+    }
+    return ticks / double(::sysconf(_SC_CLK_TCK));
+}
+
+// The resident set size of this process now, in bytes.
+inline double residentBytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> f = statm.readAll().split(' ');
+    return f.size() > 1 ? f[1].toDouble() * double(::sysconf(_SC_PAGESIZE)) : 0;
+}
+
+// The peak resident set size of this process so far, in bytes.
+inline double peakResidentBytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) * 1024.0;
+}
+
+// Runs ours and the reference alternately (A B A B ...) pairs times after one warm-up
+// of each, so that a noisy spell of the machine hits both; returns each side's times.
+struct Pairs {
+    std::vector<double> ours, reference;
+};
+inline Pairs interleaved(int pairs, const std::function<double()> &ours, const std::function<double()> &reference)
+{
+    Pairs result;
+    ours();
+    reference();
+    for (int i = 0; i < pairs; ++i) {
+        result.ours.push_back(ours());
+        result.reference.push_back(reference());
+    }
+    return result;
 }
 
 // Wall seconds of one call.
@@ -60,6 +142,24 @@ inline bool reportRatio(const char *name, double ratio, double goal, const char 
 {
     const bool met = ratio <= goal;
     std::printf("RESULT %-34s %s, ratio %6.4f (goal <= %.2f) %s\n", name, detail, ratio, goal, met ? "met" : "MISSED");
+    std::fflush(stdout);
+    return met;
+}
+
+// A figure against an upper bound: "RESULT name: detail, value V unit (goal <= G) met".
+inline bool reportAtMost(const char *name, const char *detail, double value, const char *unit, double goal)
+{
+    const bool met = value <= goal;
+    std::printf("RESULT %-34s %s, %.4g %s (goal <= %g) %s\n", name, detail, value, unit, goal, met ? "met" : "MISSED");
+    std::fflush(stdout);
+    return met;
+}
+
+// A figure against a lower bound.
+inline bool reportAtLeast(const char *name, const char *detail, double value, const char *unit, double goal)
+{
+    const bool met = value >= goal;
+    std::printf("RESULT %-34s %s, %.4g %s (goal >= %g) %s\n", name, detail, value, unit, goal, met ? "met" : "MISSED");
     std::fflush(stdout);
     return met;
 }

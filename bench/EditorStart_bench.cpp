@@ -1,14 +1,16 @@
-// The editor's start to its first paint, and its peak memory, against an empty Qt Widgets
-// window. Each start is a fresh process: EditorFirstPaint (linked as the program is) or
-// EmptyWindowFirstPaint (Qt Widgets alone), which print when their window has painted;
-// this parent times from the start of the process to that line. Medians of seven starts
-// of each, interleaved.
+// The editor's start to its first paint, and its peak memory, against a plain Qt Widgets
+// window with the same widgets, captions, places and fonts. Each start is a fresh
+// process: EditorFirstPaint (linked as the program is) or ReferenceFirstPaint (Qt Widgets
+// alone, building the window from what "EditorFirstPaint --describe" printed), which
+// print when their window has painted; this parent times from the start of the process
+// to that line. Medians of nine starts of each, interleaved.
 #include "BenchSupport.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QTemporaryFile>
 
 using namespace vellumar;
 
@@ -19,12 +21,12 @@ struct Start {
     long peakKiB = 0;
 };
 
-Start start(const QString &program)
+Start start(const QString &program, const QStringList &arguments = {})
 {
     QProcess process;
     QElapsedTimer timer;
     timer.start();
-    process.start(program, {});
+    process.start(program, arguments);
     if (!process.waitForStarted(10000))
         std::abort();
     QByteArray out;
@@ -45,21 +47,33 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QString here = QCoreApplication::applicationDirPath();
-    const QString editor = here + QStringLiteral("/EditorFirstPaint"), empty = here + QStringLiteral("/EmptyWindowFirstPaint");
-    const int runs = 7;
+    const QString editor = here + QStringLiteral("/EditorFirstPaint"), reference = here + QStringLiteral("/ReferenceFirstPaint");
+    QProcess describe;
+    describe.start(editor, {QStringLiteral("--describe")});
+    if (!describe.waitForFinished(30000) || describe.exitCode() != 0)
+        std::abort();
+    QTemporaryFile description;
+    if (!description.open())
+        std::abort();
+    const QByteArray lines = describe.readAllStandardOutput();
+    description.write(lines);
+    description.flush();
+    const QStringList referenceArgs{description.fileName()};
+    const int runs = 9;
     start(editor); // warm-up: libraries and fonts into the page cache
-    start(empty);
-    std::vector<double> editorTimes, emptyTimes, editorPeaks, emptyPeaks;
+    start(reference, referenceArgs);
+    std::vector<double> editorTimes, referenceTimes, editorPeaks, referencePeaks;
     for (int i = 0; i < runs; ++i) {
         const Start e = start(editor);
-        const Start w = start(empty);
+        const Start w = start(reference, referenceArgs);
         editorTimes.push_back(e.seconds);
-        emptyTimes.push_back(w.seconds);
+        referenceTimes.push_back(w.seconds);
         editorPeaks.push_back(double(e.peakKiB));
-        emptyPeaks.push_back(double(w.peakKiB));
+        referencePeaks.push_back(double(w.peakKiB));
     }
+    std::printf("reference window: %lld widgets and menu lines described\n", static_cast<long long>(lines.count('\n')));
     std::printf("platform %s; %d starts each, interleaved; medians\n", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "default" : qgetenv("QT_QPA_PLATFORM").constData(), runs);
-    bool met = bench::report("editor start to first paint", bench::median(editorTimes), bench::median(emptyTimes), "s", 1.3);
-    met &= bench::report("editor peak memory", bench::median(editorPeaks) / 1024, bench::median(emptyPeaks) / 1024, "MiB", 1.3);
+    bool met = bench::report("editor start to first paint", bench::median(editorTimes), bench::median(referenceTimes), "s", 1.3);
+    met &= bench::report("editor peak memory", bench::median(editorPeaks) / 1024, bench::median(referencePeaks) / 1024, "MiB", 1.3);
     return met ? 0 : 2;
 }

@@ -1,6 +1,10 @@
-// The WordPress publish against the real local WordPress, against a curl replay of the
-// same four requests (texts and headers recorded on the way through a loopback relay; one
-// curl process, so one new connection, per request, in the same order). Medians of runs.
+// The WordPress publish (four XML-RPC calls) against its fair floor: the same four
+// requests, byte for byte as recorded on the way to the blog, sent from this process on
+// one libcurl handle. Twice, interleaved pairs, medians:
+// - against the real local WordPress (PHP's built-in server, which closes every
+//   connection, so both sides open four);
+// - against a keep-alive fake that answers each method with the answer WordPress gave
+//   (cpp-httplib, connections kept alive), where the publish must reuse its connection.
 #include "BenchSupport.h"
 #include "model/PostRequest.h"
 #include "fakes/TempFolder.h"
@@ -10,58 +14,92 @@
 #include "publishers/rpcMT.h"
 
 #include <QCoreApplication>
-#include <QProcess>
+#include <QRegularExpression>
 #include <QUrl>
+#include <atomic>
+#include <curl/curl.h>
 #include <httplib.h>
+#include <map>
 #include <mutex>
+#include <set>
 #include <thread>
 
 using namespace vellumar;
 
 namespace {
 
+constexpr int kPairs = 11;
+
 struct Recorded {
-    std::string contentType, body;
+    std::string contentType, body, answer;
 };
 
-// Passes every POST on to the blog and keeps what was sent.
-class Relay {
+std::string methodOf(const std::string &body)
+{
+    static const QRegularExpression re(QStringLiteral("<methodName>([^<]*)</methodName>"));
+    return re.match(QString::fromStdString(body)).captured(1).toStdString();
+}
+
+// A loopback server on its own thread.
+class Server {
 public:
-    Relay(const QUrl &blog) : m_client(blog.host().toStdString(), blog.port())
+    explicit Server(httplib::Server::Handler handler)
     {
-        m_client.set_read_timeout(60, 0);
-        m_server.Post(".*", [this](const httplib::Request &req, httplib::Response &res) {
-            {
-                std::lock_guard lock(m_mutex);
-                recorded.push_back({req.get_header_value("Content-Type"), req.body});
-            }
-            auto answer = m_client.Post(req.path, req.body, req.get_header_value("Content-Type"));
-            if (!answer) {
-                res.status = 502;
-                return;
-            }
-            res.status = answer->status;
-            res.set_content(answer->body, answer->get_header_value("Content-Type"));
-        });
+        m_server.Post(".*", std::move(handler));
         m_port = m_server.bind_to_any_port("127.0.0.1");
         m_thread = std::thread([this] { m_server.listen_after_bind(); });
         while (!m_server.is_running())
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    ~Relay()
+    ~Server()
     {
         m_server.stop();
         m_thread.join();
     }
-    int port() const { return m_port; }
-    std::vector<Recorded> recorded;
+    QString url() const { return QStringLiteral("http://127.0.0.1:%1/xmlrpc.php").arg(m_port); }
 
 private:
-    httplib::Client m_client;
     httplib::Server m_server;
     std::thread m_thread;
-    std::mutex m_mutex;
     int m_port = 0;
+};
+
+// Sends the recorded requests on one new handle per run, as a plain client would.
+class Floor {
+public:
+    explicit Floor(const std::vector<Recorded> &requests) : m_requests(requests) {}
+    void send(const QString &url)
+    {
+        m_curl = curl_easy_init();
+        const QByteArray u = url.toUtf8();
+        for (const Recorded &r : m_requests) {
+            std::string answer;
+            curl_slist *headers = nullptr;
+            headers = curl_slist_append(headers, ("Content-Type: " + r.contentType).c_str());
+            headers = curl_slist_append(headers, "User-Agent;");
+            headers = curl_slist_append(headers, "Expect:");
+            curl_easy_setopt(m_curl, CURLOPT_URL, u.constData());
+            curl_easy_setopt(m_curl, CURLOPT_HTTPHEADER, headers);
+            curl_easy_setopt(m_curl, CURLOPT_POSTFIELDS, r.body.data());
+            curl_easy_setopt(m_curl, CURLOPT_POSTFIELDSIZE, long(r.body.size()));
+            curl_easy_setopt(m_curl, CURLOPT_WRITEFUNCTION, +[](char *d, size_t s, size_t n, void *out) {
+                static_cast<std::string *>(out)->append(d, s * n);
+                return s * n;
+            });
+            curl_easy_setopt(m_curl, CURLOPT_WRITEDATA, &answer);
+            const CURLcode rc = curl_easy_perform(m_curl);
+            long status = 0;
+            curl_easy_getinfo(m_curl, CURLINFO_RESPONSE_CODE, &status);
+            curl_slist_free_all(headers);
+            if (rc != CURLE_OK || status != 200 || answer.find("<methodResponse") == std::string::npos)
+                std::abort();
+        }
+        curl_easy_cleanup(m_curl);
+    }
+
+private:
+    const std::vector<Recorded> &m_requests;
+    CURL *m_curl = nullptr;
 };
 
 } // namespace
@@ -69,6 +107,7 @@ private:
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    curl_global_init(CURL_GLOBAL_DEFAULT);
     const QMap<QString, QString> blog = test::testWordPress();
     const QString url = blog.value("VELLUMAR_WP_URL");
     if (url.isEmpty()) {
@@ -89,45 +128,68 @@ int main(int argc, char **argv)
             std::abort(); // the category must be found
     };
 
-    // The four requests, recorded once through the relay.
+    // The four requests and WordPress's answers, recorded once through a relay.
     std::vector<Recorded> requests;
     {
         const QUrl blogUrl(url);
-        Relay relay(blogUrl);
-        QUrl through = blogUrl;
-        through.setPort(relay.port());
-        publish(through.toString());
-        requests = relay.recorded;
+        httplib::Client client(blogUrl.host().toStdString(), blogUrl.port());
+        client.set_read_timeout(60, 0);
+        std::mutex mutex;
+        Server relay([&](const httplib::Request &req, httplib::Response &res) {
+            auto answer = client.Post(blogUrl.path().toStdString(), req.body, req.get_header_value("Content-Type"));
+            if (!answer) {
+                res.status = 502;
+                return;
+            }
+            std::lock_guard lock(mutex);
+            requests.push_back({req.get_header_value("Content-Type"), req.body, answer->body});
+            res.status = answer->status;
+            res.set_content(answer->body, answer->get_header_value("Content-Type"));
+        });
+        publish(relay.url());
     }
     if (requests.size() != 4) {
         std::fprintf(stderr, "expected four requests, recorded %zu\n", requests.size());
         return 1;
     }
-    for (size_t i = 0; i < requests.size(); ++i)
-        folder.write(QStringLiteral("request%1.xml").arg(i), QByteArray::fromStdString(requests[i].body));
+    Floor floor(requests);
+    bool met = true;
 
-    auto replay = [&] {
-        for (size_t i = 0; i < requests.size(); ++i) {
-            QProcess curl;
-            curl.start(QStringLiteral("curl"),
-                       {QStringLiteral("-sS"), QStringLiteral("-o"), QStringLiteral("/dev/null"), QStringLiteral("-H"),
-                        QStringLiteral("Content-Type: ") + QString::fromStdString(requests[i].contentType),
-                        QStringLiteral("-H"), QStringLiteral("User-Agent;"), QStringLiteral("-H"), QStringLiteral("Expect:"),
-                        QStringLiteral("--data-binary"), QLatin1Char('@') + folder.file(QStringLiteral("request%1.xml").arg(i)),
-                        url});
-            if (!curl.waitForFinished(60000) || curl.exitCode() != 0)
-                std::abort();
-        }
-    };
-
-    const int runs = 7;
-    std::vector<double> ours, reference;
-    publish(url); // warm-up of both
-    replay();
-    for (int i = 0; i < runs; ++i) { // interleaved, so that a slow spell of the blog hits both
-        ours.push_back(bench::seconds([&] { publish(url); }));
-        reference.push_back(bench::seconds(replay));
+    {
+        const bench::Pairs p = bench::interleaved(
+            kPairs, [&] { return bench::seconds([&] { publish(url); }); },
+            [&] { return bench::seconds([&] { floor.send(url); }); });
+        std::printf("real WordPress (PHP's built-in server: a new connection per request on both sides); %d pairs "
+                    "interleaved, medians\n", kPairs);
+        met &= bench::report("WordPress publish vs libcurl floor", bench::median(p.ours), bench::median(p.reference),
+                             "s", 1.05);
     }
-    std::printf("%d runs each, interleaved; medians\n", runs);
-    return bench::report("WordPress publish vs curl replay", bench::median(ours), bench::median(reference), "s", 1.1) ? 0 : 2;
+
+    {
+        std::map<std::string, std::string> answers;
+        for (const Recorded &r : requests)
+            answers[methodOf(r.body)] = r.answer;
+        std::mutex mutex;
+        std::set<int> clientPorts;
+        std::atomic_int calls{0};
+        Server fake([&](const httplib::Request &req, httplib::Response &res) {
+            {
+                std::lock_guard lock(mutex);
+                clientPorts.insert(req.remote_port);
+            }
+            ++calls;
+            res.set_content(answers[methodOf(req.body)], "text/xml; charset=UTF-8");
+        });
+        const bench::Pairs p = bench::interleaved(
+            kPairs, [&] { return bench::seconds([&] { publish(fake.url()); }); },
+            [&] { return bench::seconds([&] { floor.send(fake.url()); }); });
+        std::printf("keep-alive fake with WordPress's answers (cpp-httplib): %d calls on %zu connections for %d "
+                    "publishes and %d floor runs; %d pairs interleaved, medians\n",
+                    calls.load(), clientPorts.size(), kPairs + 1, kPairs + 1, kPairs);
+        met &= clientPorts.size() == size_t(2 * (kPairs + 1));
+        met &= bench::report("WordPress publish vs floor, keep-alive", bench::median(p.ours),
+                             bench::median(p.reference), "s", 1.05);
+    }
+    curl_global_cleanup();
+    return met ? 0 : 2;
 }

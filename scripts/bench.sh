@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds Vellumar and runs every benchmark in bench/, printing for each the ratio measured
-# in this one run against its goal. Needs what scripts/install-deps.sh installs, plus
+# in this one run against its goal (each pair interleaved, medians), and the scaling table. Needs what scripts/install-deps.sh installs, plus
 # playwright-core from the npm registry in bench/node_modules (installed here when
 # missing; it drives Debian's Chromium, no browser is downloaded). Starts and stops a
 # private WordPress for the WordPress benchmark. Exits non-zero when a goal is missed.
@@ -39,6 +39,9 @@ if command -v xvfb-run >/dev/null; then
 else
   run "editor start" env QT_QPA_PLATFORM=offscreen "$bench/EditorStart_bench"
 fi
+# Time and peak memory by input size: a table, and a miss when growth is worse than
+# linear by half again, or a memory goal per unit is missed.
+run "scaling" "$bench/Scaling_bench"
 echo
 echo "== summary"
 grep '^RESULT' "$log" | sed 's/^RESULT //'

@@ -1,5 +1,6 @@
 #include "platform/Browser.h"
 
+#include "platform/BrowserEvents.h"
 #include "platform/Errors.h"
 #include "platform/NetworkMessages.h"
 #include "platform/RunControl.h"
@@ -11,6 +12,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QUrl>
+#include <algorithm>
 
 namespace vellumar {
 namespace {
@@ -23,6 +25,14 @@ bool isDriverTimeout(const BrowserError &e)
 }
 
 using Mode = WebDriverSession::ExecMode;
+
+// How long after an action that left its page complete and unchanged the action counts
+// as not navigating; the poll interval when the browser gives no events; and the check
+// between events, rarer while a navigation is under way (its end always brings one).
+constexpr qint64 kNoNavigationMs = 300;
+constexpr int kPollMs = 50;
+constexpr int kEventRecheckMs = 1000;
+constexpr int kPendingRecheckMs = 5000;
 
 // The old browser's serialisation, run in the page: upper-case tags, attributes in
 // source order, a value unquoted unless empty or holding white space, a quote, =, <, >
@@ -344,6 +354,8 @@ void Browser::navigate(const QString &url)
         return;
     }
     m_session->stampToken();
+    BrowserEvents *events = m_session->events();
+    const quint64 failuresBefore = events ? events->failures() : 0;
     try {
         m_session->command("POST", QStringLiteral("url"), QJsonObject{{QStringLiteral("url"), url}});
     } catch (const BrowserError &e) {
@@ -353,6 +365,22 @@ void Browser::navigate(const QString &url)
             throw BrowserError(describePageLoadFailure(url, detailText(e.message())));
     }
     m_session->actionEnded();
+    if (!events)
+        return; // the driver held the command until the page had loaded, or failed
+    // The driver answers at once: wait for the page here, as the driver would have, so
+    // that an address that cannot be reached is told as such.
+    WaitForPage(*this);
+    if (events->failures() == failuresBefore)
+        return;
+    // A failed navigation shows the browser's error page. A network error (no answer,
+    // unknown host) fails the call, as the driver's own wait did; an HTTP error status
+    // with an empty body is a page like any other.
+    const QString code = m_session
+                             ->execute(QStringLiteral("var e = document.querySelector('.error-code'); "
+                                                      "return e ? String(e.textContent).trim() : '';"))
+                             .toString();
+    if (code.startsWith(QLatin1String("ERR_")))
+        throw BrowserError(describePageLoadFailure(url, QStringLiteral("net::") + code));
 }
 
 void Browser::setVisible(bool visible)
@@ -407,23 +435,62 @@ Document Browser::document() const
 void WaitForPage(Browser &browser)
 {
     WebDriverSession &s = browser.session();
+    BrowserEvents *events = s.events();
     const QString token = s.token();
     for (;;) {
         RunControl::throwIfStopRequested();
-        // The driver holds this check while a navigation that has started is pending.
+        // A navigation that started after the action has loaded: the action's page is
+        // there (its readyState is complete at its load event), no need to ask.
+        if (events && events->lastLoadStartedAt() >= s.actionBeganAt() && s.actionBeganAt() > 0)
+            return;
+        // One under way since the action: sleep until its end, asking nothing meanwhile
+        // unless no event comes for a long while.
+        if (events && events->navigationPending() && events->lastStartedAt() >= s.actionBeganAt()) {
+            const quint64 seen = events->events();
+            events->waitForEvent(seen, kPendingRecheckMs);
+            if (events->events() != seen)
+                continue;
+        }
+        // An action starts its navigation at once or within moments: give it that time
+        // before asking the page, so that a navigating action is never asked about.
+        if (events && events->connected() && events->lastStartedAt() < s.actionBeganAt()
+            && s.msSinceAction() >= 0 && s.msSinceAction() < kNoNavigationMs) {
+            events->waitForEvent(events->events(), int(kNoNavigationMs - s.msSinceAction()));
+            if (events->lastStartedAt() >= s.actionBeganAt())
+                continue;
+        }
+        const quint64 seen = events ? events->events() : 0;
+        // Without events the driver holds this check while a navigation that has
+        // started is pending; with them it answers at once.
         const QJsonArray state =
             s.execute(QStringLiteral("return [document.__vellumarToken === arguments[0], document.readyState];"),
                       QJsonArray{token}, QString(), Mode::Poll)
                 .toArray();
         const bool samePage = !token.isEmpty() && state.at(0).toBool();
         const QString readyState = state.at(1).toString();
-        if (readyState == QLatin1String("complete") || readyState == QLatin1String("error")) {
-            // A new document has loaded, or the action has had time to start a
-            // navigation and did not.
-            if (!samePage || s.msSinceAction() >= 300)
+        const bool complete = readyState == QLatin1String("complete") || readyState == QLatin1String("error");
+        // A new document has loaded.
+        if (complete && !samePage)
+            return;
+        if (!events || !events->connected()) {
+            // The action has had time to start a navigation and did not.
+            if (complete && s.msSinceAction() >= kNoNavigationMs)
                 return;
+            sleepInEventLoop(kPollMs);
+            continue;
         }
-        sleepInEventLoop(50);
+        // The page is complete and unchanged and no navigation is under way: once the
+        // action is old enough to have started one, it did not navigate.
+        const bool settled = complete && !events->navigationPending();
+        if (settled && s.msSinceAction() >= kNoNavigationMs)
+            return;
+        // Sleep until the page's next navigation event (a start, a load, an end), or
+        // until the action is old enough. A check now and then covers an event that did
+        // not come.
+        int ms = events->navigationPending() ? kPendingRecheckMs : kEventRecheckMs;
+        if (settled)
+            ms = int(std::clamp<qint64>(kNoNavigationMs - s.msSinceAction(), 1, kEventRecheckMs));
+        events->waitForEvent(seen, ms);
     }
 }
 

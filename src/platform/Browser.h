@@ -114,9 +114,10 @@ private:
 
 // Waits until the action last started in the browser (navigate, submit, click, a
 // javascript: URL, fireEvent, refresh) has loaded its page, or has turned out not to
-// navigate (its page still complete 0.3 s after it). Checks about every 50 ms, sleeping
-// in the event loop between checks, so window events are handled and no CPU is spent.
-// No time limit; throws RunStopped on a stop request.
+// navigate (its page still complete 0.3 s after it). Sleeps in the event loop until the
+// browser's next load event (checking every 50 ms when the browser gives no events), so
+// window events are handled and no CPU is spent. No time limit; throws RunStopped on a
+// stop request.
 void WaitForPage(Browser &browser);
 
 // Waits at least ms milliseconds on an event-loop timer, handling window events; 0 or

@@ -68,7 +68,7 @@ bool sameSite(const QString &from, const QString &to)
 }
 
 struct CurlDeleter {
-    void operator()(CURL *c) const { curl_easy_cleanup(c); }
+    void operator()(void *c) const { curl_easy_cleanup(static_cast<CURL *>(c)); }
 };
 struct SlistDeleter {
     void operator()(curl_slist *l) const { curl_slist_free_all(l); }
@@ -108,6 +108,8 @@ void HttpRequest::send(const QString &body)
     const QByteArray bytes = body.toUtf8();
     perform(&bytes);
 }
+
+void HttpRequest::send(const QByteArray &body) { perform(&body); }
 
 QString HttpRequest::responseText() const
 {
@@ -151,12 +153,25 @@ void HttpRequest::perform(const QByteArray *body)
     bool tooManyRedirects = false;
 
     runOffThread([&] {
-        std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
-        if (!curl) {
+        // One handle per request object: its connection cache lets the next send reuse
+        // the connection; reset clears the options of the last one.
+        if (!m_share) {
+            if (CURLSH *share = curl_share_init()) {
+                curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
+                m_share.reset(share, [](void *sh) { curl_share_cleanup(static_cast<CURLSH *>(sh)); });
+            }
+        }
+        if (m_curl) {
+            curl_easy_reset(m_curl.get());
+        } else if (CURL *fresh = curl_easy_init()) {
+            m_curl.reset(fresh, CurlDeleter());
+        } else {
             rc = CURLE_FAILED_INIT;
             return;
         }
-        CURL *c = curl.get();
+        CURL *c = m_curl.get();
+        if (m_share)
+            curl_easy_setopt(c, CURLOPT_SHARE, m_share.get());
         curl_easy_setopt(c, CURLOPT_URL, url.constData());
         curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorBuffer);
         curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");

@@ -6,10 +6,12 @@
 // request that cannot be made at all (no connection, unknown host, time-out) raises
 // NetworkError with its plain cause (platform/NetworkMessages.h); an error status is an
 // ordinary response.
+// One request object keeps its connection across sends where the server keeps it alive.
 #include <QByteArray>
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <memory>
 
 namespace vellumar {
 
@@ -33,6 +35,8 @@ public:
     void send();
     // Sends body as UTF-8.
     void send(const QString &body);
+    // Sends body as it is (bytes already encoded).
+    void send(const QByteArray &body);
 
     int status() const { return m_status; }
     // The response body decoded in the charset chooseCharset (TextCharset.h) finds;
@@ -61,6 +65,10 @@ private:
     QString m_contentType;
     QString m_effectiveUrl;
     QList<QPair<QByteArray, QByteArray>> m_responseHeaders;
+    // The libcurl handle and the connection cache its transfers share, kept so that the
+    // next send reuses the connection (the share outlives each transfer's multi handle).
+    std::shared_ptr<void> m_share;
+    std::shared_ptr<void> m_curl;
 };
 
 } // namespace vellumar

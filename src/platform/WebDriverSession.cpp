@@ -1,5 +1,6 @@
 #include "platform/WebDriverSession.h"
 
+#include "platform/BrowserEvents.h"
 #include "platform/ChromiumSandbox.h"
 #include "platform/CurlTransfer.h"
 #include "platform/Errors.h"
@@ -9,6 +10,7 @@
 #include "platform/Settings.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -210,18 +212,38 @@ WebDriverSession::WebDriverSession(const Settings &settings, bool hidden)
         QJsonObject chromeOptions{{QStringLiteral("binary"), launch.chromium},
                                   {QStringLiteral("args"), args},
                                   {QStringLiteral("prefs"), prefs}};
-        QJsonObject always{{QStringLiteral("browserName"), QStringLiteral("chrome")},
-                           {QStringLiteral("pageLoadStrategy"), QStringLiteral("normal")},
-                           {QStringLiteral("unhandledPromptBehavior"), QStringLiteral("accept")},
-                           {QStringLiteral("goog:chromeOptions"), chromeOptions}};
-        QJsonObject caps{{QStringLiteral("capabilities"), QJsonObject{{QStringLiteral("alwaysMatch"), always}}}};
-        const Reply reply = sendOffThread("POST", QStringLiteral("/session"), caps);
-        if (!reply.transport.isEmpty() || !reply.error.isEmpty())
-            throw BrowserError(QCoreApplication::translate("Browser", "Chromium could not be started. %1").arg(installHint())
-                               + detailLine(firstLine(reply.transport.isEmpty() ? reply.message : reply.transport)));
-        m_sessionId = reply.value.toObject().value(QStringLiteral("sessionId")).toString();
-        if (m_sessionId.isEmpty())
-            throw BrowserError(QCoreApplication::translate("Browser", "ChromeDriver did not open a browser session. %1").arg(installHint()));
+        // First with the browser's navigation events (BiDi), which page waits sleep on;
+        // the driver then holds no command while a page loads ("none"), so that nobody
+        // keeps asking the browser meanwhile. Without them, page waits poll, and the
+        // driver holds each command until a pending navigation has loaded ("normal").
+        for (const bool withEvents : {true, false}) {
+            QJsonObject always{{QStringLiteral("browserName"), QStringLiteral("chrome")},
+                               {QStringLiteral("pageLoadStrategy"),
+                                withEvents ? QStringLiteral("none") : QStringLiteral("normal")},
+                               {QStringLiteral("unhandledPromptBehavior"), QStringLiteral("accept")},
+                               {QStringLiteral("goog:chromeOptions"), chromeOptions}};
+            if (withEvents)
+                always.insert(QStringLiteral("webSocketUrl"), true);
+            QJsonObject caps{{QStringLiteral("capabilities"), QJsonObject{{QStringLiteral("alwaysMatch"), always}}}};
+            const Reply reply = sendOffThread("POST", QStringLiteral("/session"), caps);
+            if (!reply.transport.isEmpty() || !reply.error.isEmpty())
+                throw BrowserError(QCoreApplication::translate("Browser", "Chromium could not be started. %1").arg(installHint())
+                                   + detailLine(firstLine(reply.transport.isEmpty() ? reply.message : reply.transport)));
+            m_sessionId = reply.value.toObject().value(QStringLiteral("sessionId")).toString();
+            if (m_sessionId.isEmpty())
+                throw BrowserError(QCoreApplication::translate("Browser", "ChromeDriver did not open a browser session. %1").arg(installHint()));
+            if (!withEvents)
+                break;
+            m_events = BrowserEvents::connect(reply.value.toObject()
+                                                  .value(QStringLiteral("capabilities"))
+                                                  .toObject()
+                                                  .value(QStringLiteral("webSocketUrl"))
+                                                  .toString());
+            if (m_events)
+                break;
+            send("DELETE", QStringLiteral("/session/") + m_sessionId, {});
+            m_sessionId.clear();
+        }
     } catch (...) {
         quit();
         throw;
@@ -421,6 +443,7 @@ QString WebDriverSession::beginAction()
     m_token = QString::number(QRandomGenerator::global()->generate64(), 36)
               + QString::number(QRandomGenerator::global()->generate64(), 36);
     m_stampTimer.start();
+    m_actionBeganAt = QDateTime::currentMSecsSinceEpoch();
     return m_token;
 }
 
@@ -439,6 +462,7 @@ void WebDriverSession::stampToken()
 void WebDriverSession::quit()
 {
     m_abortable = false;
+    m_events.reset();
     if (!m_sessionId.isEmpty()) {
         const QString id = m_sessionId;
         m_sessionId.clear();

@@ -18,6 +18,7 @@ class QTemporaryDir;
 
 namespace vellumar {
 
+class BrowserEvents;
 struct Settings;
 
 class WebDriverSession {
@@ -67,6 +68,12 @@ public:
     void stampToken();
     const QString &token() const { return m_token; }
     qint64 msSinceAction() const { return m_stampTimer.isValid() ? m_stampTimer.elapsed() : -1; }
+    // When the last action began, in ms since the epoch.
+    qint64 actionBeganAt() const { return m_actionBeganAt; }
+
+    // The browser's page-load events (WebDriver BiDi), or null when the driver offered
+    // none; page waits then poll.
+    BrowserEvents *events() const { return m_events.get(); }
 
     void quit();
 
@@ -104,8 +111,10 @@ private:
     QString m_sessionId;
     bool m_headless = true;
     std::unique_ptr<QTemporaryDir> m_profile;
+    std::unique_ptr<BrowserEvents> m_events;
     QString m_token;
     QElapsedTimer m_stampTimer;
+    qint64 m_actionBeganAt = 0;
 };
 
 } // namespace vellumar

@@ -1,5 +1,6 @@
 #include "publishers/rpcMT.h"
 
+#include "platform/CodePage.h"
 #include "platform/Environment.h"
 #include "platform/Errors.h"
 #include "platform/HttpRequest.h"
@@ -8,6 +9,7 @@
 #include "platform/PasswordProtection.h"
 #include "platform/ReplaceAll.h"
 #include "platform/RunControl.h"
+#include "platform/TextCharset.h"
 #include "platform/XmlDocument.h"
 #include "publishers/WordPressRest.h"
 
@@ -30,16 +32,26 @@ namespace {
 const QString kCdataOpen = QStringLiteral("<![CDATA[");
 const QString kCdataClose = QStringLiteral("]]>");
 
-// The article body: the composer's CDATA section travels as a CDATA section; a "]]>"
-// inside it ends the section and opens a new one, so the text arrives unchanged.
-QString bodyText(const QString &body)
+// Appends the article body: the composer's CDATA section travels as a CDATA section; a
+// "]]>" inside it ends the section and opens a new one, so the text arrives unchanged.
+// Written straight into out, since the body is the one large part of a request.
+void appendBodyText(QString &out, const QString &body)
 {
     if (body.size() >= kCdataOpen.size() + kCdataClose.size() && body.startsWith(kCdataOpen)
         && body.endsWith(kCdataClose)) {
-        const QString inner = body.mid(kCdataOpen.size(), body.size() - kCdataOpen.size() - kCdataClose.size());
-        return kCdataOpen + ReplaceAll(inner, kCdataClose, QStringLiteral("]]]]><![CDATA[>")) + kCdataClose;
+        const QStringView inner =
+            QStringView(body).mid(kCdataOpen.size(), body.size() - kCdataOpen.size() - kCdataClose.size());
+        out += kCdataOpen;
+        qsizetype from = 0;
+        for (qsizetype at; (at = inner.indexOf(kCdataClose, from)) >= 0; from = at + kCdataClose.size()) {
+            out += inner.mid(from, at - from);
+            out += QLatin1String("]]]]><![CDATA[>");
+        }
+        out += inner.mid(from);
+        out += kCdataClose;
+        return;
     }
-    return escapeText(body);
+    out += escapeText(body);
 }
 
 // A text that came out of a raw answer, still in its XML form: inserted as it is.
@@ -87,11 +99,20 @@ QString requestText(const QString &methodName, const QStringList &paramValues)
 
 std::optional<QString> faultOf(const QByteArray &body, const QString &contentType)
 {
+    // No fault element without its name in the bytes (in any narrow charset): a long
+    // answer is then not parsed for nothing.
+    const QString charset = chooseCharset(body, contentType).name;
+    const bool wide = charset.startsWith(QLatin1String("UTF-16"), Qt::CaseInsensitive)
+        || charset.startsWith(QLatin1String("UTF-32"), Qt::CaseInsensitive)
+        || charset.startsWith(QLatin1String("UCS"), Qt::CaseInsensitive);
+    if (!wide && !body.contains("<fault"))
+        return std::nullopt;
     XmlDocument doc;
     if (!doc.loadXml(body, contentType))
         return std::nullopt;
     return faultOf(doc);
 }
+
 
 std::optional<QString> faultOf(const XmlDocument &doc)
 {
@@ -166,12 +187,17 @@ QStringList explainRefusal(int status, const QString &fault, const QString &url,
 
 } // namespace xmlrpc
 
-void sendXmlRpc(HttpRequest &http, const QString &url, const QString &requestText, const Environment &env)
+void sendXmlRpc(HttpRequest &http, const QString &url, QString requestText, const Environment &env)
 {
     http.open(QStringLiteral("POST"), url, false);
     http.setCarriesCredentials(); // every call holds the login
     http.setRequestHeader(QStringLiteral("User-Agent"), QString());
-    http.send(env.folder.codePage().roundTrip(requestText));
+    // A UTF-8 code page holds every character: its round trip changes nothing, so the
+    // text is encoded once. The text is let go before the transfer.
+    const CodePage &codePage = env.folder.codePage();
+    const QByteArray bytes = codePage.isUtf8() ? requestText.toUtf8() : codePage.roundTrip(requestText).toUtf8();
+    requestText = QString();
+    http.send(bytes);
 }
 
 namespace {
@@ -295,14 +321,24 @@ QString Publish::request(const Step &step, const QString &password) const
     const QString user = stringValue(m_request.userId);
     const QString pass = stringValue(password);
     switch (step.number) {
-    case 1:
-        return requestText(QLatin1String(step.method),
-                           {stringValue(QString()), user, pass,
-                            structValue({member(QStringLiteral("title"), stringValue(m_request.title)),
-                                         member(QStringLiteral("description"),
-                                                QStringLiteral("<string>") + bodyText(m_request.body)
-                                                    + QStringLiteral("</string>"))}),
-                            booleanValue(false)});
+    case 1: {
+        // The text around the body, with one mark where the body goes (the last one: only
+        // the boolean follows it), then the body written into it once.
+        const QString mark(QChar(0xFFFF));
+        const QString shell = requestText(
+            QLatin1String(step.method),
+            {stringValue(QString()), user, pass,
+             structValue({member(QStringLiteral("title"), stringValue(m_request.title)),
+                          member(QStringLiteral("description"), QStringLiteral("<string>") + mark + QStringLiteral("</string>"))}),
+             booleanValue(false)});
+        const qsizetype at = shell.lastIndexOf(mark);
+        QString text;
+        text.reserve(shell.size() + m_request.body.size() + 64);
+        text += QStringView(shell).left(at);
+        appendBodyText(text, m_request.body);
+        text += QStringView(shell).mid(at + 1);
+        return text;
+    }
     case 2:
         return requestText(QLatin1String(step.method), {stringValue(QString()), user, pass});
     case 3:
@@ -343,9 +379,8 @@ void Publish::fail(const Step &step, const QStringList &reason, const QString &d
 QString Publish::call(const Step &step)
 {
     m_env.reportStep(QCoreApplication::translate("Progress", step.progress), step.number, 4);
-    const QString text = request(step, m_request.password);
     try {
-        sendXmlRpc(m_http, m_request.endpointUrl, text, m_env);
+        sendXmlRpc(m_http, m_request.endpointUrl, request(step, m_request.password), m_env);
     } catch (const NetworkError &e) {
         // The plain cause first, the library's text last.
         m_networkFailure = true;

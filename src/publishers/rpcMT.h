@@ -42,7 +42,7 @@ QStringList explainRefusal(int status, const QString &fault, const QString &url,
 // One call as both publishers make it: open("POST", url, false), an empty User-Agent
 // header, send the request text after a round trip through the working files' code page
 // (a character it cannot hold arrives as '?').
-void sendXmlRpc(HttpRequest &http, const QString &url, const QString &requestText, const Environment &env);
+void sendXmlRpc(HttpRequest &http, const QString &url, QString requestText, const Environment &env);
 
 // The id of the category whose whole categoryName value, exactly as the blog sent it, is
 // name, in a raw mt.getCategoryList answer ("&" in name is looked for as "&amp;amp;", as

@@ -135,6 +135,53 @@ TEST(FetchCategoryList, AnAnswerThatIsNotXmlGivesAnEmptyList)
     EXPECT_TRUE(editor.folder.exists(QStringLiteral("catelist.txt")));
 }
 
+// A list is read as a stream where it can be, and parsed as a document where the stream
+// could read it otherwise: each form of answer gives the same names.
+TEST(FetchCategoryList, ReadsEachFormOfAnswerAlike)
+{
+    const QByteArray member = "<member><name>categoryName</name><value><string>";
+    struct Case {
+        const char *what;
+        QByteArray answer;
+        QStringList expected;
+    };
+    const QList<Case> cases = {
+        {"white space between the elements",
+         "<?xml version=\"1.0\"?>\n<methodResponse>\n  <params><param><value><array><data>\n    <value><struct>\n      "
+             + member + "News</string></value></member>\n    </struct></value>\n  </data></array></value></param></params>\n"
+                        "</methodResponse>\n",
+         {"News"}},
+        {"a name in CDATA and one with an entity",
+         "<?xml version=\"1.0\"?><methodResponse><params><param><value><array><data><value><struct>" + member
+             + "<![CDATA[A & B]]></string></value></member></struct></value><value><struct>" + member
+             + "x &lt; y</string></value></member></struct></value></data></array></value></param></params></methodResponse>",
+         {"A & B", "x < y"}},
+        {"a struct inside a struct, outer first",
+         "<?xml version=\"1.0\"?><methodResponse><params><param><value><struct><member><name>sub</name><value><struct>"
+             + member + "Inner</string></value></member></struct></value></member>" + member
+             + "Outer</string></value></member></struct></value></param></params></methodResponse>",
+         {"Outer", "Inner"}},
+        {"a DTD",
+         "<?xml version=\"1.0\"?><!DOCTYPE methodResponse><methodResponse><params><param><value><array><data><value><struct>"
+             + member + "News</string></value></member></struct></value></data></array></value></param></params></methodResponse>",
+         {"News"}},
+        {"Shift_JIS",
+         "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><methodResponse><params><param><value><array><data><value><struct>"
+             + member + "\x93\xfa\x96\x7b</string></value></member></struct></value></data></array></value></param></params>"
+                        "</methodResponse>",
+         {QStringLiteral("日本")}},
+        {"not well formed", "<?xml version=\"1.0\"?><methodResponse><params><value><struct>" + member + "News", {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeXmlRpcServer blog;
+        blog.setReply(QStringLiteral("mt.getCategoryList"), {200, c.answer});
+        Editor editor(blog.url());
+        RefreshCategoryList(editor.fields, editor.env);
+        EXPECT_EQ(editor.fields.categoryItems(), c.expected);
+    }
+}
+
 TEST(FetchCategoryList, ARestAddressIsListedOverTheRestApi)
 {
     FakeWordPressRest rest(QStringLiteral("alice"), QStringLiteral("s3cret"));

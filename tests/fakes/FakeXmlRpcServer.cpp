@@ -15,6 +15,7 @@ FakeXmlRpcServer::FakeXmlRpcServer()
         call.hasUserAgent = req.has_header("User-Agent");
         call.userAgent = QByteArray::fromStdString(req.get_header_value("User-Agent"));
         call.contentType = QByteArray::fromStdString(req.get_header_value("Content-Type"));
+        call.clientPort = req.remote_port;
         Reply reply{200, faultResponse(-32601, QStringLiteral("server error. requested method %1 does not exist.").arg(call.method))};
         {
             std::lock_guard lock(m_mutex);

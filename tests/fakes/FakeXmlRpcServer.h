@@ -18,6 +18,7 @@ struct RecordedXmlRpcCall {
     QByteArray userAgent; // the User-Agent header's value
     bool hasUserAgent = false;
     QByteArray contentType;
+    int clientPort = 0; // the client's port: calls on one connection share it
 };
 
 class FakeXmlRpcServer {

@@ -4,6 +4,7 @@
 #include "fakes/TempFolder.h"
 #include "fakes/TestSettings.h"
 #include "platform/Browser.h"
+#include "platform/BrowserEvents.h"
 #include "platform/Errors.h"
 #include "platform/RunControl.h"
 #include "platform/WebDriverSession.h"
@@ -216,6 +217,29 @@ TEST_F(BrowserTest, WaitForPageAfterEachKindOfAction)
             EXPECT_LT(ms, 2000) << step.name;
         }
     }
+}
+
+// The wait sleeps on the browser's load events: they must arrive, and a page whose load
+// event comes long after its document is there (a slow image) is waited for to the end.
+TEST_F(BrowserTest, WaitsSleepOnTheBrowsersLoadEvents)
+{
+    BrowserEvents *events = browser->session().events();
+    ASSERT_NE(events, nullptr);
+    ASSERT_TRUE(events->connected());
+    site->setPage("/loaded", "<html><body>l</body></html>");
+    const quint64 before = events->loads();
+    open("/loaded");
+    EXPECT_GT(events->loads(), before);
+
+    site->setPage("/picture", "<html><body><p id=\"text\">t</p><img src=\"/slow-image\"></body></html>");
+    site->setPage("/slow-image", "not an image", 900);
+    QElapsedTimer timer;
+    timer.start();
+    browser->navigate(site->url("/picture"));
+    WaitForPage(*browser);
+    EXPECT_EQ(browser->document().readyState(), QStringLiteral("complete"));
+    EXPECT_GE(timer.elapsed(), 850);
+    EXPECT_EQ(site->count("/slow-image"), 1);
 }
 
 TEST_F(BrowserTest, RefreshReloadsThePage)

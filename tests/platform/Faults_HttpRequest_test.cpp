@@ -61,46 +61,50 @@ TEST(HttpFaults, EveryRowEndsCleanly)
 
     for (const Row &row : kRows) {
         SCOPED_TRACE(row.fault);
-        const QString url = row.path ? server.url(QString::fromLatin1(row.path)) : dead.url();
-        settings.networkTimeoutSeconds = row.timeoutSeconds;
-        HttpRequest request(settings);
-        request.open(QString::fromLatin1(row.method), url);
         QElapsedTimer clock;
         clock.start();
-        if (row.message) {
-            try {
+        {
+            // A request keeps its connection while it lives: the descriptors are
+            // counted once it has gone.
+            const QString url = row.path ? server.url(QString::fromLatin1(row.path)) : dead.url();
+            settings.networkTimeoutSeconds = row.timeoutSeconds;
+            HttpRequest request(settings);
+            request.open(QString::fromLatin1(row.method), url);
+            if (row.message) {
+                try {
+                    if (QLatin1String(row.method) == QLatin1String("POST"))
+                        request.send(QStringLiteral("<methodCall/>"));
+                    else
+                        request.send();
+                    ADD_FAILURE() << "no error raised";
+                } catch (const NetworkError &e) {
+                    EXPECT_TRUE(e.message().contains(QLatin1String(row.message))) << e.message().toStdString();
+                    EXPECT_TRUE(e.message().contains(QStringLiteral("127.0.0.1"))) << e.message().toStdString();
+                }
+            } else {
                 if (QLatin1String(row.method) == QLatin1String("POST"))
                     request.send(QStringLiteral("<methodCall/>"));
                 else
                     request.send();
-                ADD_FAILURE() << "no error raised";
-            } catch (const NetworkError &e) {
-                EXPECT_TRUE(e.message().contains(QLatin1String(row.message))) << e.message().toStdString();
-                EXPECT_TRUE(e.message().contains(QStringLiteral("127.0.0.1"))) << e.message().toStdString();
-            }
-        } else {
-            if (QLatin1String(row.method) == QLatin1String("POST"))
-                request.send(QStringLiteral("<methodCall/>"));
-            else
-                request.send();
-            EXPECT_EQ(request.status(), row.status);
-            if (row.bodyBytes >= 0)
-                EXPECT_EQ(request.responseBody().size(), row.bodyBytes);
-            XmlDocument answer;
-            switch (row.body) {
-            case Body::NotXml:
-                // Handed on as it came; it does not parse, and the reason says why.
-                EXPECT_EQ(request.responseText(), QStringLiteral("<html><body>Service unavailable & <b>back soon</body>"));
-                EXPECT_FALSE(answer.loadXml(request.responseBody(), request.contentType()));
-                EXPECT_FALSE(answer.parseError().reason.isEmpty());
-                break;
-            case Body::XmlRpcFault:
-                // Handed on as it came; the fault's string can be read from it.
-                ASSERT_TRUE(answer.loadXml(request.responseBody(), request.contentType()));
-                EXPECT_EQ(answer.selectSingleNode(QStringLiteral("//fault//string")).text(), FaultServer::faultString());
-                break;
-            case Body::Unchecked:
-                break;
+                EXPECT_EQ(request.status(), row.status);
+                if (row.bodyBytes >= 0)
+                    EXPECT_EQ(request.responseBody().size(), row.bodyBytes);
+                XmlDocument answer;
+                switch (row.body) {
+                case Body::NotXml:
+                    // Handed on as it came; it does not parse, and the reason says why.
+                    EXPECT_EQ(request.responseText(), QStringLiteral("<html><body>Service unavailable & <b>back soon</body>"));
+                    EXPECT_FALSE(answer.loadXml(request.responseBody(), request.contentType()));
+                    EXPECT_FALSE(answer.parseError().reason.isEmpty());
+                    break;
+                case Body::XmlRpcFault:
+                    // Handed on as it came; the fault's string can be read from it.
+                    ASSERT_TRUE(answer.loadXml(request.responseBody(), request.contentType()));
+                    EXPECT_EQ(answer.selectSingleNode(QStringLiteral("//fault//string")).text(), FaultServer::faultString());
+                    break;
+                case Body::Unchecked:
+                    break;
+                }
             }
         }
         // The row's time-out, and some for the rest: never a hang.

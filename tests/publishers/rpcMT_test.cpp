@@ -99,6 +99,16 @@ TEST(PublishWordPress, SendsTheFourRequestsExactlyWithAnEmptyUserAgent)
     }
 }
 
+TEST(PublishWordPress, SendsTheFourCallsOnOneConnection)
+{
+    Blog blog;
+    blog.publish(blog.article());
+    const QList<RecordedXmlRpcCall> calls = blog.server.calls();
+    ASSERT_EQ(calls.size(), 4);
+    for (const RecordedXmlRpcCall &call : calls)
+        EXPECT_EQ(call.clientPort, calls[0].clientPort) << call.method.toStdString();
+}
+
 TEST(PublishWordPress, SendsTheUserAgentHeaderWithAnEmptyValue)
 {
     RawHttpCapture blog(FakeXmlRpcServer::faultResponse(403, QStringLiteral("Incorrect username or password.")));
