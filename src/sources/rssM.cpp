@@ -52,7 +52,7 @@ bool FetchFeedDigest(const QString &feedAddress, const Environment &env)
             if (!entry.selectSingleNode(QStringLiteral("dc:date")))
                 return false;
         }
-        digest.writeLine(QStringLiteral("<a href=\"") + siteLink.text().toHtmlEscaped() + QStringLiteral("\">")
+        digest.writeLine(QStringLiteral("<a href=\"") + escapeQuotedAttribute(siteLink.text()) + QStringLiteral("\">")
                          + escapeText(siteTitle.text()) + QStringLiteral("</a>"));
         digest.close();
         return true;
