@@ -139,6 +139,24 @@ void TextFileWriter::writeLine(const QString &line)
         throwWriteError();
 }
 
+void TextFileWriter::writeLine(std::initializer_list<QStringView> parts)
+{
+    if (!m_codePage.isUtf8()) {
+        QString line;
+        for (const QStringView part : parts)
+            line += part;
+        writeLine(line);
+        return;
+    }
+    if (!m_file)
+        throwWriteError();
+    for (const QStringView part : parts)
+        m_text += part;
+    m_text += QLatin1String("\r\n");
+    if (m_text.size() >= kBlock / 2 && !writePending())
+        throwWriteError();
+}
+
 bool TextFileWriter::writePending()
 {
     if (!m_text.isEmpty()) {

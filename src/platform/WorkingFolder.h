@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+#include <initializer_list>
 #include <memory>
 
 namespace vellumar {
@@ -59,6 +61,8 @@ public:
     ~TextFileWriter();
 
     void writeLine(const QString &line);
+    // One line made of parts, written as their concatenation (without building it).
+    void writeLine(std::initializer_list<QStringView> parts);
     void close();
 
 private:

@@ -45,8 +45,9 @@ TEST(WorkingFolder, OutputEmptiesAppendAddsLinesEndCrLf)
     EXPECT_EQ(temp.read("sub/a.txt"), "");
 }
 
-// Lines are written in blocks: what reaches the file is each line encoded on its own
-// followed by CR LF, whether the writer is closed or just goes out of scope.
+// Lines are written in blocks: what reaches the file is each line (whole or in parts)
+// encoded on its own followed by CR LF, whether the writer is closed or just goes out of
+// scope.
 TEST(WorkingFolder, WrittenBlocksHoldEveryLineAsEncoded)
 {
     QStringList lines;
@@ -62,8 +63,8 @@ TEST(WorkingFolder, WrittenBlocksHoldEveryLineAsEncoded)
         WorkingFolder folder(temp.path(), codePage);
         {
             TextFileWriter w = folder.openForOutput(QStringLiteral("\\closed.txt"));
-            for (const QString &line : lines)
-                w.writeLine(line);
+            for (const QString &line : lines) // in two parts, a pair split between them at times
+                w.writeLine({QStringView(line).left(line.size() / 2), QStringView(line).mid(line.size() / 2)});
             w.close();
         }
         {
