@@ -203,9 +203,7 @@ WebDriverSession::WebDriverSession(const Settings &settings, bool hidden)
     if (!m_curl)
         throw BrowserError(QCoreApplication::translate("Browser", "The connection to ChromeDriver could not be set up."));
     try {
-        m_port = freeLoopbackPort();
-        startDriver(launch);
-        waitForDriver();
+        startDriverOnFreePort(launch);
 
         QJsonObject prefs{{QStringLiteral("session.restore_on_startup"), 4},
                           {QStringLiteral("session.startup_urls"), QJsonArray{QStringLiteral("about:blank")}}};
@@ -300,7 +298,23 @@ void WebDriverSession::startDriver(const LaunchPlan &launch)
     ::setpgid(m_driverPid, m_driverPid); // also from this side, so the group exists before any kill
 }
 
-void WebDriverSession::waitForDriver()
+void WebDriverSession::startDriverOnFreePort(const LaunchPlan &launch)
+{
+    // The port is found free and only then handed to ChromeDriver, so another program may
+    // take it in between; ChromeDriver then ends at once. A few fresh ports are tried.
+    constexpr int attempts = 4;
+    for (int attempt = 1;; ++attempt) {
+        m_port = freeLoopbackPort();
+        startDriver(launch);
+        if (waitForDriver())
+            return;
+        if (attempt == attempts)
+            throw BrowserError(QCoreApplication::translate("Browser", "ChromeDriver could not be started (it ended at once). %1").arg(installHint()));
+        RunControl::throwIfStopRequested();
+    }
+}
+
+bool WebDriverSession::waitForDriver()
 {
     QElapsedTimer timer;
     timer.start();
@@ -308,11 +322,11 @@ void WebDriverSession::waitForDriver()
         if (m_driver->state() == QProcess::NotRunning) {
             m_driverPid = -1;
             m_driver.reset();
-            throw BrowserError(QCoreApplication::translate("Browser", "ChromeDriver could not be started (it ended at once). %1").arg(installHint()));
+            return false;
         }
         const Reply reply = send("GET", QStringLiteral("/status"), {});
         if (reply.transport.isEmpty() && reply.value.toObject().value(QStringLiteral("ready")).toBool())
-            return;
+            return true;
         // Window events (the close box) go on while ChromeDriver starts; an early end
         // is noticed at the top of the loop.
         sleepInEventLoop(10);

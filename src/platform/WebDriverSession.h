@@ -93,8 +93,13 @@ private:
     };
     Reply send(const char *method, const QString &path, const QByteArray &body);
     Reply sendOffThread(const char *method, const QString &path, const QJsonValue &body);
+    // Starts ChromeDriver on a free port and waits for it; a few fresh ports when it ends
+    // at once. Throws BrowserError when it never comes up, RunStopped on a stop.
+    void startDriverOnFreePort(const LaunchPlan &plan);
     void startDriver(const LaunchPlan &plan);
-    void waitForDriver();
+    // Waits until ChromeDriver answers: false when it has ended (its port was taken, or
+    // it cannot run); throws BrowserError when it does not answer in time.
+    bool waitForDriver();
     void stopDriver();
 
     std::mutex m_mutex;

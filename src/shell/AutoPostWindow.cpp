@@ -1,6 +1,7 @@
 #include "shell/AutoPostWindow.h"
 
 #include "shell/AppIcon.h"
+#include "shell/ElapsedLabel.h"
 #include "shell/ShellFonts.h"
 
 #include <QCloseEvent>
@@ -12,7 +13,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace vellumar {
@@ -63,8 +63,11 @@ AutoPostWindow::AutoPostWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     m_bar->setObjectName(QStringLiteral("overall"));
     m_bar->setRange(0, 1);
     m_bar->setValue(0);
-    m_elapsed = new QLabel(this);
-    m_elapsed->setObjectName(QStringLiteral("elapsed"));
+    m_elapsed = new ElapsedLabel(
+        [](qint64 s) {
+            return QCoreApplication::translate("AutoPostWindow", "Elapsed %1:%2").arg(s / 60).arg(s % 60, 2, 10, QLatin1Char('0'));
+        },
+        500, this);
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("status"));
     m_status->setWordWrap(true);
@@ -81,12 +84,6 @@ AutoPostWindow::AutoPostWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     layout->addWidget(m_table, 1);
     layout->addLayout(bottom);
     layout->addWidget(m_status);
-
-    m_started.start();
-    m_clock = new QTimer(this);
-    connect(m_clock, &QTimer::timeout, this, &AutoPostWindow::showElapsed);
-    m_clock->start(500);
-    showElapsed();
 }
 
 AutoPostListener AutoPostWindow::listener()
@@ -132,20 +129,13 @@ void AutoPostWindow::showRow(int index, const AutoPostRow &row)
     if (index < m_states.size())
         m_states[index] = row.state;
     m_bar->setValue(int(std::count_if(m_states.begin(), m_states.end(), isDone)));
-    showElapsed();
-}
-
-void AutoPostWindow::showElapsed()
-{
-    const qint64 s = m_started.elapsed() / 1000;
-    m_elapsed->setText(QCoreApplication::translate("AutoPostWindow", "Elapsed %1:%2").arg(s / 60).arg(s % 60, 2, 10, QLatin1Char('0')));
+    m_elapsed->refresh();
 }
 
 void AutoPostWindow::finish(const QString &summary)
 {
     m_running = false;
-    m_clock->stop();
-    showElapsed();
+    m_elapsed->stop();
     m_stop->setEnabled(false);
     QStringList lines = m_warnings;
     lines << summary;

@@ -5,16 +5,16 @@
 // The launcher runs the auto-poster and feeds this window through an AutoPostListener.
 #include "compose/AutoPoster.h"
 
-#include <QElapsedTimer>
 #include <QWidget>
 
 class QLabel;
 class QProgressBar;
 class QPushButton;
 class QTableWidget;
-class QTimer;
 
 namespace vellumar {
+
+class ElapsedLabel;
 
 class AutoPostWindow : public QWidget {
     Q_OBJECT
@@ -39,15 +39,12 @@ protected:
 private:
     void showRows(const QList<AutoPostRow> &rows);
     void showRow(int index, const AutoPostRow &row);
-    void showElapsed();
 
     QTableWidget *m_table = nullptr;
     QProgressBar *m_bar = nullptr;
-    QLabel *m_elapsed = nullptr;
+    ElapsedLabel *m_elapsed = nullptr;
     QLabel *m_status = nullptr;
     QPushButton *m_stop = nullptr;
-    QTimer *m_clock = nullptr;
-    QElapsedTimer m_started;
     QStringList m_warnings;
     QList<RowState> m_states;
     bool m_running = true;

@@ -1,5 +1,6 @@
 #include "shell/ProgressWindow.h"
 
+#include "shell/ElapsedLabel.h"
 #include "shell/ShellFonts.h"
 
 #include <QCloseEvent>
@@ -34,8 +35,8 @@ ProgressWindow::ProgressWindow(QWidget *over, const QString &command)
     m_bar->setObjectName(QStringLiteral("bar"));
     m_bar->setTextVisible(false);
     m_bar->hide();
-    m_elapsed = new QLabel(this);
-    m_elapsed->setObjectName(QStringLiteral("elapsed"));
+    // Once a second: the elapsed time is all that changes between steps.
+    m_elapsed = new ElapsedLabel([](qint64 s) { return tr("Elapsed: %1 s").arg(s); }, 1000, this);
     m_stop = new QPushButton(tr("Stop"), this);
     m_stop->setObjectName(QStringLiteral("stop"));
     m_stop->setAutoDefault(false);
@@ -61,12 +62,6 @@ ProgressWindow::ProgressWindow(QWidget *over, const QString &command)
     setFixedWidth(360);
 
     connect(m_stop, &QPushButton::clicked, this, &ProgressWindow::pressStop);
-    m_clock.start();
-    showElapsed();
-    // Once a second: the elapsed time is all that changes between steps.
-    m_tick.setInterval(1000);
-    connect(&m_tick, &QTimer::timeout, this, &ProgressWindow::showElapsed);
-    m_tick.start();
 }
 
 void ProgressWindow::step(const QString &text, int index, int total)
@@ -102,11 +97,6 @@ void ProgressWindow::pressStop()
     m_step->setText(tr("Stopping..."));
     m_bar->hide();
     Q_EMIT stopRequested();
-}
-
-void ProgressWindow::showElapsed()
-{
-    m_elapsed->setText(tr("Elapsed: %1 s").arg(m_clock.elapsed() / 1000));
 }
 
 void ProgressWindow::closeEvent(QCloseEvent *event)

@@ -5,8 +5,6 @@
 // or Escape asks for a stop; the window stays until the run has ended.
 #include "platform/Progress.h"
 
-#include <QElapsedTimer>
-#include <QTimer>
 #include <QWidget>
 
 class QLabel;
@@ -14,6 +12,8 @@ class QProgressBar;
 class QPushButton;
 
 namespace vellumar {
+
+class ElapsedLabel;
 
 class ProgressWindow : public QWidget, public Progress {
     Q_OBJECT
@@ -37,16 +37,13 @@ protected:
 
 private:
     void pressStop();
-    void showElapsed();
 
     QWidget *m_over;
     QLabel *m_command = nullptr;
     QLabel *m_step = nullptr;
     QProgressBar *m_bar = nullptr;
-    QLabel *m_elapsed = nullptr;
+    ElapsedLabel *m_elapsed = nullptr;
     QPushButton *m_stop = nullptr;
-    QElapsedTimer m_clock;
-    QTimer m_tick;
     bool m_stopPressed = false;
 };
 

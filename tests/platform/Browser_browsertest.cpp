@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -351,6 +352,76 @@ TEST(BrowserLifecycle, LeavesNoProcessOrProfileBehind)
     b.quit();
     EXPECT_NE(::kill(driver, 0), 0);
     EXPECT_THROW(b.document(), BrowserError);
+}
+
+// ChromeDriver's port is found free and then handed over, so another program can take it
+// in between. The driver here is a wrapper that lets a listener take the port it is given
+// before the real ChromeDriver starts on it, for the first calls (or for every call).
+TEST(BrowserLifecycle, AFreshPortIsTriedWhenChromeDriversPortIsTaken)
+{
+    qputenv("VELLUMAR_TEST", "1");
+    TempFolder folder;
+    Settings settings = testSettings(folder.path());
+    const QString realDriver = WebDriverSession::plan(settings, true).chromedriver;
+    const QString log = folder.file(QStringLiteral("ports.log"));
+    const QString wrapper = folder.file(QStringLiteral("taking-driver"));
+    auto writeWrapper = [&](int takenCalls) {
+        QFile file(wrapper);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QStringLiteral(
+                       "#!/bin/bash\n"
+                       "port=${1#--port=}\n"
+                       "echo \"$port\" >> '%1'\n"
+                       "if [ \"$(wc -l < '%1')\" -le %2 ]; then\n"
+                       "  exec 3< <(python3 -c 'import socket,sys,time\n"
+                       "s=socket.socket(); s.bind((\"127.0.0.1\", int(sys.argv[1]))); s.listen()\n"
+                       "print(\"taken\", flush=True); time.sleep(3)' \"$port\")\n"
+                       "  read -r _ <&3\n"
+                       "fi\n"
+                       "exec '%3' \"$@\"\n")
+                       .arg(log)
+                       .arg(takenCalls)
+                       .arg(realDriver)
+                       .toUtf8());
+        file.close();
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::remove(log);
+    };
+    auto portsTried = [&] {
+        QFile file(log);
+        if (!file.open(QIODevice::ReadOnly))
+            return QStringList();
+        return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    };
+    settings.chromedriverPath = wrapper;
+
+    // Two taken ports, then a free one: the session opens on the third.
+    writeWrapper(2);
+    {
+        WebDriverSession session(settings, true);
+        EXPECT_TRUE(session.isOpen());
+        const QStringList ports = portsTried();
+        ASSERT_EQ(ports.size(), 3) << ports.join(QLatin1Char(' ')).toStdString();
+        EXPECT_NE(ports.at(0), ports.at(1));
+        EXPECT_NE(ports.at(1), ports.at(2));
+    }
+
+    // Every port taken: a bounded number of tries, then the driver's early end is named.
+    writeWrapper(1000);
+    try {
+        WebDriverSession session(settings, true);
+        FAIL() << "a session opened although every port was taken";
+    } catch (const BrowserError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("ended at once"))) << e.message().toStdString();
+    }
+    EXPECT_EQ(portsTried().size(), 4);
+
+    // A stop between the tries ends the start with RunStopped, without further tries.
+    writeWrapper(1000);
+    QTimer::singleShot(0, [] { RunControl::requestStop(); });
+    EXPECT_THROW(WebDriverSession(settings, true), RunStopped);
+    RunControl::clearStop();
+    EXPECT_LT(portsTried().size(), 4);
 }
 
 } // namespace
