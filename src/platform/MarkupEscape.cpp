@@ -2,10 +2,12 @@
 
 namespace vellumar {
 
-QString escapeText(const QString &text)
+namespace {
+
+// Escapes the characters special() picks; text without one comes back as it is.
+template <typename Special, typename Entity>
+QString escaped(const QString &text, Special special, Entity entity)
 {
-    // Most values hold nothing to escape: they are returned as they are, without a copy.
-    const auto special = [](QChar c) { return c == QLatin1Char('&') || c == QLatin1Char('<') || c == QLatin1Char('>'); };
     qsizetype first = 0;
     while (first < text.size() && !special(text.at(first)))
         ++first;
@@ -14,15 +16,44 @@ QString escapeText(const QString &text)
     QString out;
     out.reserve(text.size() + 16);
     out.append(QStringView(text).left(first));
-    for (const QChar c : QStringView(text).mid(first)) {
-        switch (c.unicode()) {
-        case '&': out += QLatin1String("&amp;"); break;
-        case '<': out += QLatin1String("&lt;"); break;
-        case '>': out += QLatin1String("&gt;"); break;
-        default: out += c;
-        }
+    const QStringView rest = QStringView(text).mid(first);
+    qsizetype plain = 0; // start of the run of ordinary characters, appended at once
+    for (qsizetype i = 0; i < rest.size(); ++i) {
+        if (!special(rest[i]))
+            continue;
+        out.append(rest.mid(plain, i - plain));
+        out.append(entity(rest[i]));
+        plain = i + 1;
     }
+    out.append(rest.mid(plain));
     return out;
+}
+
+QLatin1String entityOf(QChar c)
+{
+    switch (c.unicode()) {
+    case '&': return QLatin1String("&amp;");
+    case '<': return QLatin1String("&lt;");
+    case '>': return QLatin1String("&gt;");
+    default: return QLatin1String("&quot;");
+    }
+}
+
+} // namespace
+
+QString escapeText(const QString &text)
+{
+    // Most values hold nothing to escape: they are returned as they are, without a copy.
+    return escaped(
+        text, [](QChar c) { return c == QLatin1Char('&') || c == QLatin1Char('<') || c == QLatin1Char('>'); }, entityOf);
+}
+
+QString escapeQuotedAttribute(const QString &value)
+{
+    return escaped(
+        value,
+        [](QChar c) { return c == QLatin1Char('&') || c == QLatin1Char('<') || c == QLatin1Char('>') || c == QLatin1Char('"'); },
+        entityOf);
 }
 
 QString serialisedAttributeValue(const QString &value)

@@ -5,13 +5,17 @@
 //   - an attribute value as the browser's serialisation writes it (Element::innerHtml):
 //     bare or quoted by the quoting rule below.
 // A double-quoted attribute value that this program writes itself (a link in an HTML
-// block) is QString::toHtmlEscaped: & < > " as &amp; &lt; &gt; &quot;.
+// block): & < > " as &amp; &lt; &gt; &quot;, as QString::toHtmlEscaped does.
 #include <QString>
 
 namespace vellumar {
 
 // & < > as &amp; &lt; &gt;; text without them comes back unchanged (without a copy).
 QString escapeText(const QString &text);
+
+// & < > " as &amp; &lt; &gt; &quot; (QString::toHtmlEscaped's rule); a value without them
+// comes back unchanged (without a copy).
+QString escapeQuotedAttribute(const QString &value);
 
 // As it is (& as &amp;) unless it is empty or holds white space, a quote, =, <, >, or a
 // backtick; then in double quotes with " as &quot;. "News" -> News, "Tokyo News" ->

@@ -106,30 +106,86 @@ TextFileWriter::TextFileWriter(const QString &fullPath, const CodePage &codePage
 
 TextFileWriter::TextFileWriter(TextFileWriter &&other) noexcept = default;
 
+namespace {
+// How much is gathered before it is written.
+constexpr qsizetype kBlock = 64 * 1024;
+} // namespace
+
 TextFileWriter::~TextFileWriter()
 {
-    if (m_file)
+    if (m_file) {
+        writePending();
         m_file->close();
+    }
 }
 
 void TextFileWriter::writeLine(const QString &line)
 {
-    QByteArray bytes = m_codePage.encode(line);
-    bytes.append("\r\n", 2);
-    if (!m_file || m_file->write(bytes) != bytes.size())
-        throw FileError(QCoreApplication::translate("Files", "The working file \"%1\" could not be written.")
-                            .arg(m_file ? m_file->fileName() : QString()));
+    if (!m_file)
+        throwWriteError();
+    if (m_codePage.isUtf8()) {
+        // UTF-8 of the whole block equals the lines' UTF-8 joined: CR LF stands between
+        // lines, so no surrogate pair is split differently.
+        m_text += line;
+        m_text += QLatin1String("\r\n");
+        if (m_text.size() >= kBlock / 2 && !writePending())
+            throwWriteError();
+        return;
+    }
+    // Each line is encoded on its own, as a stateful code page expects.
+    m_bytes += m_codePage.encode(line);
+    m_bytes.append("\r\n", 2);
+    if (m_bytes.size() >= kBlock && !writePending())
+        throwWriteError();
+}
+
+void TextFileWriter::writeLine(std::initializer_list<QStringView> parts)
+{
+    if (!m_codePage.isUtf8()) {
+        QString line;
+        for (const QStringView part : parts)
+            line += part;
+        writeLine(line);
+        return;
+    }
+    if (!m_file)
+        throwWriteError();
+    for (const QStringView part : parts)
+        m_text += part;
+    m_text += QLatin1String("\r\n");
+    if (m_text.size() >= kBlock / 2 && !writePending())
+        throwWriteError();
+}
+
+bool TextFileWriter::writePending()
+{
+    if (!m_text.isEmpty()) {
+        m_bytes += m_text.toUtf8();
+        m_text.resize(0); // keeps the capacity for the next block
+    }
+    if (m_bytes.isEmpty())
+        return true;
+    const bool written = m_file->write(m_bytes) == m_bytes.size();
+    m_bytes.resize(0);
+    return written;
+}
+
+void TextFileWriter::throwWriteError() const
+{
+    throw FileError(QCoreApplication::translate("Files", "The working file \"%1\" could not be written.")
+                        .arg(m_file ? m_file->fileName() : QString()));
 }
 
 void TextFileWriter::close()
 {
     if (!m_file)
         return;
+    const bool written = writePending();
     const bool flushed = m_file->flush();
     m_file->close();
     const QString name = m_file->fileName();
     m_file.reset();
-    if (!flushed)
+    if (!written || !flushed)
         throw FileError(QCoreApplication::translate("Files", "The working file \"%1\" could not be written.").arg(name));
 }
 

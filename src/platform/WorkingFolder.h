@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+#include <initializer_list>
 #include <memory>
 
 namespace vellumar {
@@ -48,8 +50,10 @@ private:
     CodePage m_codePage;
 };
 
-// One open working file. Each written line is followed by CR LF. Closed by close() or
-// when it goes out of scope.
+// One open working file. Each written line is followed by CR LF. Lines are gathered and
+// written in blocks of some tens of KiB; close() writes the rest. A failed write throws
+// FileError from the writeLine() that sends the block, or from close(). Going out of
+// scope writes the rest too, but cannot report a failure.
 class TextFileWriter {
 public:
     TextFileWriter(const QString &fullPath, const CodePage &codePage, bool append);
@@ -57,11 +61,19 @@ public:
     ~TextFileWriter();
 
     void writeLine(const QString &line);
+    // One line made of parts, written as their concatenation (without building it).
+    void writeLine(std::initializer_list<QStringView> parts);
     void close();
 
 private:
+    // Encodes and writes what is gathered; false when the file did not take it all.
+    bool writePending();
+    [[noreturn]] void throwWriteError() const;
+
     std::unique_ptr<QFile> m_file;
     CodePage m_codePage;
+    QString m_text;     // gathered lines when the code page is UTF-8 (encoded a block at a time)
+    QByteArray m_bytes; // gathered encoded lines for other code pages
 };
 
 } // namespace vellumar

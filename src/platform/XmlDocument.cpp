@@ -59,28 +59,53 @@ bool isPlainName(const QString &path)
         && !path.endsWith(QLatin1Char(':')) && path.count(QLatin1Char(':')) <= 1;
 }
 
-// The UTF-8 name when path is a plain element name, else nothing; remembered per thread,
-// since the same few paths are asked for every entry.
-const std::optional<QByteArray> &plainName(const QString &path)
-{
-    thread_local std::map<QString, std::optional<QByteArray>> cache;
-    auto it = cache.find(path);
-    if (it == cache.end()) {
-        if (cache.size() > 256)
-            cache.clear();
-        it = cache.emplace(path, isPlainName(path) ? std::optional<QByteArray>(path.toUtf8()) : std::nullopt).first;
+// A plain element name in UTF-8, or nothing when path is not one.
+class PlainName {
+public:
+    explicit PlainName(const QString &path)
+    {
+        // Names are nearly always short ASCII: those are copied to the stack, without
+        // an allocation or a cache look-up (the content sources ask for every entry).
+        const qsizetype n = path.size();
+        if (n > 0 && n < qsizetype(sizeof m_ascii)) {
+            bool ascii = true;
+            for (qsizetype i = 0; i < n && ascii; ++i) {
+                const char16_t u = path.at(i).unicode();
+                ascii = u < 0x80;
+                m_ascii[i] = static_cast<char>(u);
+            }
+            if (ascii) {
+                if (!isPlainName(path))
+                    return;
+                m_ascii[n] = '\0';
+                m_name = m_ascii;
+                return;
+            }
+        }
+        const std::optional<QByteArray> &cached = cachedName(path);
+        if (cached)
+            m_name = cached->constData();
     }
-    return it->second;
-}
+    explicit operator bool() const { return m_name != nullptr; }
+    const char *name() const { return m_name; }
 
-pugi::xml_node_struct *firstChildNamed(pugi::xml_node_struct *parent, const QByteArray &name)
-{
-    for (pugi::xml_node child = pugi::xml_node(parent).first_child(); child; child = child.next_sibling()) {
-        if (child.type() == pugi::node_element && name == child.name())
-            return child.internal_object();
+private:
+    // Remembered per thread, since the same few paths are asked for every entry.
+    static const std::optional<QByteArray> &cachedName(const QString &path)
+    {
+        thread_local std::map<QString, std::optional<QByteArray>> cache;
+        auto it = cache.find(path);
+        if (it == cache.end()) {
+            if (cache.size() > 256)
+                cache.clear();
+            it = cache.emplace(path, isPlainName(path) ? std::optional<QByteArray>(path.toUtf8()) : std::nullopt).first;
+        }
+        return it->second;
     }
-    return nullptr;
-}
+
+    char m_ascii[64];
+    const char *m_name = nullptr;
+};
 
 // Compiled queries, kept per thread: the same few paths are asked again and again.
 const pugi::xpath_query &compiled(const QString &path)
@@ -122,6 +147,12 @@ QString XmlNode::text() const
         return {};
     if (start.type() == pugi::node_pcdata || start.type() == pugi::node_cdata)
         return textOf(start.value());
+    // Most elements hold one text node and nothing else: decoded straight from the tree.
+    const pugi::xml_node only = start.first_child();
+    if (!only)
+        return textOf("", 0); // empty, not null, as the walk below gives
+    if ((only.type() == pugi::node_pcdata || only.type() == pugi::node_cdata) && !only.next_sibling())
+        return textOf(only.value());
     // An iterative walk in document order, so that deep documents cannot exhaust the stack.
     // White-space-only text is already left out by the parser.
     std::string out;
@@ -148,12 +179,10 @@ XmlNodeList XmlNode::selectNodes(const QString &path) const
     if (!m_node)
         return list;
     list.m_doc = m_doc;
-    if (const std::optional<QByteArray> &plain = plainName(path)) {
-        const QByteArray &name = *plain;
-        for (pugi::xml_node child = pugi::xml_node(m_node).first_child(); child; child = child.next_sibling()) {
-            if (child.type() == pugi::node_element && name == child.name())
-                list.m_nodes.push_back(child.internal_object());
-        }
+    if (const PlainName plain(path); plain) {
+        // child() and next_sibling(name) are pugixml's own walk over element names.
+        for (pugi::xml_node child = pugi::xml_node(m_node).child(plain.name()); child; child = child.next_sibling(plain.name()))
+            list.m_nodes.push_back(child.internal_object());
         return list;
     }
     const pugi::xpath_node_set set = evaluate(pugi::xml_node(m_node), path);
@@ -169,9 +198,9 @@ XmlNode XmlNode::selectSingleNode(const QString &path) const
 {
     if (!m_node)
         return {};
-    if (const std::optional<QByteArray> &plain = plainName(path)) {
-        pugi::xml_node_struct *found = firstChildNamed(m_node, *plain);
-        return found ? XmlNode(m_doc, found) : XmlNode();
+    if (const PlainName plain(path); plain) {
+        const pugi::xml_node found = pugi::xml_node(m_node).child(plain.name());
+        return found ? XmlNode(m_doc, found.internal_object()) : XmlNode();
     }
     const XmlNodeList list = selectNodes(path);
     return list.item(0);
@@ -191,24 +220,35 @@ bool XmlDocument::load(const QString &url, const Settings &settings)
 {
     m_doc.reset();
     const QString host = QUrl(url).host();
-    HttpRequest http(settings);
-    try {
-        http.open(QStringLiteral("GET"), url, false);
-        http.send();
-    } catch (const Error &e) {
-        m_parseError.reason = e.message();
-        return false;
-    }
-    if (http.status() >= 400) {
-        m_parseError.reason = QStringLiteral("The server %1 answered with HTTP status %2.")
-                                  .arg(host.isEmpty() ? url : host)
-                                  .arg(http.status());
-        return false;
-    }
-    return loadXml(http.responseBody(), http.contentType());
+    QByteArray body;
+    QString contentType;
+    {
+        HttpRequest http(settings);
+        try {
+            http.open(QStringLiteral("GET"), url, false);
+            http.send();
+        } catch (const Error &e) {
+            m_parseError.reason = e.message();
+            return false;
+        }
+        if (http.status() >= 400) {
+            m_parseError.reason = QStringLiteral("The server %1 answered with HTTP status %2.")
+                                      .arg(host.isEmpty() ? url : host)
+                                      .arg(http.status());
+            return false;
+        }
+        body = http.responseBody();
+        contentType = http.contentType();
+    } // the request is gone: the body is this function's alone, so it can be parsed in place
+    return parse(std::move(body), contentType);
 }
 
 bool XmlDocument::loadXml(const QByteArray &bytes, const QString &contentType)
+{
+    return parse(QByteArray(bytes), contentType);
+}
+
+bool XmlDocument::parse(QByteArray bytes, const QString &contentType)
 {
     m_doc.reset();
     m_parseError.reason.clear();
@@ -217,9 +257,9 @@ bool XmlDocument::loadXml(const QByteArray &bytes, const QString &contentType)
     QByteArray utf8;
     const TextCharset charset = chooseCharset(bytes, contentType);
     if (charset.isUtf8()) {
-        utf8 = bytes;
+        utf8 = std::move(bytes);
         if (!QByteArrayView(utf8).isValidUtf8())
-            utf8 = QString::fromUtf8(bytes).toUtf8(); // invalid sequences become U+FFFD
+            utf8 = QString::fromUtf8(utf8).toUtf8(); // invalid sequences become U+FFFD
     } else {
         try {
             utf8 = decodeText(bytes, charset).toUtf8();
@@ -229,10 +269,19 @@ bool XmlDocument::loadXml(const QByteArray &bytes, const QString &contentType)
         }
     }
 
-    auto doc = std::make_shared<pugi::xml_document>();
+    // The tree points into the text it was parsed from (pugixml's in-place parse, which
+    // spares a copy of the whole document), so the two live together.
+    struct Parsed {
+        QByteArray text;
+        pugi::xml_document doc;
+    };
+    auto parsed = std::make_shared<Parsed>();
+    parsed->text = std::move(utf8);
     pugi::xml_parse_result result;
     try {
-        result = doc->load_buffer(utf8.constData(), static_cast<size_t>(utf8.size()), pugi::parse_default, pugi::encoding_utf8);
+        char *data = parsed->text.data(); // a copy only when the text is shared with a caller
+        result = parsed->doc.load_buffer_inplace(data, static_cast<size_t>(parsed->text.size()), pugi::parse_default,
+                                                 pugi::encoding_utf8);
     } catch (const std::bad_alloc &) {
         m_parseError.reason = describe(pugi::status_out_of_memory);
         return false;
@@ -243,11 +292,11 @@ bool XmlDocument::loadXml(const QByteArray &bytes, const QString &contentType)
                                   .arg(result.offset);
         return false;
     }
-    if (!doc->document_element()) {
+    if (!parsed->doc.document_element()) {
         m_parseError.reason = QStringLiteral("The document could not be read: %1.").arg(describe(pugi::status_no_document_element));
         return false;
     }
-    m_doc = std::move(doc);
+    m_doc = std::shared_ptr<pugi::xml_document>(parsed, &parsed->doc);
     return true;
 }
 

@@ -88,6 +88,7 @@ public:
 
 private:
     XmlNode root() const;
+    bool parse(QByteArray bytes, const QString &contentType);
 
     std::shared_ptr<pugi::xml_document> m_doc;
     XmlParseError m_parseError;

@@ -45,15 +45,14 @@ bool FetchFeedDigest(const QString &feedAddress, const Environment &env)
             const XmlNode excerpt = entry.selectSingleNode(QStringLiteral("description"));
             if (excerpt) {
                 digest.writeLine(QStringLiteral("<p>"));
-                digest.writeLine(excerpt.text() + QStringLiteral("<br>"));
-                digest.writeLine(smallLink(link.text(), escapeText(title.text())) + QStringLiteral("</p>"));
+                digest.writeLine({excerpt.text(), u"<br>"});
+                digest.writeLine({smallLink(link.text(), escapeText(title.text())), u"</p>"});
             }
             // Every entry must carry a date, although it is written nowhere.
             if (!entry.selectSingleNode(QStringLiteral("dc:date")))
                 return false;
         }
-        digest.writeLine(QStringLiteral("<a href=\"") + siteLink.text().toHtmlEscaped() + QStringLiteral("\">")
-                         + escapeText(siteTitle.text()) + QStringLiteral("</a>"));
+        digest.writeLine({u"<a href=\"", escapeQuotedAttribute(siteLink.text()), u"\">", escapeText(siteTitle.text()), u"</a>"});
         digest.close();
         return true;
     } catch (const Error &) {

@@ -11,7 +11,7 @@ namespace {
 struct EscapeCase {
     const char16_t *input;
     const char16_t *text;      // escapeText
-    const char16_t *attribute; // toHtmlEscaped, for double-quoted values this program writes
+    const char16_t *attribute; // escapeQuotedAttribute (as toHtmlEscaped), for double-quoted values this program writes
     const char16_t *serialised; // serialisedAttributeValue
 };
 
@@ -29,6 +29,8 @@ const EscapeCase kCases[] = {
     {u"http://s.test/?a=1&b=2", u"http://s.test/?a=1&amp;b=2", u"http://s.test/?a=1&amp;b=2",
      u"\"http://s.test/?a=1&amp;b=2\""},
     {u"日本語<b>", u"日本語&lt;b&gt;", u"日本語&lt;b&gt;", u"\"日本語<b>\""},
+    {u"<<&&\"\">>", u"&lt;&lt;&amp;&amp;\"\"&gt;&gt;", u"&lt;&lt;&amp;&amp;&quot;&quot;&gt;&gt;", u"\"<<&amp;&amp;&quot;&quot;>>\""},
+    {u"x&", u"x&amp;", u"x&amp;", u"x&amp;"},
 };
 
 TEST(MarkupEscape, TextAttributeAndSerialisedValue)
@@ -36,6 +38,7 @@ TEST(MarkupEscape, TextAttributeAndSerialisedValue)
     for (const EscapeCase &c : kCases) {
         const QString input = QString::fromUtf16(c.input);
         EXPECT_EQ(escapeText(input), QString::fromUtf16(c.text)) << input.toStdString();
+        EXPECT_EQ(escapeQuotedAttribute(input), QString::fromUtf16(c.attribute)) << input.toStdString();
         EXPECT_EQ(input.toHtmlEscaped(), QString::fromUtf16(c.attribute)) << input.toStdString();
         EXPECT_EQ(serialisedAttributeValue(input), QString::fromUtf16(c.serialised)) << input.toStdString();
     }
@@ -45,6 +48,7 @@ TEST(MarkupEscape, TextWithNothingToEscapeIsNotCopied)
 {
     const QString plain = QStringLiteral("nothing special here");
     EXPECT_EQ(escapeText(plain).constData(), plain.constData());
+    EXPECT_EQ(escapeQuotedAttribute(plain).constData(), plain.constData());
 }
 
 } // namespace

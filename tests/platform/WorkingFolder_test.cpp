@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 using namespace vellumar;
@@ -41,6 +43,77 @@ TEST(WorkingFolder, OutputEmptiesAppendAddsLinesEndCrLf)
     EXPECT_EQ(temp.read("sub/a.txt"), "one\r\n\r\ntwo\r\n");
     folder.openForOutput(QStringLiteral("\\a.txt")).close();
     EXPECT_EQ(temp.read("sub/a.txt"), "");
+}
+
+// Lines are written in blocks: what reaches the file is each line (whole or in parts)
+// encoded on its own followed by CR LF, whether the writer is closed or just goes out of
+// scope.
+TEST(WorkingFolder, WrittenBlocksHoldEveryLineAsEncoded)
+{
+    QStringList lines;
+    for (int i = 0; i < 6000; ++i) // several blocks
+        lines << QStringLiteral("line %1 \u3042\u2460 & <b>").arg(i) << QString() << QString(QChar(0xD83D)) // lone surrogate
+              << QStringLiteral("\U0001F600 pair") << QString(QChar(0xDE00)) + QStringLiteral("low first");
+    for (const char *name : {"UTF-8", "CP932", "EUC-JP", "ISO-2022-JP"}) {
+        const CodePage codePage{QString::fromLatin1(name)};
+        QByteArray expected;
+        for (const QString &line : lines)
+            expected += codePage.encode(line) + "\r\n";
+        test::TempFolder temp;
+        WorkingFolder folder(temp.path(), codePage);
+        {
+            TextFileWriter w = folder.openForOutput(QStringLiteral("\\closed.txt"));
+            for (const QString &line : lines) // in two parts, a pair split between them at times
+                w.writeLine({QStringView(line).left(line.size() / 2), QStringView(line).mid(line.size() / 2)});
+            w.close();
+        }
+        {
+            TextFileWriter w = folder.openForOutput(QStringLiteral("\\scoped.txt"));
+            for (const QString &line : lines)
+                w.writeLine(line);
+        }
+        EXPECT_EQ(temp.read("closed.txt"), expected) << name;
+        EXPECT_EQ(temp.read("scoped.txt"), expected) << name;
+        folder.openForAppend(QStringLiteral("\\scoped.txt")).writeLine(QStringLiteral("more"));
+        EXPECT_EQ(temp.read("scoped.txt"), expected + "more\r\n") << name;
+    }
+}
+
+// A file the system will not let grow (here a file size limit, as on a full disk) is a
+// FileError from writeLine() or close(), not a digest that silently stops.
+TEST(WorkingFolder, AFileThatCannotGrowIsAnError)
+{
+    test::TempFolder temp;
+    WorkingFolder folder(temp.path(), CodePage(QStringLiteral("UTF-8")));
+    rlimit saved {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 10000;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    bool thrown = false;
+    try {
+        TextFileWriter w = folder.openForOutput(QStringLiteral("\\big.txt"));
+        for (int i = 0; i < 20000; ++i)
+            w.writeLine(QStringLiteral("a line of some forty characters or so ..."));
+        w.close();
+    } catch (const FileError &) {
+        thrown = true;
+    }
+    // A short file that fits is still written whole.
+    bool smallThrown = false;
+    try {
+        TextFileWriter w = folder.openForOutput(QStringLiteral("\\small.txt"));
+        w.writeLine(QStringLiteral("fits"));
+        w.close();
+    } catch (const FileError &) {
+        smallThrown = true;
+    }
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_TRUE(thrown);
+    EXPECT_FALSE(smallThrown);
+    EXPECT_EQ(temp.read("small.txt"), "fits\r\n");
 }
 
 TEST(WorkingFolder, LinesEndAtCrLfOrLoneCr)

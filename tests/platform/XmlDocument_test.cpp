@@ -73,6 +73,9 @@ TEST(XmlDocument, TextJoinsDescendantsInDocumentOrder)
         {"<a>x<!-- note -->y<?pi data?>z</a>", u"xyz"},                      // comments and PIs are not text
         {"<a>&amp;&lt;&#x3042;&quot;</a>", u"&<\u3042\""},                   // references decoded
         {"<a><b/></a>", u""},
+        {"<a></a>", u""},
+        {"<a><![CDATA[only]]></a>", u"only"},
+        {"<a><b>x</b></a>", u"x"},
         {"<a>\xEF\xBB\xBFword</a>", u"\uFEFFword"},                        // U+FEFF in text is a character
         {"<a><b>\xEF\xBB\xBF</b>x</a>", u"\uFEFFx"},
         {"<a>\xEF\xBB\xBF\xEF\xBB\xBFw</a>", u"\uFEFF\uFEFFw"},
@@ -81,6 +84,48 @@ TEST(XmlDocument, TextJoinsDescendantsInDocumentOrder)
         const XmlDocument doc = parsed(c.xml);
         EXPECT_EQ(doc.documentElement().text(), QStringView(c.text).toString()) << c.xml; // fromUtf16 would drop a U+FEFF
     }
+}
+
+// A path that is one name finds child elements of that name only, whatever its length
+// or script; anything else is XPath.
+TEST(XmlDocument, OneNamePathsFindChildElements)
+{
+    const std::string longName(80, 'n');
+    const XmlDocument doc = parsed(QByteArray::fromStdString(
+        "<r><t>1</t><t>2</t><x><t>deep</t></x><dc:date>d</dc:date><\u540d\u524d>jp</\u540d\u524d><" + longName + ">long</"
+        + longName + "><t2>other</t2></r>"));
+    const XmlNode root = doc.documentElement();
+    struct Case { QString path; int count; const char *first; };
+    const Case cases[] = {
+        {QStringLiteral("t"), 2, "1"},
+        {QStringLiteral("dc:date"), 1, "d"},
+        {QString::fromUtf8("\u540d\u524d"), 1, "jp"},
+        {QString::fromStdString(longName), 1, "long"},
+        {QStringLiteral("x/t"), 1, "deep"},
+        {QStringLiteral("T"), 0, ""},
+        {QStringLiteral("date"), 0, ""},
+        {QStringLiteral("t2"), 1, "other"},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(root.selectNodes(c.path).length(), c.count) << qPrintable(c.path);
+        EXPECT_EQ(root.selectSingleNode(c.path).text(), QString::fromUtf8(c.first)) << qPrintable(c.path);
+        EXPECT_EQ(root.selectSingleNode(c.path).isNull(), c.count == 0) << qPrintable(c.path);
+    }
+}
+
+// The tree is parsed in its own copy of the bytes: the caller's bytes may change, and
+// nodes keep the tree alive after the document is gone.
+TEST(XmlDocument, NodesOutliveTheCallersBytesAndTheDocument)
+{
+    XmlNode kept;
+    {
+        QByteArray bytes("<r><t>kept</t></r>");
+        XmlDocument doc;
+        ASSERT_TRUE(doc.loadXml(bytes));
+        bytes.fill('x');
+        kept = doc.selectSingleNode(QStringLiteral("//t"));
+    }
+    EXPECT_EQ(kept.text(), QStringLiteral("kept"));
 }
 
 TEST(XmlDocument, EncodingFromDeclarationThenCharsetThenUtf8)
