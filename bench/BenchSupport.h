@@ -1,6 +1,8 @@
 #pragma once
 // Shared by the benchmarks: timing, the median of runs, and the one result line each
 // benchmark prints ("ratio ... goal ... met|MISSED"), which scripts/bench.sh collects.
+#include "platform/ProcessTable.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QElapsedTimer>
@@ -29,36 +31,15 @@ inline double cpuSeconds()
 // child ending meanwhile still counts.
 inline double processTreeCpuSeconds()
 {
-    struct Entry {
-        qint64 parent = 0;
-        double ticks = 0;
-    };
-    QHash<qint64, Entry> all;
-    const QStringList pids = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString &name : pids) {
-        bool isPid = false;
-        const qint64 pid = name.toLongLong(&isPid);
-        if (!isPid)
-            continue;
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(name));
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray line = stat.readAll();
-        const qsizetype close = line.lastIndexOf(')');
-        if (close < 0)
-            continue;
-        // After "pid (comm) ": state ppid ... utime(14) stime cutime cstime, counted from 1.
-        const QList<QByteArray> f = line.mid(close + 2).split(' ');
-        if (f.size() < 15)
-            continue;
-        all.insert(pid, {f[1].toLongLong(), f[11].toDouble() + f[12].toDouble() + f[13].toDouble() + f[14].toDouble()});
-    }
+    QHash<qint64, ProcessEntry> all;
+    for (const ProcessEntry &p : ReadProcessTable())
+        all.insert(p.pid, p);
     const qint64 self = ::getpid();
     double ticks = 0;
     for (auto it = all.cbegin(); it != all.cend(); ++it) {
         for (qint64 p = it.key(), depth = 0; p > 1 && depth < 64; p = all.value(p).parent, ++depth)
             if (p == self) {
-                ticks += it.value().ticks;
+                ticks += it.value().cpuTicks;
                 break;
             }
     }

@@ -291,8 +291,8 @@
         <translation>パスワードの保護 (libsodium) を開始できませんでした。</translation>
     </message>
     <message>
-        <source>The folder &quot;%1&quot; for the password key could not be created: %2</source>
-        <translation>パスワードの鍵のフォルダー「%1」を作れませんでした: %2</translation>
+        <source>The folder &quot;%1&quot; could not be created: %2. Check that you may write to the folder above it.</source>
+        <translation>フォルダー「%1」を作れませんでした: %2。その上のフォルダーに書き込めるか確かめてください。</translation>
     </message>
     <message>
         <source>The password key &quot;%1&quot; could not be read: %2</source>

@@ -2,6 +2,7 @@
 
 #include "platform/Errors.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -25,7 +26,10 @@ void MakePrivateFolders(const QString &path)
         const QString why = QString::fromLocal8Bit(std::strerror(errno));
         if (QFileInfo(current).isDir()) // made by another process meanwhile
             continue;
-        throw FileError(QStringLiteral("The folder \"%1\" could not be created: %2").arg(current, why));
+        throw FileError(QCoreApplication::translate(
+                            "Files", "The folder \"%1\" could not be created: %2. Check that you may write to the "
+                                     "folder above it.")
+                            .arg(current, why));
     }
 }
 

@@ -5,7 +5,7 @@
 #include "platform/CurlTransfer.h"
 #include "platform/Errors.h"
 #include "platform/NetworkMessages.h"
-#include "platform/NetworkMessages.h"
+#include "platform/ProcessTable.h"
 #include "platform/RunControl.h"
 #include "platform/Settings.h"
 
@@ -119,27 +119,11 @@ bool processGroupAlive(pid_t group)
 {
     if (::kill(-group, 0) != 0 && errno != EPERM)
         return false;
-    QDir proc(QStringLiteral("/proc"));
-    if (!proc.exists())
+    if (!QDir(QStringLiteral("/proc")).exists())
         return true;
-    const QStringList entries = proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString &entry : entries) {
-        bool isPid = false;
-        entry.toInt(&isPid);
-        if (!isPid)
-            continue;
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;
-        // pid (comm) state ppid pgrp ...; comm may hold blanks and parentheses.
-        const QByteArray line = stat.readAll();
-        const qsizetype close = line.lastIndexOf(')');
-        if (close < 0)
-            continue;
-        const QList<QByteArray> fields = line.mid(close + 2).split(' ');
-        if (fields.size() > 2 && fields[2].toInt() == group && fields[0] != "Z" && fields[0] != "X")
+    for (const ProcessEntry &p : ReadProcessTable())
+        if (p.group == group && p.state != 'Z' && p.state != 'X')
             return true;
-    }
     return false;
 }
 

@@ -26,6 +26,13 @@ inline QMap<QString, QString> testWordPress()
     return values;
 }
 
+// The same values, read once per test program.
+inline const QMap<QString, QString> &testBlog()
+{
+    static const QMap<QString, QString> values = testWordPress();
+    return values;
+}
+
 // Resident memory of this process in KiB (/proc/self/statm).
 inline long residentKiB()
 {

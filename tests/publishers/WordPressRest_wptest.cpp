@@ -26,27 +26,21 @@ using namespace vellumar::test;
 
 namespace {
 
-const QMap<QString, QString> &blog()
-{
-    static const QMap<QString, QString> values = testWordPress(); // what start.sh wrote
-    return values;
-}
-
 class WordPressRest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_FALSE(blog().value("VELLUMAR_WP_REST_URL").isEmpty())
+        ASSERT_FALSE(testBlog().value("VELLUMAR_WP_REST_URL").isEmpty())
             << "no test WordPress: the fixture wordpress_start did not write " << qEnvironmentVariable("VELLUMAR_WP_ENV").toStdString();
-        url = blog().value("VELLUMAR_WP_REST_URL");
-        appPass = blog().value("VELLUMAR_WP_ADMIN_APP_PASS");
+        url = testBlog().value("VELLUMAR_WP_REST_URL");
+        appPass = testBlog().value("VELLUMAR_WP_ADMIN_APP_PASS");
         // WordPress shows it in groups of four with blanks between; so it is typed.
         ASSERT_TRUE(appPass.contains(QLatin1Char(' '))) << appPass.toStdString();
     }
 
     PostRequest article(const QString &title, const QString &category, const QString &note) const
     {
-        return {blog().value("VELLUMAR_WP_ADMIN_USER"), appPass, QStringLiteral("Vellumar test blog"), url, category, title,
+        return {testBlog().value("VELLUMAR_WP_ADMIN_USER"), appPass, QStringLiteral("Vellumar test blog"), url, category, title,
                 composeBody(note, QString(), QString())};
     }
 
@@ -56,7 +50,7 @@ protected:
         const QUrl u(url);
         httplib::Client client(u.host().toStdString(), u.port());
         client.set_read_timeout(30, 0);
-        client.set_basic_auth(blog().value("VELLUMAR_WP_ADMIN_USER").toStdString(), appPass.toStdString());
+        client.set_basic_auth(testBlog().value("VELLUMAR_WP_ADMIN_USER").toStdString(), appPass.toStdString());
         auto result = client.Get("/wp-json/" + route);
         return result ? QJsonDocument::fromJson(QByteArray::fromStdString(result->body)) : QJsonDocument();
     }
@@ -131,7 +125,7 @@ TEST_F(WordPressRest, PublishesUnderTheChosenCategory)
 TEST_F(WordPressRest, AnUnknownCategoryStillPublishesAndSaysSoUnderTheCompletionMessage)
 {
     InMemoryEditorFields fields;
-    fields.setText(Field::Id, blog().value("VELLUMAR_WP_ADMIN_USER"));
+    fields.setText(Field::Id, testBlog().value("VELLUMAR_WP_ADMIN_USER"));
     fields.setText(Field::Pass, appPass);
     fields.setText(Field::Url, url);
     fields.setText(Field::Combo1, QStringLiteral("Sport"));
@@ -162,12 +156,12 @@ TEST_F(WordPressRest, ARefusedLoginIsReportedAndNothingIsPublished)
     };
     const QList<Case> cases = {
         // Debian's WordPress 6.1 answers a wrong application password with 401 rest_cannot_create.
-        {blog().value("VELLUMAR_WP_ADMIN_USER"), QStringLiteral("abcd efgh ijkl mnop qrst uvwx"),
+        {testBlog().value("VELLUMAR_WP_ADMIN_USER"), QStringLiteral("abcd efgh ijkl mnop qrst uvwx"),
          {QStringLiteral("did not accept"), QStringLiteral("HTTP status 401")}},
         // The login password is no application password.
-        {blog().value("VELLUMAR_WP_ADMIN_USER"), blog().value("VELLUMAR_WP_ADMIN_PASS"),
+        {testBlog().value("VELLUMAR_WP_ADMIN_USER"), testBlog().value("VELLUMAR_WP_ADMIN_PASS"),
          {QStringLiteral("did not accept"), QStringLiteral("HTTP status 401")}},
-        {blog().value("VELLUMAR_WP_SUBSCRIBER_USER"), blog().value("VELLUMAR_WP_SUBSCRIBER_APP_PASS"),
+        {testBlog().value("VELLUMAR_WP_SUBSCRIBER_USER"), testBlog().value("VELLUMAR_WP_SUBSCRIBER_APP_PASS"),
          {QStringLiteral("may not publish"), QStringLiteral("rest_cannot_create"), QStringLiteral("HTTP status 403")}},
     };
     for (const Case &c : cases) {
@@ -199,7 +193,7 @@ TEST_F(WordPressRest, TheCategoryListFillsCombo1InTheBlogsOrder)
         blogOrder << ReplaceAll(c.toObject().value("name").toString(), QStringLiteral("&amp;"), QStringLiteral("&"));
 
     InMemoryEditorFields fields;
-    fields.setText(Field::Id, blog().value("VELLUMAR_WP_ADMIN_USER"));
+    fields.setText(Field::Id, testBlog().value("VELLUMAR_WP_ADMIN_USER"));
     fields.setText(Field::Pass, appPass);
     fields.setText(Field::Url, url + QStringLiteral("wp/v2"));
     fields.setCategoryItems({QStringLiteral("old")});

@@ -24,21 +24,15 @@ using namespace vellumar::test;
 
 namespace {
 
-const QMap<QString, QString> &blog()
-{
-    static const QMap<QString, QString> values = testWordPress(); // what start.sh wrote
-    return values;
-}
-
 class WordPress : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_FALSE(blog().value("VELLUMAR_WP_URL").isEmpty())
+        ASSERT_FALSE(testBlog().value("VELLUMAR_WP_URL").isEmpty())
             << "no test WordPress: the fixture wordpress_start did not write " << qEnvironmentVariable("VELLUMAR_WP_ENV").toStdString();
-        url = blog().value("VELLUMAR_WP_URL");
-        admin = blog().value("VELLUMAR_WP_ADMIN_USER");
-        adminPass = blog().value("VELLUMAR_WP_ADMIN_PASS");
+        url = testBlog().value("VELLUMAR_WP_URL");
+        admin = testBlog().value("VELLUMAR_WP_ADMIN_USER");
+        adminPass = testBlog().value("VELLUMAR_WP_ADMIN_PASS");
     }
 
     PostRequest article(const QString &title, const QString &category, const QString &note) const
@@ -160,7 +154,7 @@ TEST_F(WordPress, ARefusedLoginIsReportedAndNothingIsPublished)
     };
     const QList<Case> cases = {
         {admin, QStringLiteral("wrong password"), QStringLiteral("Incorrect username or password. (fault 403)")},
-        {blog().value("VELLUMAR_WP_SUBSCRIBER_USER"), blog().value("VELLUMAR_WP_SUBSCRIBER_PASS"), QStringLiteral("(fault 401)")},
+        {testBlog().value("VELLUMAR_WP_SUBSCRIBER_USER"), testBlog().value("VELLUMAR_WP_SUBSCRIBER_PASS"), QStringLiteral("(fault 401)")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.user.toStdString());
