@@ -26,7 +26,7 @@ inline double cpuSeconds()
         + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-// CPU seconds of this process and all its descendants (ChromeDriver, Chromium, ...), from
+// CPU seconds of this process and all its descendants (Chromium's processes), from
 // /proc: each live member's own time plus that of the children it has reaped, so that a
 // child ending meanwhile still counts.
 inline double processTreeCpuSeconds()

@@ -1,5 +1,5 @@
 // Page waits in real headless Chromium:
-// - the CPU of the whole process tree (this program, ChromeDriver, Chromium) per wall
+// - the CPU of the whole process tree (this program and Chromium's processes) per wall
 //   second during a pending 5 s page load after a submit, waited for with WaitForPage,
 //   against the same browser after the same submit while nobody asks it anything until
 //   the page is there; interleaved pairs, medians;
@@ -13,7 +13,7 @@
 #include "fakes/TempFolder.h"
 #include "fakes/TestSettings.h"
 #include "platform/Browser.h"
-#include "platform/WebDriverSession.h"
+#include "platform/BrowserSession.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -75,7 +75,6 @@ int main(int argc, char **argv)
     }
 
     Browser browser(settings, Browser::Visibility::Hidden);
-    std::printf("browser events: %s\n", browser.session().events() ? "WebDriver BiDi" : "none (polling)");
     auto open = [&](const char *path) {
         browser.navigate(site.url(path));
         WaitForPage(browser);

@@ -11,7 +11,7 @@ BUILD_PACKAGES=(
   libcpp-httplib-dev libgtest-dev libgmock-dev
 )
 RUNTIME_PACKAGES=(
-  chromium chromium-driver
+  chromium
   fontconfig fonts-ipafont-gothic fonts-ipafont-mincho
 )
 # WordPress with MariaDB and PHP for the XML-RPC tests. php8.2-cgi and mini-httpd come

@@ -48,10 +48,6 @@
         <translation>このユーザーでは Chromium のサンドボックスを起動できません。このシステムでは一般ユーザーがユーザー名前空間を作れず (%1)、%2 も setuid root でインストールされていません。Debian のパッケージ chromium-sandbox をインストールする (apt install chromium-sandbox) か、一般ユーザーにユーザー名前空間を許可してください (sysctl user.max_user_namespaces。コンテナーではその seccomp または AppArmor のプロファイル)。</translation>
     </message>
     <message>
-        <source>Install the Debian packages chromium and chromium-driver (apt install chromium chromium-driver).</source>
-        <translation>Debian のパッケージ chromium と chromium-driver をインストールしてください (apt install chromium chromium-driver)。</translation>
-    </message>
-    <message>
         <source>%1 was not found at &quot;%2&quot; (setting %3). %4</source>
         <translation>%1 が「%2」に見つかりません (設定 %3)。%4</translation>
     </message>
@@ -60,36 +56,8 @@
         <translation>%1 がこのコンピューターに見つかりません。%2</translation>
     </message>
     <message>
-        <source>No loopback port could be found for ChromeDriver.</source>
-        <translation>ChromeDriver に使えるループバックのポートが見つかりません。</translation>
-    </message>
-    <message>
         <source>No private profile folder could be made for the browser: %1</source>
         <translation>ブラウザー用の専用プロファイルフォルダーを作れませんでした: %1</translation>
-    </message>
-    <message>
-        <source>The connection to ChromeDriver could not be set up.</source>
-        <translation>ChromeDriver との接続を準備できませんでした。</translation>
-    </message>
-    <message>
-        <source>Chromium could not be started. %1</source>
-        <translation>Chromium を起動できませんでした。%1</translation>
-    </message>
-    <message>
-        <source>ChromeDriver did not open a browser session. %1</source>
-        <translation>ChromeDriver がブラウザーのセッションを開きませんでした。%1</translation>
-    </message>
-    <message>
-        <source>ChromeDriver could not be started: %1</source>
-        <translation>ChromeDriver を起動できませんでした: %1</translation>
-    </message>
-    <message>
-        <source>ChromeDriver could not be started (it ended at once). %1</source>
-        <translation>ChromeDriver を起動できませんでした (すぐに終了しました)。%1</translation>
-    </message>
-    <message>
-        <source>ChromeDriver did not answer on its port. %1</source>
-        <translation>ChromeDriver がポートで応答しませんでした。%1</translation>
     </message>
     <message>
         <source>The browser stopped answering.</source>

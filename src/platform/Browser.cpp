@@ -1,11 +1,10 @@
 #include "platform/Browser.h"
 
-#include "platform/BrowserEvents.h"
 #include "platform/Errors.h"
 #include "platform/NetworkMessages.h"
 #include "platform/RunControl.h"
 #include "platform/Settings.h"
-#include "platform/WebDriverSession.h"
+#include "platform/BrowserSession.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -17,20 +16,12 @@
 namespace vellumar {
 namespace {
 
-// ChromeDriver gave up waiting for a page load (its error code "timeout", which the
-// session puts first on the detail line).
-bool isDriverTimeout(const BrowserError &e)
-{
-    return detailText(e.message()).startsWith(QLatin1String("timeout"));
-}
-
-using Mode = WebDriverSession::ExecMode;
+using Mode = BrowserSession::ExecMode;
 
 // How long after an action that left its page complete and unchanged the action counts
-// as not navigating; the poll interval when the browser gives no events; and the check
-// between events, rarer while a navigation is under way (its end always brings one).
+// as not navigating; and the check between events, rarer while a navigation is under way
+// (its end always brings one).
 constexpr qint64 kNoNavigationMs = 300;
-constexpr int kPollMs = 50;
 constexpr int kEventRecheckMs = 1000;
 constexpr int kPendingRecheckMs = 5000;
 
@@ -111,17 +102,17 @@ bool isJavaScriptUrl(const QString &url)
 
 // --- Element ---
 
-Element::Element(std::shared_ptr<WebDriverSession> session, QString reference, QString description)
+Element::Element(std::shared_ptr<BrowserSession> session, QString reference, QString description)
     : m_session(std::move(session)), m_reference(std::move(reference)), m_description(std::move(description))
 {
 }
 
 namespace {
 
-QJsonValue run(WebDriverSession &session, const Element &e, const QString &script, QJsonArray extra = {},
+QJsonValue run(BrowserSession &session, const Element &e, const QString &script, QJsonArray extra = {},
                Mode mode = Mode::Query)
 {
-    QJsonArray args{WebDriverSession::elementArg(e.reference())};
+    QJsonArray args{BrowserSession::elementArg(e.reference())};
     for (const QJsonValue &v : extra)
         args.append(v);
     return session.execute(script, args, e.description(), mode);
@@ -134,7 +125,7 @@ QJsonValue run(WebDriverSession &session, const Element &e, const QString &scrip
 
 // Runs script on the element and returns its answer; a script answers null when the
 // element lacks member, which is then the error.
-QJsonValue runOnMember(WebDriverSession &session, const Element &e, const char *member, const QString &script,
+QJsonValue runOnMember(BrowserSession &session, const Element &e, const char *member, const QString &script,
                        QJsonArray extra = {})
 {
     const QJsonValue v = run(session, e, script, std::move(extra));
@@ -241,8 +232,8 @@ Element Form::element(const QString &name) const
     const QJsonValue v = m_form.session()->execute(
         QStringLiteral("var e = arguments[0].elements.namedItem(arguments[1]); "
                        "if (e && !(e instanceof Element)) e = e[0]; return e || null;"),
-        QJsonArray{WebDriverSession::elementArg(m_form.reference()), name}, m_form.description());
-    const QString ref = WebDriverSession::referenceOf(v);
+        QJsonArray{BrowserSession::elementArg(m_form.reference()), name}, m_form.description());
+    const QString ref = BrowserSession::referenceOf(v);
     if (ref.isEmpty())
         throw BrowserError(QCoreApplication::translate("Browser", "The %1 has no field %2.").arg(m_form.description(), quoted(name)));
     return Element(m_form.session(), ref, QCoreApplication::translate("Browser", "field %1 of the %2").arg(quoted(name), m_form.description()));
@@ -250,12 +241,12 @@ Element Form::element(const QString &name) const
 
 void Form::submit()
 {
-    WebDriverSession &s = *m_form.session();
+    BrowserSession &s = *m_form.session();
     const QString token = s.beginAction();
     // Through the prototype, so that a field named "submit" cannot hide the method.
     s.execute(QStringLiteral("document.__vellumarToken = arguments[1]; "
                              "HTMLFormElement.prototype.submit.call(arguments[0]);"),
-              QJsonArray{WebDriverSession::elementArg(m_form.reference()), token}, m_form.description(),
+              QJsonArray{BrowserSession::elementArg(m_form.reference()), token}, m_form.description(),
               Mode::Action);
     s.actionEnded();
 }
@@ -264,10 +255,10 @@ void Form::submit()
 
 namespace {
 
-Element elementOrThrow(const std::shared_ptr<WebDriverSession> &session, const QJsonValue &v, const QString &description,
+Element elementOrThrow(const std::shared_ptr<BrowserSession> &session, const QJsonValue &v, const QString &description,
                        const QString &missing)
 {
-    const QString ref = WebDriverSession::referenceOf(v);
+    const QString ref = BrowserSession::referenceOf(v);
     if (ref.isEmpty())
         throw BrowserError(missing);
     return Element(session, ref, description);
@@ -321,14 +312,14 @@ QList<Element> Document::links() const
     QList<Element> result;
     result.reserve(refs.size());
     for (qsizetype i = 0; i < refs.size(); ++i)
-        result.append(Element(m_session, WebDriverSession::referenceOf(refs.at(i)), QCoreApplication::translate("Browser", "link %1").arg(i)));
+        result.append(Element(m_session, BrowserSession::referenceOf(refs.at(i)), QCoreApplication::translate("Browser", "link %1").arg(i)));
     return result;
 }
 
 // --- Browser ---
 
 Browser::Browser(const Settings &settings, Visibility visibility)
-    : m_session(std::make_shared<WebDriverSession>(settings, visibility == Visibility::Hidden))
+    : m_session(std::make_shared<BrowserSession>(settings, visibility == Visibility::Hidden))
 {
 }
 
@@ -354,33 +345,8 @@ void Browser::navigate(const QString &url)
         return;
     }
     m_session->stampToken();
-    BrowserEvents *events = m_session->events();
-    const quint64 failuresBefore = events ? events->failures() : 0;
-    try {
-        m_session->command("POST", QStringLiteral("url"), QJsonObject{{QStringLiteral("url"), url}});
-    } catch (const BrowserError &e) {
-        // A page still loading when the driver gives up is left loading; WaitForPage
-        // goes on waiting for it.
-        if (!isDriverTimeout(e))
-            throw BrowserError(describePageLoadFailure(url, detailText(e.message())));
-    }
+    m_session->navigate(url);
     m_session->actionEnded();
-    if (!events)
-        return; // the driver held the command until the page had loaded, or failed
-    // The driver answers at once: wait for the page here, as the driver would have, so
-    // that an address that cannot be reached is told as such.
-    WaitForPage(*this);
-    if (events->failures() == failuresBefore)
-        return;
-    // A failed navigation shows the browser's error page. A network error (no answer,
-    // unknown host) fails the call, as the driver's own wait did; an HTTP error status
-    // with an empty body is a page like any other.
-    const QString code = m_session
-                             ->execute(QStringLiteral("var e = document.querySelector('.error-code'); "
-                                                      "return e ? String(e.textContent).trim() : '';"))
-                             .toString();
-    if (code.startsWith(QLatin1String("ERR_")))
-        throw BrowserError(describePageLoadFailure(url, QStringLiteral("net::") + code));
 }
 
 void Browser::setVisible(bool visible)
@@ -389,10 +355,7 @@ void Browser::setVisible(bool visible)
         return;
     // A headed window is on screen from the start; hiding it minimises it and showing
     // it again restores it.
-    if (visible)
-        m_session->command("POST", QStringLiteral("window/rect"), QJsonObject{});
-    else
-        m_session->command("POST", QStringLiteral("window/minimize"), QJsonObject{});
+    m_session->setMinimised(!visible);
     m_visible = visible;
 }
 
@@ -403,18 +366,13 @@ bool Browser::busy() const
 
 QString Browser::locationUrl() const
 {
-    return m_session->command("GET", QStringLiteral("url")).toString();
+    return m_session->currentUrl();
 }
 
 void Browser::refresh()
 {
     m_session->stampToken();
-    try {
-        m_session->command("POST", QStringLiteral("refresh"), QJsonObject{});
-    } catch (const BrowserError &e) {
-        if (!isDriverTimeout(e))
-            throw;
-    }
+    m_session->reload();
     m_session->actionEnded();
 }
 
@@ -434,63 +392,54 @@ Document Browser::document() const
 
 void WaitForPage(Browser &browser)
 {
-    WebDriverSession &s = browser.session();
-    BrowserEvents *events = s.events();
+    BrowserSession &s = browser.session();
+    const PageEvents &events = s.events();
     const QString token = s.token();
     for (;;) {
         RunControl::throwIfStopRequested();
         // A navigation that started after the action has loaded: the action's page is
         // there (its readyState is complete at its load event), no need to ask.
-        if (events && events->lastLoadStartedAt() >= s.actionBeganAt() && s.actionBeganAt() > 0)
+        if (events.lastLoadStartedAt >= s.actionBeganAt() && s.actionBeganAt() > 0)
             return;
         // One under way since the action: sleep until its end, asking nothing meanwhile
         // unless no event comes for a long while.
-        if (events && events->navigationPending() && events->lastStartedAt() >= s.actionBeganAt()) {
-            const quint64 seen = events->events();
-            events->waitForEvent(seen, kPendingRecheckMs);
-            if (events->events() != seen)
+        if (events.pending && events.lastStartedAt >= s.actionBeganAt()) {
+            const quint64 seen = events.events;
+            s.waitForEvent(seen, kPendingRecheckMs);
+            if (events.events != seen)
                 continue;
         }
         // An action starts its navigation at once or within moments: give it that time
         // before asking the page, so that a navigating action is never asked about.
-        if (events && events->connected() && events->lastStartedAt() < s.actionBeganAt()
-            && s.msSinceAction() >= 0 && s.msSinceAction() < kNoNavigationMs) {
-            events->waitForEvent(events->events(), int(kNoNavigationMs - s.msSinceAction()));
-            if (events->lastStartedAt() >= s.actionBeganAt())
+        if (events.lastStartedAt < s.actionBeganAt() && s.msSinceAction() >= 0 && s.msSinceAction() < kNoNavigationMs) {
+            s.waitForEvent(events.events, int(kNoNavigationMs - s.msSinceAction()));
+            if (events.lastStartedAt >= s.actionBeganAt())
                 continue;
         }
-        const quint64 seen = events ? events->events() : 0;
-        // Without events the driver holds this check while a navigation that has
-        // started is pending; with them it answers at once.
-        const QJsonArray state =
-            s.execute(QStringLiteral("return [document.__vellumarToken === arguments[0], document.readyState];"),
+        const quint64 seen = events.events;
+        // "1" or "0" for the action's document, then its readyState.
+        const QString state =
+            s.execute(QStringLiteral("return (document.__vellumarToken === arguments[0] ? '1' : '0') + document.readyState;"),
                       QJsonArray{token}, QString(), Mode::Poll)
-                .toArray();
-        const bool samePage = !token.isEmpty() && state.at(0).toBool();
-        const QString readyState = state.at(1).toString();
+                .toString();
+        const bool samePage = !token.isEmpty() && state.startsWith(QLatin1Char('1'));
+        const QString readyState = state.mid(1);
         const bool complete = readyState == QLatin1String("complete") || readyState == QLatin1String("error");
         // A new document has loaded.
         if (complete && !samePage)
             return;
-        if (!events || !events->connected()) {
-            // The action has had time to start a navigation and did not.
-            if (complete && s.msSinceAction() >= kNoNavigationMs)
-                return;
-            sleepInEventLoop(kPollMs);
-            continue;
-        }
         // The page is complete and unchanged and no navigation is under way: once the
         // action is old enough to have started one, it did not navigate.
-        const bool settled = complete && !events->navigationPending();
+        const bool settled = complete && !events.pending;
         if (settled && s.msSinceAction() >= kNoNavigationMs)
             return;
         // Sleep until the page's next navigation event (a start, a load, an end), or
         // until the action is old enough. A check now and then covers an event that did
         // not come.
-        int ms = events->navigationPending() ? kPendingRecheckMs : kEventRecheckMs;
+        int ms = events.pending ? kPendingRecheckMs : kEventRecheckMs;
         if (settled)
             ms = int(std::clamp<qint64>(kNoNavigationMs - s.msSinceAction(), 1, kEventRecheckMs));
-        events->waitForEvent(seen, ms);
+        s.waitForEvent(seen, ms);
     }
 }
 

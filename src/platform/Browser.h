@@ -1,10 +1,10 @@
 #pragma once
-// The scriptable browser: a real Chromium driven by ChromeDriver over WebDriver. One
-// Browser per operation; it starts its own ChromeDriver on a free loopback port and a
-// session with a private profile folder, and quits (removing the profile) when it is
-// destroyed. Every call that waits keeps the window's events flowing.
+// The scriptable browser: a real Chromium driven over the DevTools protocol. One Browser
+// per operation; it starts its own Chromium with a private profile folder, and quits
+// (removing the profile) when it is destroyed. Every call that waits keeps the window's
+// events flowing.
 //
-// Elements are handles to WebDriver element references: a field is found once, and a
+// Elements are handles to objects in the page: a field is found once, and a
 // handle to an element that has gone from the page raises BrowserError. A missing form,
 // element or member raises BrowserError naming it.
 #include <QList>
@@ -14,7 +14,7 @@
 namespace vellumar {
 
 struct Settings;
-class WebDriverSession;
+class BrowserSession;
 
 class Element {
 public:
@@ -37,13 +37,13 @@ public:
     bool selectOptionByLabel(const QString &label);
 
     // For the browser's own use.
-    Element(std::shared_ptr<WebDriverSession> session, QString reference, QString description);
+    Element(std::shared_ptr<BrowserSession> session, QString reference, QString description);
     const QString &reference() const { return m_reference; }
     const QString &description() const { return m_description; }
-    const std::shared_ptr<WebDriverSession> &session() const { return m_session; }
+    const std::shared_ptr<BrowserSession> &session() const { return m_session; }
 
 private:
-    std::shared_ptr<WebDriverSession> m_session;
+    std::shared_ptr<BrowserSession> m_session;
     QString m_reference;
     QString m_description;
 };
@@ -71,18 +71,18 @@ public:
     Form form(int position) const;
     QList<Element> links() const;
 
-    explicit Document(std::shared_ptr<WebDriverSession> session) : m_session(std::move(session)) {}
+    explicit Document(std::shared_ptr<BrowserSession> session) : m_session(std::move(session)) {}
 
 private:
-    std::shared_ptr<WebDriverSession> m_session;
+    std::shared_ptr<BrowserSession> m_session;
 };
 
 class Browser {
 public:
     enum class Visibility { Hidden, Visible };
 
-    // Starts ChromeDriver and a browser session. Throws BrowserError with what to install
-    // when Chromium or ChromeDriver cannot be found or started.
+    // Starts Chromium and opens its page. Throws BrowserError with what to install when
+    // Chromium cannot be found or started.
     Browser(const Settings &settings, Visibility visibility);
     ~Browser();
     Browser(const Browser &) = delete;
@@ -105,19 +105,18 @@ public:
 
     // For WaitForPage: the token stamped on the current document before an action that
     // may navigate.
-    WebDriverSession &session() const { return *m_session; }
+    BrowserSession &session() const { return *m_session; }
 
 private:
-    std::shared_ptr<WebDriverSession> m_session;
+    std::shared_ptr<BrowserSession> m_session;
     bool m_visible = true;
 };
 
 // Waits until the action last started in the browser (navigate, submit, click, a
 // javascript: URL, fireEvent, refresh) has loaded its page, or has turned out not to
 // navigate (its page still complete 0.3 s after it). Sleeps in the event loop until the
-// browser's next load event (checking every 50 ms when the browser gives no events), so
-// window events are handled and no CPU is spent. No time limit; throws RunStopped on a
-// stop request.
+// browser's next navigation event, so window events are handled and no CPU is spent. No
+// time limit; throws RunStopped on a stop request.
 void WaitForPage(Browser &browser);
 
 // Waits at least ms milliseconds on an event-loop timer, handling window events; 0 or

@@ -2,7 +2,7 @@
 // Whether Chromium can start its sandbox for a user other than root (root runs it with
 // --no-sandbox). Chromium needs either user namespaces or Debian's setuid helper
 // chrome-sandbox (package chromium-sandbox) next to its binary; without both it exits at
-// once and ChromeDriver only reports that after a minute.
+// once, saying why only on its error output.
 #include <QString>
 
 namespace vellumar {

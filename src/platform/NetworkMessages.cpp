@@ -100,9 +100,9 @@ QString describeTransferFailure(int curlCode, const QString &url, const QString 
     return cause + detailLine(libraryText);
 }
 
-QString describePageLoadFailure(const QString &url, const QString &driverText)
+QString describePageLoadFailure(const QString &url, const QString &browserText)
 {
-    // Chromium's network error names, as ChromeDriver reports them, to libcurl's codes.
+    // Chromium's network error names, as the browser reports them, to libcurl's codes.
     static const struct {
         const char *name;
         int code;
@@ -123,18 +123,18 @@ QString describePageLoadFailure(const QString &url, const QString &driverText)
     };
     int code = -1;
     for (const auto &e : errors) {
-        if (driverText.contains(QLatin1String(e.name))) {
+        if (browserText.contains(QLatin1String(e.name))) {
             code = e.code;
             break;
         }
     }
     if (code == CURLE_OPERATION_TIMEDOUT)
         return QCoreApplication::translate("Network", "\"%1\" did not answer in time.").arg(shownAddress(url))
-            + detailLine(driverText);
+            + detailLine(browserText);
     if (code < 0)
         return QCoreApplication::translate("Network", "The page \"%1\" could not be opened.").arg(shownAddress(url))
-            + detailLine(driverText);
-    return describeTransferFailure(code, url, driverText, 0);
+            + detailLine(browserText);
+    return describeTransferFailure(code, url, browserText, 0);
 }
 
 QString describeHttpStatus(const QString &url, int status)

@@ -10,8 +10,8 @@ namespace vellumar {
 
 // libcurl's result code curlCode for url; libraryText is libcurl's own description.
 QString describeTransferFailure(int curlCode, const QString &url, const QString &libraryText, int timeoutSeconds);
-// The browser could not load url; driverText is ChromeDriver's error ("net::ERR_...").
-QString describePageLoadFailure(const QString &url, const QString &driverText);
+// The browser could not load url; browserText is the browser's error ("net::ERR_...").
+QString describePageLoadFailure(const QString &url, const QString &browserText);
 // The server at url answered with an HTTP error status.
 QString describeHttpStatus(const QString &url, int status);
 // The address as a message shows it.

@@ -82,7 +82,6 @@ Settings Settings::load(const QString &iniPath)
         {"ids/rakuten_developer_id", &Settings::rakutenDeveloperId},
         {"ids/rakuten_affiliate_id", &Settings::rakutenAffiliateId},
         {"browser/chromium", &Settings::chromiumPath},
-        {"browser/chromedriver", &Settings::chromedriverPath},
         {"browser/host_resolver_rules", &Settings::hostResolverRules},
         {"ui/language", &Settings::uiLanguage},
     };

@@ -33,7 +33,6 @@ struct Settings {
 
     // browser/*: empty paths mean "find on PATH" (Debian's chromium binary first).
     QString chromiumPath;
-    QString chromedriverPath;
     enum class Headless { Auto, Always };
     Headless headless = Headless::Auto;
     // browser/host_resolver_rules: passed to Chromium as --host-resolver-rules when set

@@ -4,20 +4,22 @@
 #include "fakes/TempFolder.h"
 #include "fakes/TestSettings.h"
 #include "platform/Browser.h"
-#include "platform/BrowserEvents.h"
 #include "platform/Errors.h"
+#include "platform/ProcessTable.h"
 #include "platform/RunControl.h"
-#include "platform/WebDriverSession.h"
+#include "platform/BrowserSession.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <thread>
 #include <memory>
 
 using namespace vellumar;
@@ -223,13 +225,11 @@ TEST_F(BrowserTest, WaitForPageAfterEachKindOfAction)
 // event comes long after its document is there (a slow image) is waited for to the end.
 TEST_F(BrowserTest, WaitsSleepOnTheBrowsersLoadEvents)
 {
-    BrowserEvents *events = browser->session().events();
-    ASSERT_NE(events, nullptr);
-    ASSERT_TRUE(events->connected());
+    const PageEvents &events = browser->session().events();
     site->setPage("/loaded", "<html><body>l</body></html>");
-    const quint64 before = events->loads();
+    const quint64 before = events.loads;
     open("/loaded");
-    EXPECT_GT(events->loads(), before);
+    EXPECT_GT(events.loads, before);
 
     site->setPage("/picture", "<html><body><p id=\"text\">t</p><img src=\"/slow-image\"></body></html>");
     site->setPage("/slow-image", "not an image", 900);
@@ -306,12 +306,9 @@ TEST(BrowserLifecycle, MissingChromiumSaysWhatToInstall)
         Browser b(settings, Browser::Visibility::Hidden);
         FAIL() << "a browser started without Chromium";
     } catch (const BrowserError &e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("chromium and chromium-driver"))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("apt install chromium"))) << e.message().toStdString();
         EXPECT_TRUE(e.message().contains(settings.chromiumPath));
     }
-    settings.chromiumPath.clear();
-    settings.chromedriverPath = folder.file(QStringLiteral("no-such-driver"));
-    EXPECT_THROW(Browser(settings, Browser::Visibility::Hidden), BrowserError);
 }
 
 TEST(BrowserLifecycle, LeavesNoProcessOrProfileBehind)
@@ -320,7 +317,7 @@ TEST(BrowserLifecycle, LeavesNoProcessOrProfileBehind)
     TempFolder folder;
     PageSite site;
     site.setPage("/", "<html><body>hello</body></html>");
-    pid_t driver = -1;
+    pid_t chromium = -1;
     QString profile;
     auto processesUsing = [](const QString &text) {
         QProcess pgrep;
@@ -335,93 +332,108 @@ TEST(BrowserLifecycle, LeavesNoProcessOrProfileBehind)
         b.navigate(site.url("/"));
         WaitForPage(b);
         std::printf("[ measured ] headless browser to its first page: %lld ms\n", static_cast<long long>(timer.elapsed()));
-        driver = b.session().driverPid();
+        chromium = b.session().browserPid();
         profile = b.session().profileFolder();
-        ASSERT_GT(driver, 0);
+        ASSERT_GT(chromium, 0);
         ASSERT_TRUE(QDir(profile).exists());
         EXPECT_FALSE(processesUsing(profile).isEmpty()); // Chromium runs with this profile
         EXPECT_TRUE(b.session().headless());
     }
-    EXPECT_NE(::kill(driver, 0), 0);
+    EXPECT_NE(::kill(chromium, 0), 0);
     EXPECT_TRUE(processesUsing(profile).isEmpty());
     EXPECT_FALSE(QDir(profile).exists());
 
     // quit() ends it too, and the members then say so.
     Browser b(testSettings(folder.path()), Browser::Visibility::Hidden);
-    driver = b.session().driverPid();
+    chromium = b.session().browserPid();
     b.quit();
-    EXPECT_NE(::kill(driver, 0), 0);
+    EXPECT_NE(::kill(chromium, 0), 0);
     EXPECT_THROW(b.document(), BrowserError);
 }
 
-// ChromeDriver's port is found free and then handed over, so another program can take it
-// in between. The driver here is a wrapper that lets a listener take the port it is given
-// before the real ChromeDriver starts on it, for the first calls (or for every call).
-TEST(BrowserLifecycle, AFreshPortIsTriedWhenChromeDriversPortIsTaken)
+// A Chromium that ends as it starts is told at once, with what to install, rather than
+// after the minute a browser may take to come up.
+TEST(BrowserLifecycle, AChromiumThatEndsAtOnceIsToldAtOnce)
 {
-    qputenv("VELLUMAR_TEST", "1");
     TempFolder folder;
     Settings settings = testSettings(folder.path());
-    const QString realDriver = WebDriverSession::plan(settings, true).chromedriver;
-    const QString log = folder.file(QStringLiteral("ports.log"));
-    const QString wrapper = folder.file(QStringLiteral("taking-driver"));
-    auto writeWrapper = [&](int takenCalls) {
-        QFile file(wrapper);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(QStringLiteral(
-                       "#!/bin/bash\n"
-                       "port=${1#--port=}\n"
-                       "echo \"$port\" >> '%1'\n"
-                       "if [ \"$(wc -l < '%1')\" -le %2 ]; then\n"
-                       "  exec 3< <(python3 -c 'import socket,sys,time\n"
-                       "s=socket.socket(); s.bind((\"127.0.0.1\", int(sys.argv[1]))); s.listen()\n"
-                       "print(\"taken\", flush=True); time.sleep(3)' \"$port\")\n"
-                       "  read -r _ <&3\n"
-                       "fi\n"
-                       "exec '%3' \"$@\"\n")
-                       .arg(log)
-                       .arg(takenCalls)
-                       .arg(realDriver)
-                       .toUtf8());
-        file.close();
-        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QFile::remove(log);
-    };
-    auto portsTried = [&] {
-        QFile file(log);
-        if (!file.open(QIODevice::ReadOnly))
-            return QStringList();
-        return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    };
-    settings.chromedriverPath = wrapper;
-
-    // Two taken ports, then a free one: the session opens on the third.
-    writeWrapper(2);
+    settings.chromiumPath = folder.file(QStringLiteral("ending-chromium"));
     {
-        WebDriverSession session(settings, true);
-        EXPECT_TRUE(session.isOpen());
-        const QStringList ports = portsTried();
-        ASSERT_EQ(ports.size(), 3) << ports.join(QLatin1Char(' ')).toStdString();
-        EXPECT_NE(ports.at(0), ports.at(1));
-        EXPECT_NE(ports.at(1), ports.at(2));
+        QFile script(settings.chromiumPath);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nexit 3\n");
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
-
-    // Every port taken: a bounded number of tries, then the driver's early end is named.
-    writeWrapper(1000);
+    QElapsedTimer timer;
+    timer.start();
     try {
-        WebDriverSession session(settings, true);
-        FAIL() << "a session opened although every port was taken";
+        Browser b(settings, Browser::Visibility::Hidden);
+        FAIL() << "a browser started although Chromium ended";
     } catch (const BrowserError &e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("ended at once"))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("ended as soon as it was started"))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("apt install chromium"))) << e.message().toStdString();
     }
-    EXPECT_EQ(portsTried().size(), 4);
-
-    // A stop between the tries ends the start with RunStopped, without further tries.
-    writeWrapper(1000);
-    QTimer::singleShot(0, [] { RunControl::requestStop(); });
-    EXPECT_THROW(WebDriverSession(settings, true), RunStopped);
-    RunControl::clearStop();
-    EXPECT_LT(portsTried().size(), 4);
+    EXPECT_LT(timer.elapsed(), 30000);
 }
+
+bool processRuns(qint64 pid)
+{
+    for (const ProcessEntry &p : ReadProcessTable())
+        if (p.pid == pid)
+            return p.state != 'Z' && p.state != 'X';
+    return false;
+}
+
+// The other side of the next test: run as a program of its own, it starts a browser,
+// writes Chromium's process id to the file named by VELLUMAR_HOLD_BROWSER and waits to be
+// killed.
+TEST(BrowserLifecycle, HoldsABrowserUntilKilled)
+{
+    const QString pidFile = qEnvironmentVariable("VELLUMAR_HOLD_BROWSER");
+    if (pidFile.isEmpty())
+        GTEST_SKIP() << "only run by ABrowserEndsWithTheProgram";
+    TempFolder folder;
+    Browser b(testSettings(folder.path()), Browser::Visibility::Hidden);
+    QFile file(pidFile + QStringLiteral(".part"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray::number(b.session().browserPid()));
+    file.close();
+    ASSERT_TRUE(file.rename(pidFile));
+    std::this_thread::sleep_for(std::chrono::seconds(120));
+}
+
+// A program that is killed cannot end its browser: Chromium then ends by itself, as its
+// end of the pipe closes.
+TEST(BrowserLifecycle, ABrowserEndsWithTheProgram)
+{
+    TempFolder folder;
+    const QString pidFile = folder.file(QStringLiteral("chromium.pid"));
+    QProcess holder;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("VELLUMAR_HOLD_BROWSER"), pidFile);
+    holder.setProcessEnvironment(env);
+    holder.setProcessChannelMode(QProcess::ForwardedChannels);
+    holder.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=BrowserLifecycle.HoldsABrowserUntilKilled")});
+    ASSERT_TRUE(holder.waitForStarted());
+    QElapsedTimer timer;
+    timer.start();
+    while (!QFile::exists(pidFile) && holder.state() == QProcess::Running && timer.elapsed() < 60000)
+        QThread::msleep(20);
+    QFile file(pidFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "the holder wrote no process id";
+    const qint64 chromium = file.readAll().toLongLong();
+    ASSERT_GT(chromium, 0);
+    EXPECT_TRUE(processRuns(chromium));
+    holder.kill();
+    holder.waitForFinished();
+    timer.restart();
+    while (processRuns(chromium) && timer.elapsed() < 30000)
+        QThread::msleep(20);
+    EXPECT_FALSE(processRuns(chromium)) << "Chromium outlived the program that started it";
+    if (processRuns(chromium))
+        ::kill(pid_t(chromium), SIGKILL);
+}
+
 
 } // namespace

@@ -2,7 +2,7 @@
 // admin sites and the program's Japanese catalogue: the headline names the service, the
 // next line the page step, then the browser's finding, the likely cause (the address is
 // not the login page, the login was refused, the service's page has changed) with its
-// remedy, and ChromeDriver's or the browser's own text on the last "詳細:" line.
+// remedy, and the browser's own text on the last "詳細:" line.
 #include "fakes/FaultServer.h"
 #include "fakes/Fc2Site.h"
 #include "fakes/FakeSite.h"

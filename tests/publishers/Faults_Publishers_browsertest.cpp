@@ -1,6 +1,6 @@
 // The fault table of the browser publishers: for each of JUGEM, FC2, DTI blog and Seesaa,
 // a blog that is down, answers HTTP 500, is too slow, or shows a page without the expected
-// form, and a Chromium or ChromeDriver that is missing, each end in a BrowserError with a
+// form, and a Chromium that is missing, each end in a BrowserError with a
 // readable message; no browser is left running and no file descriptor open.
 #include "model/PostRequest.h"
 #include "fakes/FaultServer.h"
@@ -36,7 +36,7 @@ const Publisher kPublishers[] = {
     {"Seesaa", PublishSeesaa},
 };
 
-enum class Broken { Nothing, Chromium, ChromeDriver };
+enum class Broken { Nothing, Chromium };
 
 struct Row {
     const char *fault;
@@ -51,7 +51,6 @@ const Row kRows[] = {
     {"slow page", "/slow", Broken::Nothing, "form"},
     {"page without the expected form", "/noform", Broken::Nothing, "form"},
     {"Chromium missing", "/noform", Broken::Chromium, "no-such-chromium"},
-    {"ChromeDriver missing", "/noform", Broken::ChromeDriver, "no-such-chromedriver"},
 };
 
 QString processesUsing(const QString &text)
@@ -85,8 +84,6 @@ TEST(PublisherFaults, EveryRowEndsInAClearBrowserError)
             env.settings.seesaaBlog = at;
             if (row.broken == Broken::Chromium)
                 env.settings.chromiumPath = folder.file(QStringLiteral("no-such-chromium"));
-            if (row.broken == Broken::ChromeDriver)
-                env.settings.chromedriverPath = folder.file(QStringLiteral("no-such-chromedriver"));
             PostRequest request{QStringLiteral("user"), QStringLiteral("pass"), QStringLiteral("blog"),
                                 at + QStringLiteral("/login"), QStringLiteral("News"), QStringLiteral("Title"),
                                 QStringLiteral("<![CDATA[body]]>")};

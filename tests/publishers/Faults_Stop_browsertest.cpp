@@ -36,7 +36,7 @@ constexpr int kSlowPageMs = 12000;
 TEST(BrowserStopFaults, EveryWaitEndsAtOnce)
 {
     TempFolder folder;
-    // A Chromium that never comes up: ChromeDriver waits for it for a minute.
+    // A Chromium that never comes up: it would be waited for for a minute.
     const QString slowChromium = folder.file(QStringLiteral("slow-chromium"));
     {
         QFile script(slowChromium);
