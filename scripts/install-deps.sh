@@ -20,8 +20,9 @@ WORDPRESS_PACKAGES=(
   php8.2-cgi php mini-httpd php-cli php-mysql php-xml php-mbstring
   mariadb-server-core mariadb-client wordpress
 )
-# Sanitizer and fuzzing builds, and pgrep for the tests that check no browser is left.
-TOOL_PACKAGES=(clang libclang-rt-14-dev procps)
+# Sanitizer and fuzzing builds, pgrep for the tests that check no browser is left, and a
+# private X display for the visible-browser test.
+TOOL_PACKAGES=(clang libclang-rt-14-dev procps xvfb)
 # Benchmarks (scripts/bench.sh): the curl replay, a display for the editor, Node.js for
 # the Playwright reference.
 BENCH_PACKAGES=(curl xvfb xauth nodejs)

@@ -32,10 +32,12 @@ constexpr int kStartMs = 60000;
 constexpr int kRetryMs = 50;
 constexpr int kQueryAttempts = 60;
 
-qint64 nowMs()
+// Microseconds: a navigation a script asked for and the action that follows its reply
+// often fall within one millisecond.
+qint64 nowUs()
 {
     using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+    return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
 QString installHint()
@@ -223,13 +225,46 @@ void BrowserSession::onEvent(const QString &method, const QJsonObject &params, c
     if (sessionId != m_sessionId || m_sessionId.isEmpty())
         return;
     const bool mainFrame = params.value(QLatin1String("frameId")).toString() == m_targetId;
-    if (method == QLatin1String("Page.frameStartedLoading") && mainFrame) {
+    if (method == QLatin1String("Page.frameRequestedNavigation")) {
+        // A script or a click asked for a navigation of the page; it starts a moment
+        // later, but belongs to the moment it was asked for.
+        if (mainFrame && params.value(QLatin1String("disposition")).toString() == QLatin1String("currentTab")
+            && m_requestedAt == 0)
+            m_requestedAt = nowUs();
+    } else if (method == QLatin1String("Page.frameStartedNavigating")
+               || (method == QLatin1String("Page.frameStartedLoading") && !m_navigationEvents)) {
+        // Each navigation of the page, browser's or page's own (older browsers give only
+        // the start of loading, once for navigations that overlap).
+        if (!mainFrame)
+            return;
+        const QString type = params.value(QLatin1String("navigationType")).toString();
+        if (type == QLatin1String("sameDocument") || type == QLatin1String("historySameDocument"))
+            return;
+        if (method == QLatin1String("Page.frameStartedNavigating"))
+            m_navigationEvents = true;
+        const qint64 at = m_requestedAt ? m_requestedAt : nowUs();
+        m_requestedAt = 0;
+        m_startedAt.emplace_back(params.value(QLatin1String("loaderId")).toString(), at);
+        if (m_startedAt.size() > 16)
+            m_startedAt.pop_front();
         m_events.pending = true;
-        m_events.lastStartedAt = nowMs();
+        m_events.lastStartedAt = at;
         ++m_events.events;
+    } else if (method == QLatin1String("Page.frameNavigated")) {
+        // A new document: the navigation that brought it is the one whose load comes next.
+        const QJsonObject frame = params.value(QLatin1String("frame")).toObject();
+        if (frame.value(QLatin1String("id")).toString() != m_targetId || frame.contains(QLatin1String("parentId")))
+            return;
+        const QString loader = frame.value(QLatin1String("loaderId")).toString();
+        const auto started = std::find_if(m_startedAt.rbegin(), m_startedAt.rend(),
+                                          [&](const auto &navigation) { return navigation.first == loader; });
+        m_documentStartedAt = started != m_startedAt.rend() ? started->second : m_events.lastStartedAt;
     } else if (method == QLatin1String("Page.loadEventFired")) {
-        m_events.pending = false;
-        m_events.lastLoadStartedAt = m_events.lastStartedAt;
+        // The load of a document that a later navigation is already replacing leaves
+        // that one pending.
+        if (m_documentStartedAt >= m_events.lastStartedAt)
+            m_events.pending = false;
+        m_events.lastLoadStartedAt = m_documentStartedAt;
         ++m_events.loads;
         ++m_events.events;
     } else if ((method == QLatin1String("Page.frameStoppedLoading") && mainFrame)
@@ -437,7 +472,7 @@ QString BrowserSession::beginAction()
     m_token = QString::number(QRandomGenerator::global()->generate64(), 36)
               + QString::number(QRandomGenerator::global()->generate64(), 36);
     m_stampTimer.start();
-    m_actionBeganAt = nowMs();
+    m_actionBeganAt = nowUs();
     return m_token;
 }
 

@@ -8,6 +8,7 @@
 #include <QJsonValue>
 #include <QString>
 #include <QStringList>
+#include <deque>
 #include <memory>
 #include <sys/types.h>
 
@@ -19,8 +20,9 @@ namespace vellumar {
 class DevToolsPipe;
 struct Settings;
 
-// The page's navigations as its events tell them. Times are in ms on this program's
-// steady clock, taken as each event is read.
+// The page's navigations as its events tell them. Times are in microseconds on this
+// program's steady clock: when the page asked for the navigation, or else when its start
+// was read.
 struct PageEvents {
     // Navigation events of the page (a start, a load, an end) read so far, and its loads.
     quint64 events = 0;
@@ -89,7 +91,8 @@ public:
     void stampToken();
     const QString &token() const { return m_token; }
     qint64 msSinceAction() const { return m_stampTimer.isValid() ? m_stampTimer.elapsed() : -1; }
-    // When the last action began, on the clock of PageEvents.
+    // When the last action began, on the clock of PageEvents (after the events it follows
+    // have been read).
     qint64 actionBeganAt() const { return m_actionBeganAt; }
 
     const PageEvents &events() const { return m_events; }
@@ -119,6 +122,10 @@ private:
     QString m_sessionId; // the protocol session attached to the page
     bool m_headless = true;
     PageEvents m_events;
+    bool m_navigationEvents = false; // the browser tells each navigation's start
+    qint64 m_requestedAt = 0;        // when a navigation not yet started was asked for
+    std::deque<std::pair<QString, qint64>> m_startedAt; // the last navigations (loader id): when each started
+    qint64 m_documentStartedAt = 0;  // when the navigation of the current document started
     QString m_token;
     QElapsedTimer m_stampTimer;
     qint64 m_actionBeganAt = 0;

@@ -139,7 +139,7 @@ private:
 CURLcode performTransferInEventLoop(CURL *easy)
 {
     if (!QCoreApplication::instance())
-        return performTransfer(easy, OnStop::Abort);
+        return performTransfer(easy);
     if (RunControl::stopRequested())
         return CURLE_ABORTED_BY_CALLBACK;
     std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
@@ -148,7 +148,7 @@ CURLcode performTransferInEventLoop(CURL *easy)
     return LoopTransfer(multi.get(), easy).run();
 }
 
-CURLcode performTransfer(CURL *easy, OnStop onStop)
+CURLcode performTransfer(CURL *easy)
 {
     std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
     if (!multi)
@@ -157,11 +157,11 @@ CURLcode performTransfer(CURL *easy, OnStop onStop)
         return CURLE_FAILED_INIT;
 
     const int stopFd = RunControl::stopDescriptor();
-    const bool watchStop = onStop == OnStop::Abort && stopFd >= 0;
+    const bool watchStop = stopFd >= 0;
     CURLcode result = CURLE_OK;
     bool done = false;
     while (!done) {
-        if (onStop == OnStop::Abort && RunControl::stopRequested()) {
+        if (RunControl::stopRequested()) {
             result = CURLE_ABORTED_BY_CALLBACK;
             break;
         }

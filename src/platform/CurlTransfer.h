@@ -1,22 +1,17 @@
 #pragma once
 // One libcurl transfer that a stop request ends at once: the easy handle runs in a multi
-// handle whose wait also watches the stop descriptor (RunControl), so an HTTP or
-// WebDriver request waiting on a slow peer is aborted within milliseconds, not at
-// libcurl's next progress call.
+// handle whose wait also watches the stop descriptor (RunControl), so an HTTP request
+// waiting on a slow peer is aborted within milliseconds, not at libcurl's next progress
+// call.
 #include <curl/curl.h>
 
 namespace vellumar {
 
-enum class OnStop {
-    Abort,   // a stop request aborts the transfer: CURLE_ABORTED_BY_CALLBACK
-    Finish,  // the transfer runs to its end (ending a browser session)
-};
+// Performs easy as curl_easy_perform would and returns its result code; a stop request
+// aborts it (CURLE_ABORTED_BY_CALLBACK). Call on the thread that owns easy.
+CURLcode performTransfer(CURL *easy);
 
-// Performs easy as curl_easy_perform would and returns its result code. Call on the
-// thread that owns easy.
-CURLcode performTransfer(CURL *easy, OnStop onStop);
-
-// Performs easy as performTransfer(easy, OnStop::Abort) would, on this thread, while its
+// Performs easy as performTransfer(easy) would, on this thread, while its
 // event loop goes on (window events included): the loop sleeps until a socket of the
 // transfer, a libcurl timer or the stop descriptor wants attention, so no other thread
 // is woken on the way. Without a Qt application object it is performTransfer.

@@ -4,11 +4,10 @@
 // the same stop request.
 #include <QString>
 #include <QStringList>
-#include <functional>
 
 namespace vellumar {
 
-// The stop request for the run in progress. Every wait (an HTTP transfer, a WebDriver
+// The stop request for the run in progress. Every wait (an HTTP transfer, a browser
 // command, a page wait, a pause, a browser start) watches it and ends the run with
 // RunStopped at once, not at its next check.
 class RunControl {
@@ -42,12 +41,6 @@ public:
 private:
     QString m_text;
 };
-
-// Runs work on a worker thread while this thread's event loop goes on (window events
-// included: the window that runs a command keeps its own commands from input); returns
-// when work has returned, rethrowing what it threw. work must itself end soon after a
-// stop request. Without a Qt application object it runs work directly.
-void runOffThread(const std::function<void()> &work);
 
 // Sleeps in the event loop for ms milliseconds on a timer (no spinning); window events
 // are handled meanwhile. Throws RunStopped at once when a stop is requested.

@@ -259,7 +259,7 @@ TEST_F(BrowserTest, AStopRequestEndsAWait)
     QTimer::singleShot(300, [] { RunControl::requestStop(); });
     QElapsedTimer timer;
     timer.start();
-    // The driver may hold the submit itself until the page arrives: either call may end.
+    // The stop may come during the submit or during the wait: either call may end.
     EXPECT_THROW(
         {
             browser->document().form(QStringLiteral("f")).submit();

@@ -1,5 +1,5 @@
 // What a failed request tells the user, in the program's Japanese catalogue: a plain cause
-// naming the address on the first line, libcurl's or ChromeDriver's own text only on a
+// naming the address on the first line, libcurl's or the browser's own text only on a
 // last "詳細:" line; ui/language=en gives the English source texts.
 #include "fakes/FakeHttpServer.h"
 #include "fakes/FaultServer.h"
@@ -104,7 +104,7 @@ TEST(NetworkMessages, AnHttpErrorStatusNamesTheAddressAndTheStatus)
 }
 
 // The causes no loopback server can give (no name lookup, no certificate leaves the
-// machine in a test): the same table, fed libcurl's and ChromeDriver's own results.
+// machine in a test): the same table, fed libcurl's and the browser's own results.
 TEST(NetworkMessages, LibraryResultsMapToPlainCauses)
 {
     JapaneseMessages japanese;
@@ -133,9 +133,9 @@ TEST(NetworkMessages, LibraryResultsMapToPlainCauses)
     }
 
     const struct {
-        const char *driver;
+        const char *browser;
         QString first;
-    } driverRows[] = {
+    } browserRows[] = {
         {"unknown error: net::ERR_NAME_NOT_RESOLVED", QStringLiteral("ホスト「blog.invalid」が見つかりません。アドレスを確かめてください。")},
         {"unknown error: net::ERR_CONNECTION_REFUSED", QStringLiteral("「%1」に接続できませんでした。サーバーが止まっているか、アドレスが違います。").arg(shown)},
         {"unknown error: net::ERR_CERT_AUTHORITY_INVALID", QStringLiteral("「%1」の証明書を確認できませんでした。安全のため接続を中止しました。").arg(shown)},
@@ -143,10 +143,10 @@ TEST(NetworkMessages, LibraryResultsMapToPlainCauses)
         {"invalid argument", QStringLiteral("「%1」はアドレスの形が正しくありません。").arg(shown)},
         {"unknown error: net::ERR_SOMETHING_NEW", QStringLiteral("ページ「%1」を開けませんでした。").arg(shown)},
     };
-    for (const auto &row : driverRows) {
-        SCOPED_TRACE(row.driver);
-        EXPECT_EQ(describePageLoadFailure(url, QString::fromLatin1(row.driver)),
-                  row.first + QStringLiteral("\n詳細: ") + QString::fromLatin1(row.driver));
+    for (const auto &row : browserRows) {
+        SCOPED_TRACE(row.browser);
+        EXPECT_EQ(describePageLoadFailure(url, QString::fromLatin1(row.browser)),
+                  row.first + QStringLiteral("\n詳細: ") + QString::fromLatin1(row.browser));
     }
     EXPECT_EQ(describeHttpStatus(url, 404), QStringLiteral("「%1」が HTTP ステータス 404 を返しました。").arg(shown));
 }

@@ -1,0 +1,92 @@
+// A visible browser, on a private X display (Xvfb): it starts with a window, works, and
+// takes the requests to minimise and restore its window.
+#include "fakes/FakeSite.h"
+#include "fakes/TempFolder.h"
+#include "fakes/TestSettings.h"
+#include "platform/Browser.h"
+#include "platform/BrowserSession.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+
+using namespace vellumar;
+using namespace vellumar::test;
+
+namespace {
+
+// Xvfb on a display number it picks itself, ended with the object.
+class PrivateDisplay {
+public:
+    PrivateDisplay()
+    {
+        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        if (xvfb.isEmpty())
+            return;
+        m_server.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                              QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
+                              QStringLiteral("1280x800x24")});
+        if (!m_server.waitForStarted())
+            return;
+        QByteArray out;
+        while (!out.contains('\n') && m_server.waitForReadyRead(30000))
+            out += m_server.readAllStandardOutput();
+        if (out.trimmed().isEmpty())
+            return;
+        m_display = QStringLiteral(":") + QString::fromLatin1(out.trimmed());
+    }
+    ~PrivateDisplay()
+    {
+        m_server.terminate();
+        m_server.waitForFinished();
+    }
+    const QString &name() const { return m_display; }
+
+private:
+    QProcess m_server;
+    QString m_display;
+};
+
+QString commandLineOf(pid_t pid)
+{
+    QFile file(QStringLiteral("/proc/%1/cmdline").arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromLocal8Bit(file.readAll().replace('\0', ' '));
+}
+
+TEST(BrowserWindow, AVisibleBrowserHasAWindowAndTakesMinimiseAndRestore)
+{
+    PrivateDisplay display;
+    if (display.name().isEmpty())
+        GTEST_SKIP() << "Xvfb (Debian package xvfb) is needed for a visible browser";
+    const QByteArray saved = qgetenv("DISPLAY");
+    qputenv("DISPLAY", display.name().toLatin1());
+    {
+        TempFolder folder;
+        PageSite site;
+        site.setPage("/", "<html><body><p id=\"p\">shown</p></body></html>");
+        Settings settings = testSettings(folder.path());
+        settings.headless = Settings::Headless::Auto;
+        Browser b(settings, Browser::Visibility::Visible);
+        EXPECT_FALSE(b.session().headless());
+        const QString commandLine = commandLineOf(b.session().browserPid());
+        EXPECT_TRUE(commandLine.contains(QStringLiteral("--user-data-dir="))) << commandLine.toStdString();
+        EXPECT_FALSE(commandLine.contains(QStringLiteral("--headless"))) << commandLine.toStdString();
+        b.navigate(site.url("/"));
+        WaitForPage(b);
+        EXPECT_EQ(b.document().all(QStringLiteral("p")).innerHtml(), QStringLiteral("shown"));
+        // Without a window manager the display cannot minimise a window; the browser must
+        // still take both requests, and go on working.
+        b.setVisible(false);
+        b.setVisible(true);
+        site.setPage("/next", "<html><body><p id=\"p\">next</p></body></html>");
+        b.navigate(site.url("/next"));
+        WaitForPage(b);
+        EXPECT_EQ(b.document().all(QStringLiteral("p")).innerHtml(), QStringLiteral("next"));
+    }
+    qputenv("DISPLAY", saved);
+}
+
+} // namespace
