@@ -272,8 +272,12 @@ void BrowserSession::onEvent(const QString &method, const QJsonObject &params, c
         m_events.pending = false;
         ++m_events.events;
     } else if (method == QLatin1String("Page.javascriptDialogOpening")) {
-        // Alerts, confirmations and prompts are accepted, as a user clicking OK would.
-        m_pipe->post(QStringLiteral("Page.handleJavaScriptDialog"), QJsonObject{{QStringLiteral("accept"), true}}, m_sessionId);
+        // Alerts, confirmations and prompts are accepted, as a user clicking OK would (a
+        // prompt with the text it offers).
+        m_pipe->post(QStringLiteral("Page.handleJavaScriptDialog"),
+                     QJsonObject{{QStringLiteral("accept"), true},
+                                 {QStringLiteral("promptText"), params.value(QLatin1String("defaultPrompt")).toString()}},
+                     m_sessionId);
     }
 }
 

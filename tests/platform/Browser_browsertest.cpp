@@ -242,6 +242,56 @@ TEST_F(BrowserTest, WaitsSleepOnTheBrowsersLoadEvents)
     EXPECT_EQ(site->count("/slow-image"), 1);
 }
 
+// Ends a test that would otherwise hang: a stop request after ms.
+class Watchdog {
+public:
+    explicit Watchdog(int ms)
+    {
+        m_timer.setSingleShot(true);
+        QObject::connect(&m_timer, &QTimer::timeout, [] { RunControl::requestStop(); });
+        m_timer.start(ms);
+    }
+    ~Watchdog() { RunControl::clearStop(); }
+
+private:
+    QTimer m_timer;
+};
+
+// An alert while a page loads and a confirmation before a navigation are answered with
+// OK, as a user would: neither stalls the wait or the action.
+TEST_F(BrowserTest, DialogsAreAcceptedAndTheActionGoesOn)
+{
+    site->setPage("/alerting", "<html><body onload=\"alert('welcome')\">"
+                               "<button id=\"ask\" onclick=\"if (confirm('go on?')) location.href='/confirmed'\">a</button>"
+                               "<button id=\"name\" onclick=\"document.title = prompt('name?', 'taro')\">n</button>"
+                               "</body></html>");
+    site->setPage("/confirmed", "<html><body><p id=\"done\">done</p></body></html>");
+    Watchdog watchdog(20000);
+    open("/alerting");
+    EXPECT_EQ(browser->document().readyState(), QStringLiteral("complete"));
+    browser->document().all(QStringLiteral("name")).click();
+    WaitForPage(*browser);
+    EXPECT_EQ(browser->session().execute(QStringLiteral("return document.title;")).toString(), QStringLiteral("taro"));
+    browser->document().all(QStringLiteral("ask")).click();
+    WaitForPage(*browser);
+    EXPECT_EQ(browser->locationUrl(), site->url("/confirmed"));
+}
+
+// Values far larger than the pipe's buffer go into the page and come back whole (a
+// hidden field: a textarea's own value getter takes seconds at this size).
+TEST_F(BrowserTest, LargeValuesGoThroughWhole)
+{
+    site->setPage("/large", "<html><body><form name=\"f\"><input type=\"hidden\" name=\"t\"></form></body></html>");
+    Watchdog watchdog(60000);
+    open("/large");
+    QString text;
+    for (int i = 0; text.size() < 3'000'000; ++i)
+        text += QStringLiteral("行 %1: <b>&amp;</b> \"quoted\" \\ back\n").arg(i);
+    Element area = browser->document().form(QStringLiteral("f")).element(QStringLiteral("t"));
+    area.setValue(text);
+    EXPECT_TRUE(area.value() == text) << "the value came back changed";
+}
+
 TEST_F(BrowserTest, RefreshReloadsThePage)
 {
     site->setPage("/count", "<html><body>c</body></html>", 300);
@@ -349,6 +399,28 @@ TEST(BrowserLifecycle, LeavesNoProcessOrProfileBehind)
     b.quit();
     EXPECT_NE(::kill(chromium, 0), 0);
     EXPECT_THROW(b.document(), BrowserError);
+}
+
+// A browser that ends in the middle of a wait (a crash, a kill) ends the wait with an
+// error instead of leaving it waiting for a page that never comes.
+TEST(BrowserLifecycle, ABrowserThatEndsDuringAWaitEndsTheWait)
+{
+    TempFolder folder;
+    PageSite site;
+    site.setPage("/start", "<html><body><form name=\"f\" action=\"/never\" method=\"post\"></form></body></html>");
+    site.setPage("/never", "<html><body>late</body></html>", 12000);
+    Browser b(testSettings(folder.path()), Browser::Visibility::Hidden);
+    b.navigate(site.url("/start"));
+    WaitForPage(b);
+    const pid_t chromium = b.session().browserPid();
+    b.document().form(QStringLiteral("f")).submit();
+    QTimer::singleShot(300, [chromium] { ::kill(-chromium, SIGKILL); });
+    Watchdog watchdog(20000);
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_THROW(WaitForPage(b), BrowserError);
+    // The page would take 12 s, and the wait asks the page again only every 5 s.
+    EXPECT_LT(timer.elapsed(), 4000);
 }
 
 // A Chromium that ends as it starts is told at once, with what to install, rather than
