@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -164,7 +165,8 @@ BrowserSession::BrowserSession(const Settings &settings, bool hidden)
                                .arg(m_profile->errorString()));
     try {
         m_pipe = std::make_unique<DevToolsPipe>(launch.chromium,
-                                                launch.arguments + QStringList{QStringLiteral("--user-data-dir=") + m_profile->path()});
+                                                launch.arguments + QStringList{QStringLiteral("--user-data-dir=") + m_profile->path()},
+                                                errorLogPath());
         m_pipe->setEventHandler([this](const QString &method, const QJsonObject &params, const QString &sessionId) {
             onEvent(method, params, sessionId);
         });
@@ -191,7 +193,8 @@ void BrowserSession::open(int startMs)
                               {}, startMs);
     } catch (const BrowserError &) {
         if (m_pipe->closed())
-            throw BrowserError(QCoreApplication::translate("Browser", "Chromium ended as soon as it was started. %1").arg(installHint()));
+            throw BrowserError(QCoreApplication::translate("Browser", "Chromium ended as soon as it was started. %1").arg(installHint())
+                               + lastErrorLine());
         throw BrowserError(QCoreApplication::translate("Browser", "Chromium did not come up within %1 seconds. %2")
                                .arg(startMs / 1000)
                                .arg(installHint()));
@@ -208,6 +211,26 @@ void BrowserSession::open(int startMs)
         throw BrowserError(QCoreApplication::translate("Browser", "Chromium did not open a page. %1").arg(installHint())
                            + detailLine(attached.error));
     pageCall(QStringLiteral("Page.enable"), {});
+}
+
+QString BrowserSession::errorLogPath() const
+{
+    return m_profile->filePath(QStringLiteral("chromium-errors.log"));
+}
+
+QString BrowserSession::lastErrorLine() const
+{
+    // What Chromium said last before it ended, for the message's detail line.
+    QFile log(errorLogPath());
+    if (!log.open(QIODevice::ReadOnly))
+        return QString();
+    if (log.size() > 4096)
+        log.seek(log.size() - 4096);
+    const QStringList lines = QString::fromLocal8Bit(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (qsizetype i = lines.size() - 1; i >= 0; --i)
+        if (!lines.at(i).trimmed().isEmpty())
+            return detailLine(lines.at(i).trimmed());
+    return QString();
 }
 
 pid_t BrowserSession::browserPid() const

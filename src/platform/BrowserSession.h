@@ -109,6 +109,9 @@ public:
 
 private:
     void open(int startMs);
+    // Chromium's error output, in the profile folder; its last line.
+    QString errorLogPath() const;
+    QString lastErrorLine() const;
     void onEvent(const QString &method, const QJsonObject &params, const QString &sessionId);
     // Sends a command to the page; throws BrowserError when the browser has closed.
     QJsonObject pageCall(const QString &method, const QJsonObject &params, QString *error = nullptr);

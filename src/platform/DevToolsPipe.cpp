@@ -61,7 +61,7 @@ QString cannotStart(const QString &why)
 
 } // namespace
 
-DevToolsPipe::DevToolsPipe(const QString &program, const QStringList &arguments)
+DevToolsPipe::DevToolsPipe(const QString &program, const QStringList &arguments, const QString &errorLog)
 {
     int pair[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0)
@@ -70,13 +70,15 @@ DevToolsPipe::DevToolsPipe(const QString &program, const QStringList &arguments)
     const int theirs = raised(pair[1]);
     ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) | O_NONBLOCK);
 
-    // The child gets /dev/null for its standard streams, the pipe as 3 and 4, nothing
-    // else of this program, default signal handling, and a process group of its own.
+    // The child gets /dev/null for its standard input and output and errorLog (else
+    // /dev/null) for its error output, the pipe as 3 and 4, nothing else of this program,
+    // default signal handling, and a process group of its own.
+    const QByteArray errorPath = errorLog.isEmpty() ? QByteArray("/dev/null") : QFile::encodeName(errorLog);
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
     posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&files, 2, errorPath.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND, 0600);
     posix_spawn_file_actions_adddup2(&files, theirs, 3);
     posix_spawn_file_actions_adddup2(&files, theirs, 4);
     posix_spawn_file_actions_addclosefrom_np(&files, 5);
@@ -270,9 +272,13 @@ bool DevToolsPipe::pump(int ms, const std::function<bool()> &done, bool stoppabl
         return done();
     }
     QEventLoop loop;
+    // A wait inside this one (started from a window event) hands the wake-up back when it ends.
+    std::function<void()> outer = std::move(m_wake);
     m_wake = [&] {
         if (over())
             loop.quit();
+        if (outer)
+            outer();
     };
     QTimer deadline;
     deadline.setSingleShot(true);
@@ -291,7 +297,7 @@ bool DevToolsPipe::pump(int ms, const std::function<bool()> &done, bool stoppabl
             deadline.start(left());
         loop.exec();
     }
-    m_wake = nullptr;
+    m_wake = std::move(outer);
     return done();
 }
 

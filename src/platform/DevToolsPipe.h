@@ -23,9 +23,10 @@ namespace vellumar {
 
 class DevToolsPipe {
 public:
-    // Starts program with arguments (and --remote-debugging-pipe). Throws BrowserError
-    // when it cannot be started.
-    DevToolsPipe(const QString &program, const QStringList &arguments);
+    // Starts program with arguments (and --remote-debugging-pipe), its error output going
+    // to the file errorLog (none when empty). Throws BrowserError when it cannot be
+    // started.
+    DevToolsPipe(const QString &program, const QStringList &arguments, const QString &errorLog = {});
     // Ends the browser's process group at once.
     ~DevToolsPipe();
     DevToolsPipe(const DevToolsPipe &) = delete;

@@ -292,6 +292,24 @@ TEST_F(BrowserTest, LargeValuesGoThroughWhole)
     EXPECT_TRUE(area.value() == text) << "the value came back changed";
 }
 
+// A window event during a wait may itself ask the browser something: the wait still
+// wakes at its page's load, not at its next check 5 s later.
+TEST_F(BrowserTest, ACallFromAWindowEventDuringAWaitLeavesTheWaitAwake)
+{
+    site->setPage("/nest", "<html><body><form name=\"f\" action=\"/nested\" method=\"post\"></form></body></html>");
+    site->setPage("/nested", "<html><body>n</body></html>", 700);
+    open("/nest");
+    QString askedMeanwhile;
+    browser->document().form(QStringLiteral("f")).submit();
+    QTimer::singleShot(200, [&] { askedMeanwhile = browser->locationUrl(); });
+    QElapsedTimer timer;
+    timer.start();
+    WaitForPage(*browser);
+    EXPECT_FALSE(askedMeanwhile.isEmpty());
+    EXPECT_LT(timer.elapsed(), 4000);
+    EXPECT_EQ(browser->locationUrl(), site->url("/nested"));
+}
+
 TEST_F(BrowserTest, RefreshReloadsThePage)
 {
     site->setPage("/count", "<html><body>c</body></html>", 300);
@@ -433,7 +451,7 @@ TEST(BrowserLifecycle, AChromiumThatEndsAtOnceIsToldAtOnce)
     {
         QFile script(settings.chromiumPath);
         ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write("#!/bin/sh\nexit 3\n");
+        script.write("#!/bin/sh\necho 'starting' >&2\necho 'Missing X server or $DISPLAY' >&2\nexit 3\n");
         script.close();
         script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
@@ -445,6 +463,8 @@ TEST(BrowserLifecycle, AChromiumThatEndsAtOnceIsToldAtOnce)
     } catch (const BrowserError &e) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("ended as soon as it was started"))) << e.message().toStdString();
         EXPECT_TRUE(e.message().contains(QStringLiteral("apt install chromium"))) << e.message().toStdString();
+        // What Chromium said last, on the detail line.
+        EXPECT_TRUE(e.message().endsWith(QStringLiteral("Missing X server or $DISPLAY"))) << e.message().toStdString();
     }
     EXPECT_LT(timer.elapsed(), 30000);
 }
