@@ -1,7 +1,6 @@
 #include "platform/Browser.h"
 
 #include "platform/Errors.h"
-#include "platform/NetworkMessages.h"
 #include "platform/RunControl.h"
 #include "platform/Settings.h"
 #include "platform/BrowserSession.h"

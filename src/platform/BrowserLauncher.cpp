@@ -1,11 +1,10 @@
 #include "platform/BrowserLauncher.h"
 
 #include "platform/Errors.h"
+#include "platform/InstalledChromium.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QProcess>
-#include <QStandardPaths>
 
 #include <unistd.h>
 
@@ -15,13 +14,7 @@ ChromiumLauncher::ChromiumLauncher(const Settings &settings) : m_configuredPath(
 
 QString ChromiumLauncher::program() const
 {
-    if (!m_configuredPath.isEmpty())
-        return m_configuredPath;
-    // Debian's /usr/bin/chromium is a wrapper script that prints shell noise.
-    const QString debian = QStringLiteral("/usr/lib/chromium/chromium");
-    if (QFileInfo(debian).isExecutable())
-        return debian;
-    return QStandardPaths::findExecutable(QStringLiteral("chromium"));
+    return m_configuredPath.isEmpty() ? installedChromium() : m_configuredPath;
 }
 
 QStringList ChromiumLauncher::arguments(const QString &address)

@@ -3,6 +3,7 @@
 #include "platform/ChromiumSandbox.h"
 #include "platform/DevToolsPipe.h"
 #include "platform/Errors.h"
+#include "platform/InstalledChromium.h"
 #include "platform/NetworkMessages.h"
 #include "platform/RunControl.h"
 #include "platform/Settings.h"
@@ -14,7 +15,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRandomGenerator>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -60,10 +60,7 @@ QString findChromium(const QString &configured)
         throw BrowserError(QCoreApplication::translate("Browser", "%1 was not found at \"%2\" (setting %3). %4")
                                .arg(QStringLiteral("Chromium"), configured, QStringLiteral("browser/chromium"), installHint()));
     }
-    const QString packaged = QStringLiteral("/usr/lib/chromium/chromium");
-    if (isExecutableFile(packaged))
-        return packaged;
-    const QString found = QStandardPaths::findExecutable(QStringLiteral("chromium"));
+    const QString found = installedChromium();
     if (!found.isEmpty())
         return found;
     throw BrowserError(QCoreApplication::translate("Browser", "%1 was not found on this computer. %2")
@@ -170,7 +167,7 @@ BrowserSession::BrowserSession(const Settings &settings, bool hidden)
         m_pipe->setEventHandler([this](const QString &method, const QJsonObject &params, const QString &sessionId) {
             onEvent(method, params, sessionId);
         });
-        open(kStartMs);
+        open();
     } catch (...) {
         quit();
         throw;
@@ -185,18 +182,18 @@ BrowserSession::~BrowserSession()
     }
 }
 
-void BrowserSession::open(int startMs)
+void BrowserSession::open()
 {
     DevToolsPipe::Reply target;
     try {
         target = m_pipe->call(QStringLiteral("Target.createTarget"), QJsonObject{{QStringLiteral("url"), QStringLiteral("about:blank")}},
-                              {}, startMs);
+                              {}, kStartMs);
     } catch (const BrowserError &) {
         if (m_pipe->closed())
             throw BrowserError(QCoreApplication::translate("Browser", "Chromium ended as soon as it was started. %1").arg(installHint())
                                + lastErrorLine());
         throw BrowserError(QCoreApplication::translate("Browser", "Chromium did not come up within %1 seconds. %2")
-                               .arg(startMs / 1000)
+                               .arg(kStartMs / 1000)
                                .arg(installHint()));
     }
     m_targetId = target.result.value(QStringLiteral("targetId")).toString();
@@ -304,13 +301,19 @@ void BrowserSession::onEvent(const QString &method, const QJsonObject &params, c
     }
 }
 
-QJsonObject BrowserSession::pageCall(const QString &method, const QJsonObject &params, QString *error)
+DevToolsPipe &BrowserSession::pipe()
 {
     if (!isOpen())
         throw BrowserError(QCoreApplication::translate("Browser", "The browser has been closed."));
+    return *m_pipe;
+}
+
+QJsonObject BrowserSession::pageCall(const QString &method, const QJsonObject &params, QString *error)
+{
+    DevToolsPipe &browser = pipe();
     DevToolsPipe::Reply reply;
     try {
-        reply = m_pipe->call(method, params, m_sessionId);
+        reply = browser.call(method, params, m_sessionId);
     } catch (const BrowserError &e) {
         throw BrowserError(QCoreApplication::translate("Browser", "The browser stopped answering.") + detailLine(e.message()));
     }
@@ -418,8 +421,6 @@ QJsonValue BrowserSession::converted(const QJsonObject &remote)
 
 QJsonValue BrowserSession::execute(const QString &script, const QJsonArray &args, const QString &what, ExecMode mode)
 {
-    if (!isOpen())
-        throw BrowserError(QCoreApplication::translate("Browser", "The browser has been closed."));
     for (int attempt = 0;; ++attempt) {
         const Outcome outcome = runScript(script, args);
         switch (outcome.kind) {
@@ -476,11 +477,10 @@ QString BrowserSession::currentUrl()
 
 void BrowserSession::setMinimised(bool minimised)
 {
-    if (!isOpen())
-        throw BrowserError(QCoreApplication::translate("Browser", "The browser has been closed."));
+    DevToolsPipe &browser = pipe();
     const DevToolsPipe::Reply window =
-        m_pipe->call(QStringLiteral("Browser.getWindowForTarget"), QJsonObject{{QStringLiteral("targetId"), m_targetId}});
-    const DevToolsPipe::Reply set = m_pipe->call(
+        browser.call(QStringLiteral("Browser.getWindowForTarget"), QJsonObject{{QStringLiteral("targetId"), m_targetId}});
+    const DevToolsPipe::Reply set = browser.call(
         QStringLiteral("Browser.setWindowBounds"),
         QJsonObject{{QStringLiteral("windowId"), window.result.value(QStringLiteral("windowId"))},
                     {QStringLiteral("bounds"),
@@ -517,10 +517,9 @@ void BrowserSession::stampToken()
 
 void BrowserSession::waitForEvent(quint64 seen, int ms)
 {
-    if (!isOpen())
-        throw BrowserError(QCoreApplication::translate("Browser", "The browser has been closed."));
-    m_pipe->waitUntil(ms, [this, seen] { return m_events.events > seen; });
-    if (m_pipe->closed())
+    DevToolsPipe &browser = pipe();
+    browser.waitUntil(ms, [this, seen] { return m_events.events > seen; });
+    if (browser.closed())
         throw BrowserError(QCoreApplication::translate("Browser", "The browser stopped answering."));
 }
 

@@ -108,11 +108,13 @@ public:
     static QString referenceOf(const QJsonValue &value);
 
 private:
-    void open(int startMs);
+    void open();
     // Chromium's error output, in the profile folder; its last line.
     QString errorLogPath() const;
     QString lastErrorLine() const;
     void onEvent(const QString &method, const QJsonObject &params, const QString &sessionId);
+    // The pipe; throws BrowserError when the browser has been closed.
+    DevToolsPipe &pipe();
     // Sends a command to the page; throws BrowserError when the browser has closed.
     QJsonObject pageCall(const QString &method, const QJsonObject &params, QString *error = nullptr);
     struct Outcome;

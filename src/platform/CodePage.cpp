@@ -79,6 +79,11 @@ QString iconvName(const QString &name)
 
 } // namespace
 
+bool isUtf8Name(const QString &name)
+{
+    return squeezed(name) == QLatin1String("UTF8");
+}
+
 QString CodePage::localeCharset()
 {
     static const QString charset = [] {
@@ -95,7 +100,7 @@ CodePage::CodePage(const QString &name)
     : m_name(iconvName(name.trimmed().isEmpty() ? localeCharset() : name.trimmed()))
 {
     Iconv probe(m_name, QStringLiteral("UTF-32LE")); // throws for an unknown name
-    m_utf8 = squeezed(m_name) == QLatin1String("UTF8");
+    m_utf8 = isUtf8Name(m_name);
 }
 
 bool CodePage::isUtf8() const { return m_utf8; }

@@ -6,6 +6,9 @@
 
 namespace vellumar {
 
+// Whether an encoding name means UTF-8 ("UTF-8", "utf8", "UTF_8", ...).
+bool isUtf8Name(const QString &name);
+
 class CodePage {
 public:
     // name is an iconv encoding name ("UTF-8", "CP932", ...); Shift_JIS and its aliases

@@ -19,19 +19,10 @@ struct MultiDeleter {
 // One transfer driven by this thread's event loop through libcurl's socket interface.
 class LoopTransfer {
 public:
-    LoopTransfer(CURLM *multi, CURL *easy) : m_multi(multi), m_easy(easy)
+    LoopTransfer(CURLM *multi, CURL *easy) : m_multi(multi), m_easy(easy), m_stop(m_loop)
     {
         m_timer.setSingleShot(true);
         QObject::connect(&m_timer, &QTimer::timeout, [this] { act(CURL_SOCKET_TIMEOUT, 0); });
-        const int stopFd = RunControl::stopDescriptor();
-        if (stopFd >= 0) {
-            m_stop = std::make_unique<QSocketNotifier>(stopFd, QSocketNotifier::Read);
-            QObject::connect(m_stop.get(), &QSocketNotifier::activated, [this] {
-                // The descriptor stays readable until the request is cleared.
-                m_stop->setEnabled(false);
-                m_loop.quit();
-            });
-        }
         curl_multi_setopt(m_multi, CURLMOPT_SOCKETFUNCTION, &LoopTransfer::onSocket);
         curl_multi_setopt(m_multi, CURLMOPT_SOCKETDATA, this);
         curl_multi_setopt(m_multi, CURLMOPT_TIMERFUNCTION, &LoopTransfer::onTimer);
@@ -128,26 +119,14 @@ private:
     CURL *m_easy;
     QEventLoop m_loop;
     QTimer m_timer;
-    std::unique_ptr<QSocketNotifier> m_stop;
+    StopWatcher m_stop; // after m_loop, which it quits
     std::map<curl_socket_t, Watch> m_watches;
     bool m_done = false;
     CURLcode m_result = CURLE_OK;
 };
 
-} // namespace
-
-CURLcode performTransferInEventLoop(CURL *easy)
-{
-    if (!QCoreApplication::instance())
-        return performTransfer(easy);
-    if (RunControl::stopRequested())
-        return CURLE_ABORTED_BY_CALLBACK;
-    std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
-    if (!multi)
-        return CURLE_OUT_OF_MEMORY;
-    return LoopTransfer(multi.get(), easy).run();
-}
-
+// curl_easy_perform, with a stop request aborting it (CURLE_ABORTED_BY_CALLBACK); for
+// threads without an event loop.
 CURLcode performTransfer(CURL *easy)
 {
     std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
@@ -191,5 +170,20 @@ CURLcode performTransfer(CURL *easy)
     curl_multi_remove_handle(multi.get(), easy);
     return result;
 }
+
+} // namespace
+
+CURLcode performTransferInEventLoop(CURL *easy)
+{
+    if (!QCoreApplication::instance())
+        return performTransfer(easy);
+    if (RunControl::stopRequested())
+        return CURLE_ABORTED_BY_CALLBACK;
+    std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
+    if (!multi)
+        return CURLE_OUT_OF_MEMORY;
+    return LoopTransfer(multi.get(), easy).run();
+}
+
 
 } // namespace vellumar

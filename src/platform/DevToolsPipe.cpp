@@ -18,6 +18,7 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/socket.h>
@@ -158,24 +159,24 @@ DevToolsPipe::Reply DevToolsPipe::call(const QString &method, const QJsonObject 
 {
     RunControl::throwIfStopRequested();
     const int id = send(method, params, sessionId);
-    m_awaited.insert(id);
+    m_awaited[id]; // its reply is kept when it comes
     struct Forget {
         DevToolsPipe &pipe;
         int id;
         ~Forget()
         {
             pipe.m_awaited.erase(id);
-            pipe.m_replies.erase(id);
         }
     } forget{*this, id};
-    const bool answered = pump(timeoutMs, [&] { return m_replies.count(id) > 0; }, true);
+    const std::optional<Reply> &reply = m_awaited.at(id);
+    const bool answered = pump(timeoutMs, [&] { return reply.has_value(); }, true);
     RunControl::throwIfStopRequested();
     if (!answered) {
         if (m_closed)
             throw BrowserError(QCoreApplication::translate("Browser", "The browser has ended."));
         throw BrowserError(QCoreApplication::translate("Browser", "The browser did not answer in time."));
     }
-    return std::move(m_replies.at(id));
+    return std::move(*m_awaited.at(id));
 }
 
 void DevToolsPipe::flush()
@@ -232,7 +233,7 @@ void DevToolsPipe::dispatch(const QByteArray &message)
     const QJsonValue id = o.value(QLatin1String("id"));
     if (!id.isUndefined()) {
         const int n = id.toInt();
-        if (m_awaited.count(n)) {
+        if (const auto awaited = m_awaited.find(n); awaited != m_awaited.end()) {
             Reply reply;
             reply.result = o.value(QLatin1String("result")).toObject();
             if (o.contains(QLatin1String("error"))) {
@@ -240,7 +241,7 @@ void DevToolsPipe::dispatch(const QByteArray &message)
                 if (reply.error.isEmpty())
                     reply.error = QStringLiteral("unknown error");
             }
-            m_replies[n] = std::move(reply);
+            awaited->second = std::move(reply);
         }
         return;
     }
@@ -260,8 +261,8 @@ bool DevToolsPipe::pump(int ms, const std::function<bool()> &done, bool stoppabl
     };
     if (over())
         return done();
-    const int stopFd = stoppable ? RunControl::stopDescriptor() : -1;
     if (!m_readNotifier) {
+        const int stopFd = stoppable ? RunControl::stopDescriptor() : -1;
         // No event loop: poll the pipe (and the stop request) directly.
         while (!over()) {
             pollfd fds[2] = {{m_fd, short(POLLIN | (m_out.isEmpty() ? 0 : POLLOUT)), 0}, {stopFd, POLLIN, 0}};
@@ -283,14 +284,9 @@ bool DevToolsPipe::pump(int ms, const std::function<bool()> &done, bool stoppabl
     QTimer deadline;
     deadline.setSingleShot(true);
     QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
-    std::unique_ptr<QSocketNotifier> stop;
-    if (stopFd >= 0) {
-        stop = std::make_unique<QSocketNotifier>(stopFd, QSocketNotifier::Read);
-        QObject::connect(stop.get(), &QSocketNotifier::activated, &loop, [&] {
-            stop->setEnabled(false); // readable until the request is cleared
-            loop.quit();
-        });
-    }
+    std::optional<StopWatcher> stop;
+    if (stoppable)
+        stop.emplace(loop);
     // The loop may also end for another reason (the application quitting).
     while (!over()) {
         if (ms >= 0)

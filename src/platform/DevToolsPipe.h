@@ -13,7 +13,7 @@
 #include <QStringList>
 #include <functional>
 #include <map>
-#include <set>
+#include <optional>
 #include <memory>
 #include <sys/types.h>
 
@@ -77,8 +77,7 @@ private:
     QByteArray m_in;
     qsizetype m_scanned = 0; // m_in holds no NUL before this
     QByteArray m_out;
-    std::map<int, Reply> m_replies;
-    std::set<int> m_awaited; // ids whose replies are kept
+    std::map<int, std::optional<Reply>> m_awaited; // the calls waiting, and their replies once come
     EventHandler m_onEvent;
     std::unique_ptr<QSocketNotifier> m_readNotifier;
     std::unique_ptr<QSocketNotifier> m_writeNotifier;

@@ -130,6 +130,28 @@ QString HttpRequest::responseHeader(const QString &name) const
     return {};
 }
 
+void *HttpRequest::handle()
+{
+    // One handle per request object: its connection cache lets the next send reuse the
+    // connection; reset clears the options of the last one.
+    if (!m_share) {
+        if (CURLSH *share = curl_share_init()) {
+            curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
+            m_share.reset(share, [](void *sh) { curl_share_cleanup(static_cast<CURLSH *>(sh)); });
+        }
+    }
+    if (m_curl) {
+        curl_easy_reset(m_curl.get());
+    } else if (CURL *fresh = curl_easy_init()) {
+        m_curl.reset(fresh, CurlDeleter());
+    } else {
+        return nullptr;
+    }
+    if (m_share)
+        curl_easy_setopt(m_curl.get(), CURLOPT_SHARE, m_share.get());
+    return m_curl.get();
+}
+
 void HttpRequest::perform(const QByteArray *body)
 {
     if (m_method.isEmpty())
@@ -152,107 +174,90 @@ void HttpRequest::perform(const QByteArray *body)
     QString refusedTarget; // a redirect a request with credentials did not follow
     bool tooManyRedirects = false;
 
-    // On this thread: the transfer itself runs in this thread's event loop.
-    [&] {
-        // One handle per request object: its connection cache lets the next send reuse
-        // the connection; reset clears the options of the last one.
-        if (!m_share) {
-            if (CURLSH *share = curl_share_init()) {
-                curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
-                m_share.reset(share, [](void *sh) { curl_share_cleanup(static_cast<CURLSH *>(sh)); });
-            }
-        }
-        if (m_curl) {
-            curl_easy_reset(m_curl.get());
-        } else if (CURL *fresh = curl_easy_init()) {
-            m_curl.reset(fresh, CurlDeleter());
-        } else {
-            rc = CURLE_FAILED_INIT;
-            return;
-        }
-        CURL *c = m_curl.get();
-        if (m_share)
-            curl_easy_setopt(c, CURLOPT_SHARE, m_share.get());
-        curl_easy_setopt(c, CURLOPT_URL, url.constData());
-        curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorBuffer);
-        curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        // Credentials are followed by hand, one redirect at a time, so that each target
-        // is checked before anything is sent to it.
-        curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, credentials ? 0L : 1L);
-        curl_easy_setopt(c, CURLOPT_MAXREDIRS, static_cast<long>(kMaxRedirects));
-        curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-        curl_easy_setopt(c, CURLOPT_TIMEOUT, static_cast<long>(m_timeoutSeconds));
-        curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(c, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
-        curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, collectBody);
-        curl_easy_setopt(c, CURLOPT_WRITEDATA, &transfer);
+    CURL *c = static_cast<CURL *>(handle());
+    if (!c)
+        throw NetworkError(describeTransferFailure(CURLE_FAILED_INIT, m_url,
+                                                   QString::fromLatin1(curl_easy_strerror(CURLE_FAILED_INIT)),
+                                                   m_timeoutSeconds));
+    curl_easy_setopt(c, CURLOPT_URL, url.constData());
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorBuffer);
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // Credentials are followed by hand, one redirect at a time, so that each target
+    // is checked before anything is sent to it.
+    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, credentials ? 0L : 1L);
+    curl_easy_setopt(c, CURLOPT_MAXREDIRS, static_cast<long>(kMaxRedirects));
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(c, CURLOPT_TIMEOUT, static_cast<long>(m_timeoutSeconds));
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, collectBody);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &transfer);
 
-        if (m_method == QLatin1String("GET")) {
+    if (m_method == QLatin1String("GET")) {
+        curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
+    } else {
+        curl_easy_setopt(c, CURLOPT_POST, 1L);
+        curl_easy_setopt(c, CURLOPT_POSTFIELDS, body ? body->constData() : "");
+        curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body ? body->size() : 0));
+        if (m_method != QLatin1String("POST"))
+            curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, m_method.toLatin1().constData());
+    }
+
+    curl_slist *list = nullptr;
+    bool hasContentType = false;
+    for (const auto &[name, value] : m_headers) {
+        // "Name;" is curl's way of sending a header with an empty value.
+        const QByteArray line = value.isEmpty() ? name + ';' : name + ": " + value;
+        list = curl_slist_append(list, line.constData());
+        hasContentType |= name.compare("Content-Type", Qt::CaseInsensitive) == 0;
+    }
+    if (body && !hasContentType)
+        list = curl_slist_append(list, "Content-Type: text/plain; charset=UTF-8");
+    list = curl_slist_append(list, "Expect:"); // no 100-continue round trip
+    std::unique_ptr<curl_slist, SlistDeleter> headers(list);
+    curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
+
+    QString current = m_url;
+    for (int redirects = 0;; ++redirects) {
+        rc = performTransferInEventLoop(c); // a stop request aborts it at once
+        curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+        char *location = nullptr;
+        if (!credentials || rc != CURLE_OK || status < 300 || status > 399
+            || curl_easy_getinfo(c, CURLINFO_REDIRECT_URL, &location) != CURLE_OK || !location)
+            break;
+        const QString target = QString::fromUtf8(location);
+        if (!sameSite(current, target)) {
+            refusedTarget = target;
+            break;
+        }
+        if (redirects == kMaxRedirects) {
+            tooManyRedirects = true;
+            break;
+        }
+        // The same request again at the new address: a POST stays a POST on 301 and
+        // 302 as on 307 and 308; 303 asks for a GET.
+        curl_easy_setopt(c, CURLOPT_URL, location);
+        if (status == 303) {
             curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
-        } else {
-            curl_easy_setopt(c, CURLOPT_POST, 1L);
-            curl_easy_setopt(c, CURLOPT_POSTFIELDS, body ? body->constData() : "");
-            curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body ? body->size() : 0));
-            if (m_method != QLatin1String("POST"))
-                curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, m_method.toLatin1().constData());
+            curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, nullptr);
         }
-
-        curl_slist *list = nullptr;
-        bool hasContentType = false;
-        for (const auto &[name, value] : m_headers) {
-            // "Name;" is curl's way of sending a header with an empty value.
-            const QByteArray line = value.isEmpty() ? name + ';' : name + ": " + value;
-            list = curl_slist_append(list, line.constData());
-            hasContentType |= name.compare("Content-Type", Qt::CaseInsensitive) == 0;
-        }
-        if (body && !hasContentType)
-            list = curl_slist_append(list, "Content-Type: text/plain; charset=UTF-8");
-        list = curl_slist_append(list, "Expect:"); // no 100-continue round trip
-        std::unique_ptr<curl_slist, SlistDeleter> headers(list);
-        curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
-
-        QString current = m_url;
-        for (int redirects = 0;; ++redirects) {
-            rc = performTransferInEventLoop(c); // a stop request aborts it at once
-            curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
-            char *location = nullptr;
-            if (!credentials || rc != CURLE_OK || status < 300 || status > 399
-                || curl_easy_getinfo(c, CURLINFO_REDIRECT_URL, &location) != CURLE_OK || !location)
-                break;
-            const QString target = QString::fromUtf8(location);
-            if (!sameSite(current, target)) {
-                refusedTarget = target;
-                break;
-            }
-            if (redirects == kMaxRedirects) {
-                tooManyRedirects = true;
-                break;
-            }
-            // The same request again at the new address: a POST stays a POST on 301 and
-            // 302 as on 307 and 308; 303 asks for a GET.
-            curl_easy_setopt(c, CURLOPT_URL, location);
-            if (status == 303) {
-                curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
-                curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, nullptr);
-            }
-            current = target;
-            transfer.body.clear();
-        }
-        char *effective = nullptr;
-        if (curl_easy_getinfo(c, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective)
-            effectiveUrl = QString::fromUtf8(effective);
-        char *type = nullptr;
-        if (curl_easy_getinfo(c, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type)
-            contentType = QString::fromLatin1(type);
-        // The headers of the last response only (request -1), not of the redirects before it.
-        curl_header *previous = nullptr;
-        while (curl_header *h = curl_easy_nextheader(c, CURLH_HEADER, -1, previous)) {
-            responseHeaders.append({QByteArray(h->name), QByteArray(h->value)});
-            previous = h;
-        }
-    }();
+        current = target;
+        transfer.body.clear();
+    }
+    char *effective = nullptr;
+    if (curl_easy_getinfo(c, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective)
+        effectiveUrl = QString::fromUtf8(effective);
+    char *type = nullptr;
+    if (curl_easy_getinfo(c, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type)
+        contentType = QString::fromLatin1(type);
+    // The headers of the last response only (request -1), not of the redirects before it.
+    curl_header *previous = nullptr;
+    while (curl_header *h = curl_easy_nextheader(c, CURLH_HEADER, -1, previous)) {
+        responseHeaders.append({QByteArray(h->name), QByteArray(h->value)});
+        previous = h;
+    }
 
     RunControl::throwIfStopRequested();
     if (!refusedTarget.isEmpty())

@@ -54,6 +54,8 @@ public:
 
 private:
     void perform(const QByteArray *body);
+    // The request's libcurl handle, reset for a new send (null when libcurl has none).
+    void *handle();
 
     int m_timeoutSeconds;
     QString m_method;

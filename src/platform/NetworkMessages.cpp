@@ -30,15 +30,6 @@ std::pair<QString, QString> splitDetail(const QString &message)
     return {message.left(at), message.mid(at)};
 }
 
-QString detailText(const QString &message)
-{
-    const QString detail = splitDetail(message).second;
-    if (detail.isEmpty())
-        return message;
-    const QString prefix = QLatin1Char('\n') + QCoreApplication::translate("Network", "Details: %1").arg(QString());
-    return detail.mid(prefix.size());
-}
-
 QString describeTransferFailure(int curlCode, const QString &url, const QString &libraryText, int timeoutSeconds)
 {
     const QString address = shownAddress(url);

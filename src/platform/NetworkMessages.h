@@ -21,7 +21,5 @@ QString detailLine(const QString &text);
 // message cut before its "詳細:" line: the main lines, and the detail line (with its line
 // break) or nothing.
 std::pair<QString, QString> splitDetail(const QString &message);
-// The library's own text in message: that of its "詳細:" line, else the whole message.
-QString detailText(const QString &message);
 
 } // namespace vellumar

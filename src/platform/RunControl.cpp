@@ -27,29 +27,24 @@ std::atomic_bool g_stopRequested{false};
 // may call it).
 const int g_stopFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
 
-// Quits loop as soon as the stop descriptor becomes readable.
-class StopWatcher {
-public:
-    explicit StopWatcher(QEventLoop &loop)
-    {
-        if (g_stopFd < 0)
-            return;
-        m_notifier = std::make_unique<QSocketNotifier>(g_stopFd, QSocketNotifier::Read);
-        QObject::connect(m_notifier.get(), &QSocketNotifier::activated, &loop, [this, &loop] {
-            // The descriptor stays readable until the request is cleared.
-            m_notifier->setEnabled(false);
-            loop.quit();
-        });
-    }
-
-private:
-    std::unique_ptr<QSocketNotifier> m_notifier;
-};
-
 std::mutex g_notesMutex;
 std::vector<const QString *> g_notes; // the texts of the notes alive, oldest first
 
 } // namespace
+
+StopWatcher::StopWatcher(QEventLoop &loop)
+{
+    if (g_stopFd < 0)
+        return;
+    m_notifier = std::make_unique<QSocketNotifier>(g_stopFd, QSocketNotifier::Read);
+    QObject::connect(m_notifier.get(), &QSocketNotifier::activated, &loop, [this, &loop] {
+        // The descriptor stays readable until the request is cleared.
+        m_notifier->setEnabled(false);
+        loop.quit();
+    });
+}
+
+StopWatcher::~StopWatcher() = default;
 
 StopNote::StopNote()
 {

@@ -4,6 +4,10 @@
 // the same stop request.
 #include <QString>
 #include <QStringList>
+#include <memory>
+
+class QEventLoop;
+class QSocketNotifier;
 
 namespace vellumar {
 
@@ -21,6 +25,18 @@ public:
     static void throwIfStopRequested();
     // A descriptor that is readable while a stop is requested, for poll() in a wait.
     static int stopDescriptor();
+};
+
+// Quits loop as soon as a stop is requested, while the object lives (on the loop's thread).
+class StopWatcher {
+public:
+    explicit StopWatcher(QEventLoop &loop);
+    ~StopWatcher();
+    StopWatcher(const StopWatcher &) = delete;
+    StopWatcher &operator=(const StopWatcher &) = delete;
+
+private:
+    std::unique_ptr<QSocketNotifier> m_notifier;
 };
 
 // What a run has done that a stop must tell the user (a draft left on the blog, an

@@ -27,11 +27,6 @@ const Mark kMarks[] = {
     {"\x3C\x00\x3F\x00", 4, "UTF-16LE", false},
 };
 
-QString squeezed(const QString &name)
-{
-    return name.toUpper().remove(QLatin1Char('-')).remove(QLatin1Char('_'));
-}
-
 QString declaredEncoding(const QByteArray &bytes)
 {
     static const QRegularExpression declaration(
@@ -57,7 +52,7 @@ QString charsetOf(const QString &contentType)
 
 } // namespace
 
-bool TextCharset::isUtf8() const { return squeezed(name) == QLatin1String("UTF8"); }
+bool TextCharset::isUtf8() const { return isUtf8Name(name); }
 
 TextCharset chooseCharset(const QByteArray &bytes, const QString &contentType)
 {
