@@ -6,6 +6,7 @@
 #include "compose/SavedRowFields.h"
 #include "platform/Environment.h"
 #include "platform/Errors.h"
+#include "platform/PrivateFiles.h"
 #include "platform/RunControl.h"
 
 #include <QCoreApplication>
@@ -174,7 +175,7 @@ AutoPostSummary RunAutoPost(const AutoPostOptions &options, const Environment &e
     const QList<int> numbers = chosenRows(options.rows, read.rows.size(), path);
 
     // One run at a time: every run shares the working files and the journal.
-    QDir().mkpath(env.folder.path());
+    MakePrivateFolders(env.folder.path());
     QLockFile lock(QDir(env.folder.path()).filePath(QStringLiteral("autopost.lock")));
     lock.setStaleLockTime(0);
     if (!lock.tryLock(0)) {
@@ -249,23 +250,22 @@ AutoPostSummary RunAutoPost(const AutoPostOptions &options, const Environment &e
             SavedRowFields rowFields(fields, openPassword(fields[1], protection), env.settings);
             ComposerServices rowServices =
                 services(rowEnv, rowFields, [&completion](const QString &message) { completion = message; });
-            if (options.dryRun) {
-                const auto capture = [&](PostRequest &article) {
-                    if (listener.composed)
-                        listener.composed(row, article);
-                };
-                rowServices.publishWordPress = rowServices.publishWordPressRest = rowServices.publishJugem = rowServices.publishFc2 =
-                    rowServices.publishDtiBlog = rowServices.publishSeesaa = capture;
-            } else {
-                // The journal's lines so far (this row's start, the last row's end) are on
-                // disk before the article goes out; their flush overlapped the composing.
-                for (auto *publish : {&rowServices.publishWordPress, &rowServices.publishJugem, &rowServices.publishFc2,
-                                      &rowServices.publishDtiBlog, &rowServices.publishSeesaa}) {
-                    if (*publish)
-                        *publish = [&journal, inner = *publish](PostRequest &article) {
-                            journal.waitUntilOnDisk();
-                            inner(article);
-                        };
+            for (auto *publish : {&rowServices.publishWordPress, &rowServices.publishWordPressRest,
+                                  &rowServices.publishJugem, &rowServices.publishFc2, &rowServices.publishDtiBlog,
+                                  &rowServices.publishSeesaa}) {
+                if (options.dryRun) {
+                    *publish = [&](PostRequest &article) {
+                        if (listener.composed)
+                            listener.composed(row, article);
+                    };
+                } else if (*publish) {
+                    // The journal's lines so far (this row's start, the last row's end) are
+                    // on disk before the article goes out; their flush overlapped the
+                    // composing.
+                    *publish = [&journal, inner = *publish](PostRequest &article) {
+                        journal.waitUntilOnDisk();
+                        inner(article);
+                    };
                 }
             }
             ComposeAndPublish(rowFields, rowEnv, rowServices);

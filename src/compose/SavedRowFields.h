@@ -12,18 +12,9 @@ namespace vellumar {
 
 struct Settings;
 
-class SavedRowFields : public EditorFields {
+class SavedRowFields : public InMemoryEditorFields {
 public:
     SavedRowFields(const SettingsRow &row, const QString &password, const Settings &settings);
-
-    QString text(Field field) const override { return m_fields.text(field); }
-    void setText(Field field, const QString &value) override { m_fields.setText(field, value); }
-    bool isTicked(CheckBox box) const override { return m_fields.isTicked(box); }
-    QStringList categoryItems() const override { return m_fields.categoryItems(); }
-    void setCategoryItems(const QStringList &items) override { m_fields.setCategoryItems(items); }
-
-private:
-    InMemoryEditorFields m_fields;
 };
 
 } // namespace vellumar

@@ -119,7 +119,7 @@ void CommandGuard::hideProgress()
 
 bool CommandGuard::run(const QString &what, const std::function<void()> &work)
 {
-    return run(what, what, [&work](Progress &) { work(); });
+    return run(QString(), what, [&work](Progress &) { work(); });
 }
 
 bool CommandGuard::run(const QString &command, const QString &what, const std::function<void(Progress &)> &work)
@@ -144,7 +144,8 @@ bool CommandGuard::run(const QString &command, const QString &what, const std::f
         if (!m_progressHidden && m_window && m_window->isVisible() && m_progress)
             m_progress->showOver();
     });
-    showLater.start(kProgressDelayMs);
+    if (!command.isEmpty())
+        showLater.start(kProgressDelayMs);
     std::optional<InputBlocker> blocker;
     if (QApplication::instance())
         blocker.emplace(m_window);

@@ -42,8 +42,9 @@ public:
     // window ("ブログへ投稿"); what names it in a failure. A Vellumar error or other
     // exception is shown as "<what> failed." with its message; a stop as stopMessage.
     // Returns whether work returned normally; does nothing and returns false while
-    // another command runs.
+    // another command runs. An empty command shows no progress window.
     bool run(const QString &command, const QString &what, const std::function<void(Progress &)> &work);
+    // A command that reports no steps (opening a window, the About box): no progress window.
     bool run(const QString &what, const std::function<void()> &work);
 
     // Asks the run in progress to stop at its next wait (as 中止 does).

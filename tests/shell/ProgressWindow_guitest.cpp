@@ -114,6 +114,19 @@ TEST_F(ProgressWindowTest, AQuickCommandShowsNoWindow)
     EXPECT_EQ(windowsDuring, windowsBefore);
 }
 
+// A command that reports no steps (the About box open in its own loop) gets no progress
+// window, however long it lasts.
+TEST_F(ProgressWindowTest, ACommandWithoutStepsShowsNoWindow)
+{
+    const int windowsBefore = visibleTopLevels().size();
+    int windowsLater = -1;
+    guard.run(QStringLiteral("Showing the About box"), [&] {
+        at(700, [&] { windowsLater = visibleTopLevels().size(); });
+        sleepInEventLoop(900);
+    });
+    EXPECT_EQ(windowsLater, windowsBefore);
+}
+
 TEST_F(ProgressWindowTest, StepWithoutACountShowsNoBar)
 {
     bool barShown = true;
