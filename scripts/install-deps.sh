@@ -6,12 +6,12 @@ set -euo pipefail
 
 BUILD_PACKAGES=(
   cmake g++ make pkg-config git
-  qt6-base-dev libgl-dev
+  qt6-base-dev libgl-dev qt6-l10n-tools
   libcurl4-openssl-dev libpugixml-dev libsodium-dev
   libcpp-httplib-dev libgtest-dev libgmock-dev
 )
 RUNTIME_PACKAGES=(
-  chromium
+  chromium qt6-translations-l10n
   fontconfig fonts-ipafont-gothic fonts-ipafont-mincho
 )
 # WordPress with MariaDB and PHP for the XML-RPC tests. php8.2-cgi and mini-httpd come
@@ -23,9 +23,11 @@ WORDPRESS_PACKAGES=(
 # Sanitizer and fuzzing builds, pgrep for the tests that check no browser is left, and a
 # private X display for the visible-browser test.
 TOOL_PACKAGES=(clang libclang-rt-14-dev procps xvfb)
-# Benchmarks (scripts/bench.sh): the curl replay, a display for the editor, Node.js for
-# the Playwright reference.
+# Benchmarks (scripts/bench.sh): the curl replay, a display for the editor, Node.js and
+# npm for the Playwright reference (Debian's nodejs comes without npm; a Node.js that has
+# its own npm needs no package).
 BENCH_PACKAGES=(curl xvfb xauth nodejs)
+command -v npm >/dev/null || BENCH_PACKAGES+=(npm)
 
 want=()
 case "${1:-all}" in
