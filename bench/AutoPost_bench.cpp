@@ -151,11 +151,10 @@ int main(int argc, char **argv)
                 "services), direct %.3f ms in all (%.3f ms in the services)\n",
                 blocks, perBlock, perRow(autoSeconds), perRow(autoServices.seconds), perRow(directSeconds),
                 perRow(directServices.seconds));
-    const bool costMet = ownMs <= 5.0;
-    std::printf("RESULT %-34s auto-poster %.3f ms/row, direct %.3f ms/row beside the services, own cost %.3f ms/row "
-                "(goal <= 5.00) %s\n",
-                "auto-posting own cost per row", autoMs, directMs, ownMs, costMet ? "met" : "MISSED");
-    std::fflush(stdout);
+    char detail[128];
+    std::snprintf(detail, sizeof detail, "auto-poster %.3f ms/row, direct %.3f ms/row beside the services, own cost",
+                  autoMs, directMs);
+    const bool costMet = bench::reportAtMost("auto-posting own cost per row", detail, ownMs, "ms/row", 5.0);
 
     // 2. Memory over 1,000 rows, in the program's own process.
     test::ProgramSandbox sandbox;
@@ -169,12 +168,7 @@ int main(int argc, char **argv)
     QProcess program;
     sandbox.start(program, {QStringLiteral("autopost")});
     program.setReadChannel(QProcess::StandardError); // the progress lines, as they come
-    const auto residentOf = [&program] {
-        QFile statm(QStringLiteral("/proc/%1/statm").arg(program.processId()));
-        if (!statm.open(QIODevice::ReadOnly))
-            return -1L;
-        return statm.readAll().split(' ').value(1).toLong() * 4; // KiB, pages of 4 KiB
-    };
+    const auto residentOf = [&program] { return long(bench::residentBytes(program.processId()) / 1024); }; // KiB
     long at100 = 0, at1000 = 0;
     QByteArray pending;
     while (program.state() != QProcess::NotRunning && at1000 == 0) {

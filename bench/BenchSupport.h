@@ -1,17 +1,16 @@
 #pragma once
-// Shared by the benchmarks: timing, the median of runs, and the one result line each
+// Shared by the benchmarks: timing, the median of runs, a feed to digest, and the one result line each
 // benchmark prints ("ratio ... goal ... met|MISSED"), which scripts/bench.sh collects.
 #include "platform/ProcessTable.h"
 
 #include <QByteArray>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
-#include <QStringList>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <string>
 #include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
@@ -46,22 +45,30 @@ inline double processTreeCpuSeconds()
     return ticks / double(::sysconf(_SC_CLK_TCK));
 }
 
-// The resident set size of this process now, in bytes.
-inline double residentBytes()
+// The resident set size of a process now (this one by default), in bytes; 0 when it
+// cannot be read.
+inline double residentBytes(qint64 pid = 0)
 {
-    QFile statm(QStringLiteral("/proc/self/statm"));
+    QFile statm(pid > 0 ? QStringLiteral("/proc/%1/statm").arg(pid) : QStringLiteral("/proc/self/statm"));
     if (!statm.open(QIODevice::ReadOnly))
         return 0;
     const QList<QByteArray> f = statm.readAll().split(' ');
     return f.size() > 1 ? f[1].toDouble() * double(::sysconf(_SC_PAGESIZE)) : 0;
 }
 
-// The peak resident set size of this process so far, in bytes.
-inline double peakResidentBytes()
+// An RSS 2.0 feed of items entries with dc:date, as the blog search answers: each entry's
+// excerpt ends in excerptTail.
+inline std::string feedOf(int items, const std::string &title, const std::string &excerptTail)
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) * 1024.0;
+    std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<rss version=\"2.0\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\"><channel>"
+                      "<title>" + title + "</title><link>http://127.0.0.1/</link><description>d</description>\n";
+    for (int i = 0; i < items; ++i) {
+        const std::string n = std::to_string(i);
+        xml += "<item><title>Entry " + n + " &amp; more</title><link>http://127.0.0.1/entry/" + n
+            + "</link><description>&lt;b&gt;Excerpt&lt;/b&gt; of entry " + n + excerptTail
+            + "</description><dc:date>2024-01-01T00:00:00+09:00</dc:date></item>\n";
+    }
+    return xml + "</channel></rss>\n";
 }
 
 // Runs ours and the reference alternately (A B A B ...) pairs times after one warm-up
@@ -97,15 +104,6 @@ inline double median(std::vector<double> values)
     return n == 0 ? 0 : (n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2);
 }
 
-// The median wall seconds of runs calls.
-inline double medianSeconds(int runs, const std::function<void()> &work)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i)
-        times.push_back(seconds(work));
-    return median(times);
-}
-
 // The result line: "RESULT name: ours X, reference Y, ratio R (goal <= G) met".
 // Returns whether the goal was met.
 inline bool report(const char *name, double ours, double reference, const char *unit, double goal)
@@ -114,15 +112,6 @@ inline bool report(const char *name, double ours, double reference, const char *
     const bool met = ratio <= goal;
     std::printf("RESULT %-34s ours %10.4f %s, reference %10.4f %s, ratio %6.3f (goal <= %.2f) %s\n", name, ours,
                 unit, reference, unit, ratio, goal, met ? "met" : "MISSED");
-    std::fflush(stdout);
-    return met;
-}
-
-// A ratio measured directly (CPU per wall second).
-inline bool reportRatio(const char *name, double ratio, double goal, const char *detail)
-{
-    const bool met = ratio <= goal;
-    std::printf("RESULT %-34s %s, ratio %6.4f (goal <= %.2f) %s\n", name, detail, ratio, goal, met ? "met" : "MISSED");
     std::fflush(stdout);
     return met;
 }

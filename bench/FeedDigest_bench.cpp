@@ -21,20 +21,6 @@ using namespace vellumar;
 
 namespace {
 
-std::string feedOf(int items)
-{
-    std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<rss version=\"2.0\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\"><channel>"
-                      "<title>Bench feed</title><link>http://127.0.0.1/</link><description>d</description>\n";
-    for (int i = 0; i < items; ++i) {
-        const std::string n = std::to_string(i);
-        xml += "<item><title>Entry " + n + " &amp; more</title><link>http://127.0.0.1/entry/" + n
-            + "</link><description>&lt;b&gt;Excerpt&lt;/b&gt; of entry " + n
-            + ", a sentence or two long as feed excerpts are.</description><dc:date>2024-01-01T00:00:00+09:00</dc:date></item>\n";
-    }
-    xml += "</channel></rss>\n";
-    return xml;
-}
-
 // The text of all of a node's descendants, in document order.
 std::string textOf(pugi::xml_node node)
 {
@@ -128,7 +114,7 @@ int main(int argc, char **argv)
     curl_global_init(CURL_GLOBAL_DEFAULT);
     test::TempFolder folder;
     Environment env(test::testSettings(folder.path()));
-    const std::string feed = feedOf(10000);
+    const std::string feed = bench::feedOf(10000, "Bench feed", ", a sentence or two long as feed excerpts are.");
     test::FakeHttpServer server;
     server.route("/rss", test::FakeResponse{200, "text/xml; charset=UTF-8", feed});
     const QString url = server.url(QStringLiteral("/rss"));

@@ -51,19 +51,6 @@ double peakSinceReset()
     return 0;
 }
 
-std::string feedOf(int items)
-{
-    std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<rss version=\"2.0\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\"><channel>"
-                      "<title>Scaling feed</title><link>http://127.0.0.1/</link><description>d</description>\n";
-    for (int i = 0; i < items; ++i) {
-        const std::string n = std::to_string(i);
-        xml += "<item><title>Entry " + n + " &amp; more</title><link>http://127.0.0.1/entry/" + n
-            + "</link><description>&lt;b&gt;Excerpt&lt;/b&gt; of entry " + n
-            + ".</description><dc:date>2024-01-01T00:00:00+09:00</dc:date></item>\n";
-    }
-    return xml + "</channel></rss>\n";
-}
-
 QByteArray categoriesOf(int count)
 {
     QList<QPair<QString, QString>> list;
@@ -159,8 +146,7 @@ int main(int argc, char **argv)
     const std::string smallList =
         test::FakeXmlRpcServer::categoryList({{QStringLiteral("1"), QStringLiteral("News")}}).toStdString();
     server.route("/xmlrpc.php", [&](const test::RecordedRequest &r) {
-        const bool list = r.body.compare(0, 200, r.body, 0, std::min<size_t>(200, r.body.size())) == 0
-            && r.body.substr(0, 200).find("mt.getCategoryList") != std::string::npos;
+        const bool list = r.body.substr(0, 200).find("mt.getCategoryList") != std::string::npos;
         return test::FakeResponse{200, "text/xml; charset=UTF-8", list ? smallList : ok};
     });
     std::map<qsizetype, std::string> lists, feeds;
@@ -169,7 +155,7 @@ int main(int argc, char **argv)
         server.route("/categories/" + std::to_string(n), test::FakeResponse{200, "text/xml; charset=UTF-8", lists[n]});
     }
     for (qsizetype n : {1000, 10000, 100000}) {
-        feeds[n] = feedOf(int(n));
+        feeds[n] = bench::feedOf(int(n), "Scaling feed", ".");
         server.route("/feed/" + std::to_string(n), test::FakeResponse{200, "text/xml; charset=UTF-8", feeds[n]});
     }
     server.clearRequests();

@@ -7,6 +7,7 @@
 //   (cpp-httplib, connections kept alive), where the publish must reuse its connection.
 #include "BenchSupport.h"
 #include "model/PostRequest.h"
+#include "fakes/LoopbackServer.h"
 #include "fakes/TempFolder.h"
 #include "fakes/TestSettings.h"
 #include "fakes/TestWordPress.h"
@@ -23,7 +24,6 @@
 #include <mutex>
 #include <regex>
 #include <set>
-#include <thread>
 
 using namespace vellumar;
 
@@ -41,28 +41,18 @@ std::string methodOf(const std::string &body)
     return re.match(QString::fromStdString(body)).captured(1).toStdString();
 }
 
-// A loopback server on its own thread.
+// A loopback server answering every POST with handler.
 class Server {
 public:
     explicit Server(httplib::Server::Handler handler)
     {
-        m_server.Post(".*", std::move(handler));
-        m_port = m_server.bind_to_any_port("127.0.0.1");
-        m_thread = std::thread([this] { m_server.listen_after_bind(); });
-        while (!m_server.is_running())
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        m_server.http().Post(".*", std::move(handler));
+        m_server.start();
     }
-    ~Server()
-    {
-        m_server.stop();
-        m_thread.join();
-    }
-    QString url() const { return QStringLiteral("http://127.0.0.1:%1/xmlrpc.php").arg(m_port); }
+    QString url() const { return m_server.url(QStringLiteral("/xmlrpc.php")); }
 
 private:
-    httplib::Server m_server;
-    std::thread m_thread;
-    int m_port = 0;
+    test::LoopbackServer m_server;
 };
 
 // The post id in a newPost answer (the first param's value).

@@ -111,17 +111,13 @@ QStringList curlArguments(const std::vector<Sent> &requests, const QString &user
     return args;
 }
 
-// Pairs interleaved, so that a slow spell of the machine or the blog hits both.
+// Pairs interleaved, so that a slow spell of the machine or the blog hits both: the
+// median seconds of each side.
 std::pair<double, double> pairs(const std::function<void()> &ours, const std::function<void()> &reference)
 {
-    ours();
-    reference(); // warm-up of both
-    std::vector<double> a, b;
-    for (int i = 0; i < kRuns; ++i) {
-        a.push_back(bench::seconds(ours));
-        b.push_back(bench::seconds(reference));
-    }
-    return {bench::median(a), bench::median(b)};
+    const bench::Pairs p = bench::interleaved(kRuns, [&] { return bench::seconds(ours); },
+                                              [&] { return bench::seconds(reference); });
+    return {bench::median(p.ours), bench::median(p.reference)};
 }
 
 } // namespace
