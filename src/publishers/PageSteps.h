@@ -50,9 +50,6 @@ public:
     // "<service> への投稿に失敗しました。"
     QString headline() const;
 
-    PageStep current() const { return m_current; }
-    const QString &service() const { return m_service; }
-
     static constexpr int kCount = 8;
 
 private:

@@ -106,19 +106,19 @@ WordPressRestSession::WordPressRestSession(const PostRequest &request, QString f
     const QString scheme = url.scheme().toLower();
     if (m_root.isEmpty() || !url.isValid() || url.host().isEmpty()
         || (scheme != QLatin1String("https") && scheme != QLatin1String("http")))
-        throw InputError(m_failureHeadline + QLatin1Char('\n') + QCoreApplication::translate("WordPressRest", "The address in 「RPCｴﾝﾄﾘｰﾎﾟｲﾝﾄ」 is not in the right form.")
+        throw InputError(m_failureHeadline, QCoreApplication::translate("WordPressRest", "The address in 「RPCｴﾝﾄﾘｰﾎﾟｲﾝﾄ」 is not in the right form.")
                          + QLatin1Char('\n')
                          + QCoreApplication::translate("WordPressRest", "A WordPress REST address looks like https://example.com/wp-json/."));
     if (scheme == QLatin1String("http") && !isLoopbackHost(url.host()))
-        throw InputError(m_failureHeadline + QLatin1Char('\n')
-                         + QCoreApplication::translate("WordPressRest", "The application password would travel unencrypted over plain http to %1.").arg(url.host())
+        throw InputError(m_failureHeadline,
+                         QCoreApplication::translate("WordPressRest", "The application password would travel unencrypted over plain http to %1.").arg(url.host())
                          + QLatin1Char('\n')
                          + QCoreApplication::translate("WordPressRest", "Use the blog's https address (https://%1/wp-json/); plain http is allowed only to this "
                               "computer.")
                                .arg(url.host()));
     if (request.userId.isEmpty() || request.password.isEmpty())
-        throw InputError(m_failureHeadline + QLatin1Char('\n')
-                         + QCoreApplication::translate("WordPressRest", "The 「ID」 or 「PassWord」 box is empty.") + QLatin1Char('\n')
+        throw InputError(m_failureHeadline,
+                         QCoreApplication::translate("WordPressRest", "The 「ID」 or 「PassWord」 box is empty.") + QLatin1Char('\n')
                          + QCoreApplication::translate("WordPressRest", "Put the user id into 「ID」 and an application password (WordPress: Users, Profile, "
                               "Application Passwords) into 「PassWord」."));
     RefuseSealedPassword(request.password); // a saved password that was never opened
@@ -180,14 +180,14 @@ QJsonDocument WordPressRestSession::exchange(const QString &method, const QStrin
     m_transcript << sent;
     try {
         if (body)
-            m_http->send(QString::fromUtf8(*body));
+            m_http->send(*body);
         else
             m_http->send();
     } catch (const NetworkError &e) {
         m_transcript << QString() << e.message() << QStringLiteral("----");
         writeTranscript();
-        throw NetworkError(m_failureHeadline + QLatin1Char('\n')
-                           + stepLine(step, e.message()));
+        throw NetworkError(m_failureHeadline,
+                           stepLine(step, e.message()));
     }
 
     const int status = m_http->status();
@@ -219,11 +219,10 @@ QJsonDocument WordPressRestSession::exchange(const QString &method, const QStrin
 void WordPressRestSession::fail(const Step &step, const QStringList &lines) const
 {
     writeTranscript();
-    QString text = m_failureHeadline + QLatin1Char('\n')
-        + stepLine(step, lines.value(0));
+    QString text = stepLine(step, lines.value(0));
     for (qsizetype i = 1; i < lines.size(); ++i)
         text += QLatin1Char('\n') + lines.at(i);
-    throw PublishError(text);
+    throw PublishError(m_failureHeadline, text);
 }
 
 void WordPressRestSession::writeTranscript() const

@@ -47,8 +47,6 @@ public:
     WordPressRestSession(const WordPressRestSession &) = delete;
     WordPressRestSession &operator=(const WordPressRestSession &) = delete;
 
-    const QString &root() const { return m_root; }
-
     // GET root + route ("wp/v2/categories?per_page=100"); the answer as JSON.
     QJsonDocument get(const QString &route, const Step &step);
     // POST root + route with a JSON object; the answer as JSON.

@@ -8,7 +8,6 @@
 #include "platform/ReplaceAll.h"
 #include "platform/TextCharset.h"
 #include "platform/XmlDocument.h"
-#include "publishers/WordPressRest.h"
 #include "publishers/rpcMT.h"
 #include "model/PostRequest.h"
 

@@ -1,7 +1,6 @@
 #include "sources/AmzonSM.h"
 
 #include "platform/Environment.h"
-#include "platform/Errors.h"
 #include "platform/MarkupEscape.h"
 #include "platform/XmlDocument.h"
 #include "sources/BlockMarkup.h"

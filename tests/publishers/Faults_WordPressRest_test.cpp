@@ -49,7 +49,6 @@ TEST(WordPressRestFaults, EveryRowEndsInAClearError)
     redirectEverything(redirecting, otherHost);
     TempFolder folder;
     Environment env(testSettings(folder.path()));
-    env.settings.networkTimeoutSeconds = 1;
 
     const struct {
         Row row;
@@ -78,7 +77,8 @@ TEST(WordPressRestFaults, EveryRowEndsInAClearError)
                     FetchRestCategoryList(request, env);
                 ADD_FAILURE() << "no error";
             } catch (const Error &e) {
-                const QString text = e.message();
+                const QString text = e.text();
+                EXPECT_FALSE(e.headline().isEmpty()) << text.toStdString();
                 EXPECT_TRUE(text.contains(row.message)) << text.toStdString();
                 EXPECT_TRUE(text.contains(QStringLiteral("Step 1 of "))) << text.toStdString();
                 EXPECT_TRUE(text.startsWith(publish ? QStringLiteral("Publishing to WordPress over the REST API failed.")
@@ -96,8 +96,6 @@ TEST(WordPressRestFaults, EveryRowEndsInAClearError)
     }
     // The credentials stay with the host they were typed for: a request carrying them
     // follows no redirect to another site at all.
-    for (const RecordedRequest &r : otherHost.requests())
-        EXPECT_FALSE(r.hasHeader("Authorization")) << r.method << " " << r.target;
-    EXPECT_TRUE(otherHost.requests().empty());
+    EXPECT_TRUE(otherHost.requests().empty()) << "requests reached the other host: " << listed(otherHost.requests());
     EXPECT_FALSE(redirecting.requests().empty());
 }

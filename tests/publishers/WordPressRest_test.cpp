@@ -239,7 +239,9 @@ TEST(PublishWordPressRest, RefusalsNameTheStepTheCodeAndWhatToDo)
             blog.publish(request);
             ADD_FAILURE() << "no error";
         } catch (const PublishError &e) {
-            const QString text = e.message();
+            // The headline apart, so that the window does not add one of its own.
+            EXPECT_EQ(e.headline(), QStringLiteral("Publishing to WordPress over the REST API failed."));
+            const QString text = e.text();
             EXPECT_TRUE(text.startsWith(QStringLiteral("Publishing to WordPress over the REST API failed.\n"))) << text.toStdString();
             EXPECT_TRUE(text.contains(QStringLiteral("Step %1 of 2").arg(c.step))) << text.toStdString();
             for (const QString &part : c.parts)
@@ -353,7 +355,7 @@ TEST(FetchRestCategoryList, AnErrorLeavesTheListAsItWas)
         FetchRestCategoryList(blog.article(QString()), blog.env);
         ADD_FAILURE() << "no error";
     } catch (const PublishError &e) {
-        EXPECT_TRUE(e.message().startsWith(QStringLiteral("The category list could not be read from WordPress over the REST API.")));
+        EXPECT_EQ(e.headline(), QStringLiteral("The category list could not be read from WordPress over the REST API."));
         EXPECT_TRUE(e.message().contains(QStringLiteral("incorrect_password"))) << e.message().toStdString();
     }
     EXPECT_EQ(blog.folder.read(QStringLiteral("catelist.txt")), QByteArray("old\r\n"));
