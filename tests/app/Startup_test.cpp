@@ -14,7 +14,7 @@ QString runWithout(const QProcessEnvironment &env, int &code)
 {
     QProcess program;
     program.setProcessEnvironment(env);
-    program.start(QStringLiteral(VELLUMAR_PROGRAM), {});
+    program.start(QStringLiteral(VELLUMAR_BINARY), {});
     code = -1;
     if (!program.waitForStarted(30000) || !program.waitForFinished(60000))
         return program.errorString();

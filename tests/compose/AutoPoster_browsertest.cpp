@@ -101,10 +101,7 @@ TEST(AutoPosterInTheBrowser, PublishesOneRowToEachBrowserService)
                                                     PasswordProtection(folder.file(QStringLiteral("key"))));
         ASSERT_EQ(summary.rows.size(), 1);
         EXPECT_EQ(summary.rows[0].state, RowState::Published) << summary.rows[0].detail.toStdString();
-        EXPECT_EQ(summary.rows[0].service,
-                  QString::fromUtf8(c.service) == QLatin1String("DTI blog")
-                      ? QCoreApplication::translate("AutoPost", "DTI blog")
-                      : QString::fromUtf8(c.service));
+        EXPECT_EQ(summary.rows[0].service, QString::fromUtf8(c.service));
         const FormFields saved = c.saved(*site);
         EXPECT_EQ(saved.value(QLatin1String(c.titleField)), QStringLiteral("自動投稿の記事"));
         EXPECT_EQ(saved.value(QLatin1String(c.bodyField)), QStringLiteral("<![CDATA[一行目<br>二行目]]>"));

@@ -134,9 +134,7 @@ TEST_F(AutoPoster, PublishesEveryRowWithItsOwnFieldsAndJournalsEachStartAndEnd)
     EXPECT_EQ(lines[1].value("post_id").toString(), QStringLiteral("101"));
     EXPECT_NE(lines[0].value("key"), lines[2].value("key"));
     EXPECT_FALSE(folder.read(QStringLiteral("autopost.jsonl")).contains("pw-secret"));
-    struct stat st {};
-    ASSERT_EQ(stat(QFile::encodeName(folder.file(QStringLiteral("autopost.jsonl"))).constData(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(fileMode(folder.file(QStringLiteral("autopost.jsonl"))), 0600u);
 }
 
 TEST_F(AutoPoster, ARerunSkipsPublishedRowsAndAgainPostsThem)

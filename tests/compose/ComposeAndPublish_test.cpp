@@ -174,7 +174,6 @@ TEST_F(Composer, CountOutOfRangeStopsBeforeAnything)
 // A sealed password in the box (a saved one that was never opened) is never sent.
 TEST_F(Composer, ASealedPasswordStopsBeforeAnything)
 {
-    fields.setText(Field::Id, QStringLiteral("writer"));
     fields.setText(Field::Pass, PasswordProtection::prefix() + QStringLiteral("c2VhbGVkIHZhbHVlIGZvciB0ZXN0cw=="));
     try {
         run();

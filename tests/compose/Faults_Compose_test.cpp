@@ -24,11 +24,12 @@ struct Row {
     const char *fault;
     const char *path;      // on the fault server; nullptr: the dead address
     bool feedCheck;        // the fault hits the feed check instead of the three sources
+    int timeoutSeconds = 60; // short only where the fault is a time-out
 };
 
 const Row kRows[] = {
     {"server down", nullptr, false},
-    {"time-out", "/slow", false},
+    {"time-out", "/slow", false, 1},
     {"HTTP 500", "/500", false},
     {"body not XML", "/notxml", false},
     {"XML-RPC fault instead of a result", "/fault", false},
@@ -86,8 +87,7 @@ TEST(ComposeFaults, NoStaleBlockAfterAnyFault)
                     && full.contains(QStringLiteral("amazon.test")));
 
         Settings bad = good;
-        if (row.path && QLatin1String(row.path) == QLatin1String("/slow"))
-            bad.networkTimeoutSeconds = 1;
+        bad.networkTimeoutSeconds = row.timeoutSeconds;
         const QString at = row.path ? faults.url(QString::fromLatin1(row.path)) : dead.url();
         if (row.feedCheck) {
             bad.feedCheckUrl = at;

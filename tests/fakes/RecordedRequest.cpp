@@ -52,4 +52,12 @@ RecordedRequest RecordedRequest::of(const httplib::Request &request)
     return r;
 }
 
+std::string listed(const std::vector<RecordedRequest> &requests)
+{
+    std::string out;
+    for (const RecordedRequest &r : requests)
+        out += r.method + " " + r.target + "; ";
+    return out;
+}
+
 } // namespace vellumar::test

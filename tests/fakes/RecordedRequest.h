@@ -3,6 +3,7 @@
 // headers, body) and the form fields read from it.
 #include <map>
 #include <string>
+#include <vector>
 
 namespace httplib {
 struct Request;
@@ -26,5 +27,8 @@ struct RecordedRequest {
 
     static RecordedRequest of(const httplib::Request &request);
 };
+
+// "POST /xmlrpc.php; GET /x; " for a failure message.
+std::string listed(const std::vector<RecordedRequest> &requests);
 
 } // namespace vellumar::test

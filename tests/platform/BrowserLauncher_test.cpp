@@ -3,6 +3,7 @@
 #include "fakes/TempFolder.h"
 #include "fakes/TestSettings.h"
 #include "platform/Errors.h"
+#include "platform/ProcessTable.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -48,15 +49,13 @@ TEST(ChromiumLauncher, TheStartedBrowserOutlivesTheCall)
     test::TempFolder folder;
     // A harmless stand-in for the browser: records its arguments and process id, lives
     // on until the test releases it (30 s at most), then notes that it is done.
-    const QString script = folder.file("fake-browser");
-    folder.write("fake-browser", "#!/bin/sh\n"
+    const QString script = folder.writeScript("fake-browser", "#!/bin/sh\n"
                                  "dir=$(dirname \"$0\")\n"
                                  "printf '%s\\n' \"$@\" > \"$dir/args.tmp\"\n"
                                  "echo $$ > \"$dir/pid.tmp\"\n"
                                  "mv \"$dir/pid.tmp\" \"$dir/pid\"; mv \"$dir/args.tmp\" \"$dir/args\"\n"
                                  "i=0; while [ ! -e \"$dir/release\" ] && [ $i -lt 600 ]; do sleep 0.05; i=$((i+1)); done\n"
                                  "echo done > \"$dir/done\"\n");
-    ASSERT_TRUE(QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     Settings settings = test::testSettings(folder.path());
     settings.chromiumPath = script;
 
@@ -69,14 +68,9 @@ TEST(ChromiumLauncher, TheStartedBrowserOutlivesTheCall)
     const pid_t pid = folder.read("pid").trimmed().toInt();
     ASSERT_GT(pid, 0);
     EXPECT_EQ(::kill(pid, 0), 0) << "the browser is still running after the call returned";
-    const QByteArray stat = [&] {
-        QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }();
-    if (!stat.isEmpty()) {
-        const QList<QByteArray> parts = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
-        EXPECT_NE(parts.value(1).toInt(), ::getpid()) << "the browser is not a child of the program";
-    }
+    for (const ProcessEntry &p : ReadProcessTable())
+        if (p.pid == pid)
+            EXPECT_NE(p.parent, ::getpid()) << "the browser is not a child of the program";
     folder.write("release", "");
     EXPECT_TRUE(waitForFile(folder.file("done"), 30000));
 }

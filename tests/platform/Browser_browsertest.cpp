@@ -31,7 +31,6 @@ class BrowserTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        qputenv("VELLUMAR_TEST", "1");
         folder = new TempFolder;
         site = new PageSite;
         browser = new Browser(testSettings(folder->path()), Browser::Visibility::Hidden);
@@ -381,7 +380,6 @@ TEST(BrowserLifecycle, MissingChromiumSaysWhatToInstall)
 
 TEST(BrowserLifecycle, LeavesNoProcessOrProfileBehind)
 {
-    qputenv("VELLUMAR_TEST", "1");
     TempFolder folder;
     PageSite site;
     site.setPage("/", "<html><body>hello</body></html>");
@@ -447,14 +445,8 @@ TEST(BrowserLifecycle, AChromiumThatEndsAtOnceIsToldAtOnce)
 {
     TempFolder folder;
     Settings settings = testSettings(folder.path());
-    settings.chromiumPath = folder.file(QStringLiteral("ending-chromium"));
-    {
-        QFile script(settings.chromiumPath);
-        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write("#!/bin/sh\necho 'starting' >&2\necho 'Missing X server or $DISPLAY' >&2\nexit 3\n");
-        script.close();
-        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
+    settings.chromiumPath = folder.writeScript(QStringLiteral("ending-chromium"),
+                                               "#!/bin/sh\necho 'starting' >&2\necho 'Missing X server or $DISPLAY' >&2\nexit 3\n");
     QElapsedTimer timer;
     timer.start();
     try {

@@ -9,14 +9,6 @@ using namespace vellumar;
 
 namespace {
 
-mode_t modeOf(const QString &path)
-{
-    struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
-        return 0;
-    return info.st_mode & 07777;
-}
-
 TEST(PasswordProtection, KeyFileIsCreatedForItsOwnerOnly)
 {
     test::TempFolder config;
@@ -26,8 +18,8 @@ TEST(PasswordProtection, KeyFileIsCreatedForItsOwnerOnly)
     EXPECT_FALSE(config.exists("vellumar")) << "reading must not create the key";
 
     const QString sealed = protection.protect("pw");
-    EXPECT_EQ(modeOf(config.file("vellumar/password.key")), 0600u);
-    EXPECT_EQ(modeOf(config.file("vellumar")), 0700u);
+    EXPECT_EQ(test::fileMode(config.file("vellumar/password.key")), 0600u);
+    EXPECT_EQ(test::fileMode(config.file("vellumar")), 0700u);
     EXPECT_EQ(config.read("vellumar/password.key").size(), 32);
     EXPECT_EQ(QDir(config.file("vellumar")).entryList(QDir::Files | QDir::Hidden), QStringList{"password.key"});
     EXPECT_EQ(protection.unprotect(sealed), "pw");
@@ -90,7 +82,7 @@ TEST(PasswordProtection, AKeyFileOthersCouldReadIsNarrowed)
     const QString sealed = protection.protect("pw");
     ASSERT_EQ(::chmod(QFile::encodeName(key).constData(), 0644), 0);
     EXPECT_EQ(protection.unprotect(sealed), "pw");
-    EXPECT_EQ(modeOf(key), 0600u);
+    EXPECT_EQ(test::fileMode(key), 0600u);
 }
 
 } // namespace

@@ -130,12 +130,6 @@ TEST(WorkingFolder, MissingFileIsAReadableError)
     EXPECT_THROW(folder.readText(QStringLiteral("\\none.txt")), FileError);
 }
 
-mode_t modeOf(const QString &path)
-{
-    struct stat info {};
-    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
-}
-
 // The working folder holds login names, bodies and response dumps: its owner's only.
 TEST(WorkingFolder, FolderAndFilesAreTheOwnersOnly)
 {
@@ -145,21 +139,21 @@ TEST(WorkingFolder, FolderAndFilesAreTheOwnersOnly)
     WorkingFolder folder(path, CodePage(QStringLiteral("UTF-8")));
     folder.openForOutput(QStringLiteral("\\xxx.txt")).writeLine(QStringLiteral("dump"));
     folder.openForAppend(QStringLiteral("\\wp.CSV")).writeLine(QStringLiteral("row"));
-    EXPECT_EQ(modeOf(temp.file("data")), 0700u);
-    EXPECT_EQ(modeOf(path), 0700u);
-    EXPECT_EQ(modeOf(path + "/xxx.txt"), 0600u);
-    EXPECT_EQ(modeOf(path + "/wp.CSV"), 0600u);
+    EXPECT_EQ(test::fileMode(temp.file("data")), 0700u);
+    EXPECT_EQ(test::fileMode(path), 0700u);
+    EXPECT_EQ(test::fileMode(path + "/xxx.txt"), 0600u);
+    EXPECT_EQ(test::fileMode(path + "/wp.CSV"), 0600u);
 
     // A folder and files made before: the folder is narrowed at start, a file when written.
     ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0755), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(path + "/wp.CSV").constData(), 0644), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(path + "/xxx.txt").constData(), 0664), 0);
     folder.narrowToOwner();
-    EXPECT_EQ(modeOf(path), 0700u);
+    EXPECT_EQ(test::fileMode(path), 0700u);
     folder.openForAppend(QStringLiteral("\\wp.csv")).writeLine(QStringLiteral("row"));
     folder.openForOutput(QStringLiteral("\\XXX.txt")).writeLine(QStringLiteral("dump"));
-    EXPECT_EQ(modeOf(path + "/wp.CSV"), 0600u);
-    EXPECT_EQ(modeOf(path + "/xxx.txt"), 0600u);
+    EXPECT_EQ(test::fileMode(path + "/wp.CSV"), 0600u);
+    EXPECT_EQ(test::fileMode(path + "/xxx.txt"), 0600u);
     // A folder that does not exist yet is not made by narrowing.
     WorkingFolder(temp.file("none"), CodePage(QStringLiteral("UTF-8"))).narrowToOwner();
     EXPECT_FALSE(temp.exists("none"));

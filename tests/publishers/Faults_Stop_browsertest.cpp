@@ -37,14 +37,7 @@ TEST(BrowserStopFaults, EveryWaitEndsAtOnce)
 {
     TempFolder folder;
     // A Chromium that never comes up: it would be waited for for a minute.
-    const QString slowChromium = folder.file(QStringLiteral("slow-chromium"));
-    {
-        QFile script(slowChromium);
-        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write("#!/bin/sh\nexec sleep 30\n");
-        script.close();
-        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
+    const QString slowChromium = folder.writeScript(QStringLiteral("slow-chromium"), "#!/bin/sh\nexec sleep 30\n");
     PageSite slowSite;
     slowSite.setPage("/login", "<html><body>late</body></html>", kSlowPageMs);
     // A login page that answers at once and whose form leads to a page that takes 12 s.

@@ -125,12 +125,6 @@ const CredentialsRow kCredentialsRows[] = {
     {"a saved password under another key", 0, Login::SavedUnderAnotherKey, nullptr},
 };
 
-bool holdsLogin(const std::string &body, const QString &password)
-{
-    return (!password.isEmpty() && body.find(password.toStdString()) != std::string::npos)
-        || body.find(PasswordProtection::prefix().toStdString()) != std::string::npos;
-}
-
 } // namespace
 
 // The login never goes where it does not belong: a redirect to another host (the
@@ -201,9 +195,7 @@ TEST(WordPressFaults, TheLoginNeverLeavesTheBlog)
         }, "publish");
         expectOutcome([&] { FetchCategoryList(requestFor(QStringLiteral("body")), env); }, "category list");
 
-        EXPECT_TRUE(other.requests().empty()) << "a request reached the other host";
-        for (const RecordedRequest &r : other.requests())
-            EXPECT_FALSE(holdsLogin(r.body, password));
+        EXPECT_TRUE(other.requests().empty()) << "a request reached the other host: " << listed(other.requests());
         for (const RecordedRequest &r : blog.requests())
             EXPECT_EQ(r.body.find(PasswordProtection::prefix().toStdString()), std::string::npos)
                 << "a sealed password was sent";

@@ -132,7 +132,6 @@ TEST(WordPressMessages, EnglishWhenTheLanguageIsEnglish)
     kRows[0].serve(server);
     PostRequest request{QStringLiteral("admin"), QStringLiteral("secret"), QString(), server.url(QStringLiteral("/xmlrpc.php")),
                         QString(), QStringLiteral("Title"), QStringLiteral("body")};
-    QString methodName;
     try {
         PublishWordPress(request, env);
         ADD_FAILURE() << "published";

@@ -24,11 +24,7 @@ struct FakeTools {
     }
     void tool(const char *name, const QByteArray &body)
     {
-        QFile file(bin.file(QString::fromLatin1(name)));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("#!/bin/bash\n" + body + "\n");
-        file.close();
-        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        bin.writeScript(QString::fromLatin1(name), "#!/bin/bash\n" + body + "\n");
     }
     // Runs the script; returns its exit code and puts its stderr into said.
     int run(QString &said) const

@@ -28,13 +28,15 @@ TEST(CommandGuardTest, ReportsEachKindOfFailure)
         std::function<void()> work;
         bool succeeds;
         QString shown; // empty: nothing is shown
+        QMessageBox::Icon icon = QMessageBox::Warning;
     } cases[] = {
         {"returns", [] {}, true, {}},
         {"network", [] { throw NetworkError(QStringLiteral("No answer from 127.0.0.1.")); }, false,
          "Publishing failed.\n\nNo answer from 127.0.0.1."},
         {"std", [] { throw std::runtime_error("disk full"); }, false, "Publishing failed.\n\ndisk full"},
         {"other", [] { throw 42; }, false, "Publishing failed.\n\nAn unexpected error occurred."},
-        {"stopped", [] { throw RunStopped(QStringLiteral("closing")); }, false, "The run was stopped."},
+        {"stopped", [] { throw RunStopped(QStringLiteral("closing")); }, false, "The run was stopped.",
+         QMessageBox::Information},
     };
     for (const auto &c : cases) {
         QWidget window;
@@ -49,8 +51,7 @@ TEST(CommandGuardTest, ReportsEachKindOfFailure)
         } else {
             ASSERT_EQ(shown.size(), 1) << c.what;
             EXPECT_EQ(shown[0].text, c.shown) << c.what;
-            EXPECT_EQ(shown[0].icon, QString(c.what) == "stopped" ? QMessageBox::Information : QMessageBox::Warning)
-                << c.what;
+            EXPECT_EQ(shown[0].icon, c.icon) << c.what;
         }
         EXPECT_FALSE(guard.isRunning()) << c.what;
     }

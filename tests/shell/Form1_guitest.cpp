@@ -108,7 +108,7 @@ protected:
         launcher = new Form1(probe.options(services));
         launcher->show();
         button("Command3")->click(); // returns when the run has ended
-        window = QApplication::topLevelWidgets().isEmpty() ? nullptr : findWindow();
+        window = findWindow();
     }
     static AutoPostWindow *findWindow()
     {
