@@ -7,7 +7,6 @@
 #include "platform/Settings.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <atomic>
 #include <csignal>
 #include <cstdio>

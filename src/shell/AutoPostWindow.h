@@ -25,10 +25,6 @@ public:
     AutoPostListener listener();
     // The run has ended: the summary (or why it could not start) under the table.
     void finish(const QString &summary);
-    bool isRunning() const { return m_running; }
-
-    // The words for a row's state, as the table shows them.
-    static QString stateText(const AutoPostRow &row);
 
 Q_SIGNALS:
     void stopRequested();
@@ -37,6 +33,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // The words for a row's state, as the table shows them.
+    static QString stateText(const AutoPostRow &row);
     void showRows(const QList<AutoPostRow> &rows);
     void showRow(int index, const AutoPostRow &row);
 

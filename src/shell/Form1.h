@@ -21,8 +21,6 @@ public:
     // editorOptions are handed to the editor window that Command1 opens.
     explicit Form1(Form2Options editorOptions = Form2Options::standard(), QWidget *parent = nullptr);
 
-    bool isAutoPosting() const { return m_autoPosting; }
-
 protected:
     void closeEvent(QCloseEvent *event) override;
 

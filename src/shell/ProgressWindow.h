@@ -26,7 +26,6 @@ public:
 
     // Shows the window over its owner, centred on it.
     void showOver();
-    bool stopPressed() const { return m_stopPressed; }
 
 Q_SIGNALS:
     void stopRequested();

@@ -2,7 +2,6 @@
 
 #include <httplib.h>
 
-#include <chrono>
 
 namespace vellumar::test {
 
@@ -21,10 +20,8 @@ FakeHttpServer::FakeHttpServer()
         FakeResponse answer{404, "text/plain", "no route for " + r.path};
         if (handler)
             answer = handler(r);
-        if (answer.delayMs > 0) {
-            std::unique_lock lock(m_mutex);
-            m_stopping.wait_for(lock, std::chrono::milliseconds(answer.delayMs), [this] { return m_stop; });
-        }
+        if (answer.delayMs > 0)
+            m_server.pause(answer.delayMs);
         res.status = answer.status;
         for (const auto &[name, value] : answer.headers)
             res.set_header(name.c_str(), value);
@@ -40,14 +37,7 @@ FakeHttpServer::FakeHttpServer()
     m_server.start();
 }
 
-FakeHttpServer::~FakeHttpServer()
-{
-    {
-        std::lock_guard lock(m_mutex);
-        m_stop = true;
-    }
-    m_stopping.notify_all();
-}
+FakeHttpServer::~FakeHttpServer() = default;
 
 void FakeHttpServer::route(const std::string &path, FakeResponse response)
 {

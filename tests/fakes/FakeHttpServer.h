@@ -8,7 +8,6 @@
 
 #include <QString>
 
-#include <condition_variable>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -53,8 +52,6 @@ private:
     mutable std::mutex m_mutex;
     std::map<std::string, Handler> m_routes;
     std::vector<RecordedRequest> m_log;
-    std::condition_variable m_stopping;
-    bool m_stop = false;
     LoopbackServer m_server; // last: stopped before the routes and the log go
 };
 

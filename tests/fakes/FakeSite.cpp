@@ -4,8 +4,6 @@
 
 #include <httplib.h>
 
-#include <chrono>
-#include <thread>
 
 namespace vellumar::test {
 
@@ -58,7 +56,9 @@ void FakeSite::start()
         res.status = 404;
         sendHtml(res, "<html><body>Not found</body></html>");
     };
-    const auto servePage = [this, notFound](const httplib::Request &req, httplib::Response &res) {
+    // Pages are served by the first server, which also makes their answers late.
+    LoopbackServer *first = m_servers.front().get();
+    const auto servePage = [this, notFound, first](const httplib::Request &req, httplib::Response &res) {
         SetPage page;
         bool found = false;
         {
@@ -70,7 +70,7 @@ void FakeSite::start()
             }
         }
         if (page.delayMs > 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(page.delayMs));
+            first->pause(page.delayMs);
         if (found)
             sendHtml(res, page.html);
         else

@@ -42,10 +42,9 @@ FaultServer::FaultServer()
         const size_t second = req.path.find('/', 1);
         const std::string path = second == std::string::npos ? req.path : req.path.substr(0, second);
         if (path == "/slow") {
-            std::unique_lock lock(m_mutex);
             // Longer than any test's time-out, short enough for the connection to close soon
             // after the client gave up.
-            m_stopping.wait_for(lock, std::chrono::milliseconds(2500), [this] { return m_stop; });
+            m_server.pause(2500);
             res.set_content("too late", "text/plain");
         } else if (path == "/500") {
             res.status = 500;
@@ -86,14 +85,7 @@ FaultServer::FaultServer()
     m_server.start();
 }
 
-FaultServer::~FaultServer()
-{
-    {
-        std::lock_guard lock(m_mutex);
-        m_stop = true;
-    }
-    m_stopping.notify_all();
-}
+FaultServer::~FaultServer() = default;
 
 int openFileCount()
 {

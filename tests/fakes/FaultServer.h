@@ -17,8 +17,6 @@
 
 #include <QString>
 #include <atomic>
-#include <condition_variable>
-#include <mutex>
 
 namespace vellumar::test {
 
@@ -39,9 +37,6 @@ public:
 
 private:
     std::atomic_int m_requests{0};
-    std::mutex m_mutex;
-    std::condition_variable m_stopping;
-    bool m_stop = false;
     LoopbackServer m_server; // last: stopped before what its handlers use
 };
 

@@ -21,6 +21,11 @@ LoopbackServer::LoopbackServer() : m_server(std::make_unique<httplib::Server>())
 
 LoopbackServer::~LoopbackServer()
 {
+    {
+        const std::lock_guard lock(m_pauseMutex);
+        m_stop = true;
+    }
+    m_stopping.notify_all();
     m_server->stop();
     if (m_thread.joinable())
         m_thread.join();
@@ -34,6 +39,12 @@ void LoopbackServer::start()
     m_thread = std::thread([server = m_server.get()] { server->listen_after_bind(); });
     while (!m_server->is_running())
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+void LoopbackServer::pause(int ms)
+{
+    std::unique_lock lock(m_pauseMutex);
+    m_stopping.wait_for(lock, std::chrono::milliseconds(ms), [this] { return m_stop; });
 }
 
 QString LoopbackServer::url(const QString &path) const

@@ -5,7 +5,9 @@
 // bytes as they arrive.
 #include <QString>
 
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 namespace httplib {
@@ -30,8 +32,14 @@ public:
     int port() const { return m_port; }
     // "http://127.0.0.1:<port>" followed by path.
     QString url(const QString &path = QString()) const;
+    // For a handler that answers late: waits ms, or less once the server is being
+    // stopped, so that a test never waits at its end for an answer nobody reads.
+    void pause(int ms);
 
 private:
+    std::mutex m_pauseMutex;
+    std::condition_variable m_stopping;
+    bool m_stop = false;
     std::unique_ptr<httplib::Server> m_server;
     std::thread m_thread;
     int m_port = 0;

@@ -16,12 +16,9 @@
 #include "sources/YahooSM.h"
 
 #include <QElapsedTimer>
-#include <atomic>
-#include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
 #include <iostream>
-#include <thread>
 
 using namespace vellumar;
 using namespace vellumar::test;
@@ -30,37 +27,22 @@ namespace {
 
 constexpr qint64 kBoundMs = 2000; // the requirement is 500 ms; room for a loaded machine
 
-// Holds a request on the server until released (or 20 s), as a service that does not
-// answer.
-class Stall {
-public:
-    ~Stall() { release(); }
-    void release() { m_released = true; }
-    FakeResponse hold(FakeResponse response)
-    {
-        for (int i = 0; i < 2000 && !m_released; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        return response;
-    }
-
-private:
-    std::atomic_bool m_released{false};
-};
+// How long a service that does not answer holds a request (the server's end cuts it short).
+constexpr int kStallMs = 20000;
 
 TEST(StopFaults, EveryWaitEndsAtOnce)
 {
     TempFolder folder;
     Settings settings = testSettings(folder.path());
     settings.networkTimeoutSeconds = 30;
-    Stall stall;
     FakeHttpServer server;
     // A WordPress that makes the draft at once and then does not answer.
     server.route("/xmlrpc.php", [&](const RecordedRequest &r) {
         if (r.body.find("metaWeblog.newPost") != std::string::npos)
             return FakeResponse{200, "text/xml", FakeXmlRpcServer::valueResponse(QStringLiteral("<string>101</string>")).toStdString()};
-        return stall.hold({200, "text/xml", ""});
+        return FakeResponse{200, "text/xml", "", kStallMs};
     });
-    server.route("/rss", [&](const RecordedRequest &) { return stall.hold({200, "text/xml", "<rss/>"}); });
+    server.route("/rss", FakeResponse{200, "text/xml", "<rss/>", kStallMs});
     settings.yahooBlogSearch = server.url("/rss");
     folder.write("yahooblog.txt", "<p>an earlier search</p>\r\n");
 
@@ -105,7 +87,6 @@ TEST(StopFaults, EveryWaitEndsAtOnce)
     }
     // The search was stopped before it wrote anything: the earlier block is whole.
     EXPECT_EQ(folder.read("yahooblog.txt"), QByteArray("<p>an earlier search</p>\r\n"));
-    stall.release();
 }
 
 TEST(StopFaults, AStopBeforeTheWaitEndsItWithoutStarting)

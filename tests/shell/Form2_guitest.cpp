@@ -24,10 +24,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <iostream>
-#include <thread>
 #include <memory>
 
 using namespace vellumar;
@@ -441,20 +438,16 @@ class StalledWordPress {
 public:
     StalledWordPress()
     {
-        m_server.route("/xmlrpc.php", [this](const vellumar::test::RecordedRequest &r) {
+        m_server.route("/xmlrpc.php", [](const vellumar::test::RecordedRequest &r) {
             if (r.body.find("metaWeblog.newPost") != std::string::npos)
                 return FakeResponse{200, "text/xml",
                                     FakeXmlRpcServer::valueResponse(QStringLiteral("<string>101</string>")).toStdString()};
-            for (int i = 0; i < 2000 && !m_released; ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            return FakeResponse{500, "text/plain", "late"};
+            return FakeResponse{500, "text/plain", "late", 20000};
         });
     }
-    ~StalledWordPress() { m_released = true; }
     QString url() const { return m_server.url("/xmlrpc.php"); }
 
 private:
-    std::atomic_bool m_released{false};
     FakeHttpServer m_server;
 };
 
