@@ -4,15 +4,12 @@
 // dry run that posts nothing.
 #include "fakes/ProgramRun.h"
 #include "fakes/TestWordPress.h"
-#include "publishers/rpcMT.h"
+#include "fakes/WordPressReadBack.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMap>
-#include <QUrl>
 #include <gtest/gtest.h>
-#include <httplib.h>
-#include <pugixml.hpp>
 
 using namespace vellumar;
 using namespace vellumar::test;
@@ -31,48 +28,12 @@ protected:
         sandbox.set(QStringLiteral("network/timeout_s"), 60);
     }
 
-    std::unique_ptr<pugi::xml_document> call(const QString &method, const QStringList &params) const
+    // The blog read back without the program.
+    WordPressReadBack readBack() const { return WordPressReadBack(url, admin, adminPass); }
+    // One member of a post (an array's items joined with commas).
+    QString postMember(const QString &id, const QString &name) const
     {
-        const QUrl u(url);
-        httplib::Client client(u.host().toStdString(), u.port());
-        client.set_read_timeout(60, 0);
-        auto result = client.Post(u.path().toStdString(), xmlrpc::requestText(method, params).toStdString(), "text/xml");
-        auto doc = std::make_unique<pugi::xml_document>();
-        if (result)
-            doc->load_string(result->body.c_str());
-        return doc;
-    }
-    // Every post id of the blog.
-    QStringList postIds() const
-    {
-        using namespace xmlrpc;
-        auto doc = call(QStringLiteral("mt.getRecentPostTitles"), {stringValue(QString()), stringValue(admin),
-                                                                   stringValue(adminPass), QStringLiteral("<int>100000</int>")});
-        QStringList ids;
-        for (const pugi::xpath_node &m : doc->select_nodes("//member[name='postid']/value"))
-            ids << QString::fromUtf8(m.node().first_child().child_value());
-        return ids;
-    }
-    // One member of a post as metaWeblog.getPost gives it (arrays joined with commas).
-    QString postMember(const QString &id, const char *name) const
-    {
-        using namespace xmlrpc;
-        auto doc = call(QStringLiteral("metaWeblog.getPost"), {stringValue(id), stringValue(admin), stringValue(adminPass)});
-        const std::string path = std::string("//member[name='") + name + "']/value";
-        const pugi::xpath_node value = doc->select_node(path.c_str());
-        QStringList parts;
-        for (const pugi::xpath_node &v : value.node().select_nodes(".//string"))
-            parts << QString::fromUtf8(v.node().child_value());
-        if (parts.isEmpty())
-            parts << QString::fromUtf8(value.node().first_child().child_value());
-        return parts.join(QLatin1Char(','));
-    }
-    QStringList newSince(const QStringList &before) const
-    {
-        QStringList ids = postIds();
-        for (const QString &id : before)
-            ids.removeAll(id);
-        return ids;
+        return readBack().post(id).value(name).join(QLatin1Char(','));
     }
     QByteArray rows(const QStringList &titles) const
     {
@@ -102,11 +63,11 @@ TEST_F(AutoPostWordPress, PublishesTheRowsOnceThenAgainOnRequestAndNothingInADry
     const QStringList titles{"Auto A " + stamp, "Auto B " + stamp, "Auto C " + stamp};
     sandbox.writeWorkingFile(QStringLiteral("wp.csv"), rows(titles));
 
-    const QStringList before = postIds();
+    const QStringList before = readBack().postIds();
     const ProgramResult first = sandbox.run({"autopost"});
     ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
     EXPECT_TRUE(first.err.contains(QLatin1String("published 3, skipped 0, failed 0"))) << first.err.toStdString();
-    const QStringList made = newSince(before);
+    const QStringList made = readBack().newSince(before);
     ASSERT_EQ(made.size(), 3);
 
     // The journal names the blog's post ids, one per row, and holds no password.
@@ -133,28 +94,28 @@ TEST_F(AutoPostWordPress, PublishesTheRowsOnceThenAgainOnRequestAndNothingInADry
     }
 
     // A second run posts nothing.
-    const QStringList afterFirst = postIds();
+    const QStringList afterFirst = readBack().postIds();
     const ProgramResult second = sandbox.run({"autopost"});
     EXPECT_EQ(second.exitCode, 0) << second.err.toStdString();
     EXPECT_TRUE(second.err.contains(QLatin1String("published 0, skipped 3, failed 0"))) << second.err.toStdString();
-    EXPECT_TRUE(newSince(afterFirst).isEmpty());
+    EXPECT_TRUE(readBack().newSince(afterFirst).isEmpty());
 
     // --again posts the chosen row once more.
     const ProgramResult again = sandbox.run({"autopost", "--again", "--rows", "2"});
     EXPECT_EQ(again.exitCode, 0) << again.err.toStdString();
-    const QStringList againMade = newSince(afterFirst);
+    const QStringList againMade = readBack().newSince(afterFirst);
     ASSERT_EQ(againMade.size(), 1);
     EXPECT_EQ(postMember(againMade[0], "title"), titles[1]);
 
     // A dry run prints the articles and posts nothing.
-    const QStringList afterAgain = postIds();
+    const QStringList afterAgain = readBack().postIds();
     const qsizetype journalLines = journal().size();
     const ProgramResult dry = sandbox.run({"autopost", "--dry-run", "--again"});
     EXPECT_EQ(dry.exitCode, 0) << dry.err.toStdString();
     for (const QString &title : titles)
         EXPECT_TRUE(dry.out.contains(QStringLiteral("title: ") + title)) << dry.out.toStdString();
     EXPECT_TRUE(dry.out.contains(QStringLiteral("url: ") + url));
-    EXPECT_TRUE(newSince(afterAgain).isEmpty());
+    EXPECT_TRUE(readBack().newSince(afterAgain).isEmpty());
     EXPECT_EQ(journal().size(), journalLines);
 }
 

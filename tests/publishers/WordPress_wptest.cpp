@@ -5,6 +5,7 @@
 #include "app/ServiceWiring.h"
 #include "fakes/TempFolder.h"
 #include "fakes/TestWordPress.h"
+#include "fakes/WordPressReadBack.h"
 #include "fakes/TestSettings.h"
 #include "platform/Environment.h"
 #include "platform/Errors.h"
@@ -14,9 +15,7 @@
 
 #include <QFile>
 #include <QMap>
-#include <QUrl>
 #include <gtest/gtest.h>
-#include <httplib.h>
 #include <pugixml.hpp>
 
 using namespace vellumar;
@@ -41,53 +40,8 @@ protected:
                 composeBody(note, QString(), QString())};
     }
 
-    // An XML-RPC call made without the code under test; returns the parsed answer.
-    std::unique_ptr<pugi::xml_document> rawCall(const QString &method, const QStringList &params) const
-    {
-        const QUrl u(url);
-        httplib::Client client(u.host().toStdString(), u.port());
-        client.set_read_timeout(30, 0);
-        const QString text = xmlrpc::requestText(method, params);
-        auto result = client.Post(u.path().toStdString(), text.toStdString(), "text/xml");
-        auto doc = std::make_unique<pugi::xml_document>();
-        if (result)
-            doc->load_string(result->body.c_str());
-        return doc;
-    }
-
-    // The members of the post as metaWeblog.getPost gives them.
-    QMap<QString, QStringList> getPost(const QString &postId) const
-    {
-        using namespace xmlrpc;
-        auto doc = rawCall(QStringLiteral("metaWeblog.getPost"),
-                           {stringValue(postId), stringValue(admin), stringValue(adminPass)});
-        QMap<QString, QStringList> post;
-        for (const pugi::xpath_node &m : doc->select_nodes("/methodResponse/params/param/value/struct/member")) {
-            const QString name = QString::fromUtf8(m.node().child_value("name"));
-            const pugi::xml_node value = m.node().child("value");
-            if (value.child("array")) {
-                for (const pugi::xpath_node &item : value.select_nodes("array/data/value"))
-                    post[name] << QString::fromUtf8(item.node().first_child().child_value());
-            } else {
-                post[name] << QString::fromUtf8(value.first_child().child_value());
-            }
-        }
-        return post;
-    }
-
-    // The ids of all the blog's posts. All of them, not the newest few: posts made within
-    // one second (the soak test makes hundreds) have no stable order among themselves.
-    QStringList recentPostIds() const
-    {
-        using namespace xmlrpc;
-        auto doc = rawCall(QStringLiteral("mt.getRecentPostTitles"),
-                           {stringValue(QString()), stringValue(admin), stringValue(adminPass),
-                            QStringLiteral("<int>100000</int>")});
-        QStringList ids;
-        for (const pugi::xpath_node &m : doc->select_nodes("//member[name='postid']/value"))
-            ids << QString::fromUtf8(m.node().first_child().child_value());
-        return ids;
-    }
+    // The blog read back without the code under test.
+    WordPressReadBack readBack() const { return WordPressReadBack(url, admin, adminPass); }
 
     // The post id that the last publish wrote to the dump (its fifth item).
     QString dumpedPostId() const
@@ -98,12 +52,9 @@ protected:
     // Publishes and returns the id of the one post it made, with the notice.
     std::pair<QString, QString> publish(PostRequest request)
     {
-        const QStringList before = recentPostIds();
+        const QStringList before = readBack().postIds();
         const QString notice = PublishWordPress(request, env);
-        QStringList added = recentPostIds();
-        for (const QString &id : before)
-            added.removeAll(id);
-        EXPECT_EQ(added, QStringList{dumpedPostId()});
+        EXPECT_EQ(readBack().newSince(before), QStringList{dumpedPostId()});
         return {dumpedPostId(), notice};
     }
 
@@ -123,7 +74,7 @@ TEST_F(WordPress, PublishesUnderTheChosenCategory)
         const QString note = QStringLiteral("First line for %1\r\nsecond line & <b>bold</b>").arg(category);
         const auto [postId, notice] = publish(article(QStringLiteral("Filed under ") + category, category, note));
         EXPECT_EQ(notice, QString());
-        const QMap<QString, QStringList> post = getPost(postId);
+        const QMap<QString, QStringList> post = readBack().post(postId);
         EXPECT_EQ(post.value("post_status"), QStringList{QStringLiteral("publish")});
         // WordPress keeps & in a category name as &amp;.
         QStringList categories;
@@ -140,7 +91,7 @@ TEST_F(WordPress, ATitleHoldingMarkupCharactersArrivesIntact)
 {
     const QString title = QStringLiteral("Fish & chips < 5 euros & more");
     const auto [postId, notice] = publish(article(title, QStringLiteral("News"), QStringLiteral("body")));
-    const QMap<QString, QStringList> post = getPost(postId);
+    const QMap<QString, QStringList> post = readBack().post(postId);
     EXPECT_EQ(post.value("title"), QStringList{title});
     EXPECT_EQ(post.value("post_status"), QStringList{QStringLiteral("publish")});
 }
@@ -158,7 +109,7 @@ TEST_F(WordPress, ARefusedLoginIsReportedAndNothingIsPublished)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.user.toStdString());
-        const QStringList before = recentPostIds();
+        const QStringList before = readBack().postIds();
         PostRequest request = article(QStringLiteral("Never published"), QStringLiteral("News"), QStringLiteral("x"));
         request.userId = c.user;
         request.password = c.password;
@@ -170,7 +121,7 @@ TEST_F(WordPress, ARefusedLoginIsReportedAndNothingIsPublished)
             EXPECT_TRUE(e.message().contains(c.fault)) << e.message().toStdString();
             EXPECT_FALSE(e.message().contains(QStringLiteral("left on the blog")));
         }
-        EXPECT_EQ(recentPostIds(), before);
+        EXPECT_EQ(readBack().postIds(), before);
         EXPECT_FALSE(folder.read(QStringLiteral("xxx.txt")).contains(c.password.toUtf8()));
     }
 }
@@ -180,15 +131,15 @@ TEST_F(WordPress, AnUnknownCategoryStillPublishesAndSaysSo)
     InMemoryEditorFields fields;
     QStringList shown;
     const ComposerServices services = makeComposerServices(env, fields, [&](const QString &m) { shown << m; });
-    const QStringList before = recentPostIds();
+    const QStringList before = readBack().postIds();
     PostRequest request = article(QStringLiteral("No such category"), QStringLiteral("Sport"), QStringLiteral("body"));
     services.publishWordPress(request);
     services.notify(QStringLiteral("投稿が完了しました！"));
-    QStringList added = recentPostIds();
+    QStringList added = readBack().postIds();
     for (const QString &id : before)
         added.removeAll(id);
     ASSERT_EQ(added, QStringList{dumpedPostId()});
-    const QMap<QString, QStringList> post = getPost(dumpedPostId());
+    const QMap<QString, QStringList> post = readBack().post(dumpedPostId());
     EXPECT_EQ(post.value("post_status"), QStringList{QStringLiteral("publish")});
     EXPECT_EQ(post.value("categories"), QStringList{QStringLiteral("Uncategorized")});
     ASSERT_EQ(shown.size(), 1);
@@ -202,7 +153,7 @@ TEST_F(WordPress, TheCategoryListFillsCombo1InTheBlogsOrder)
 {
     // The blog's own order, read without the code under test.
     using namespace xmlrpc;
-    auto doc = rawCall(QStringLiteral("mt.getCategoryList"), {stringValue(QString()), stringValue(admin), stringValue(adminPass)});
+    auto doc = readBack().call(QStringLiteral("mt.getCategoryList"), {stringValue(QString()), stringValue(admin), stringValue(adminPass)});
     QStringList blogOrder;
     for (const pugi::xpath_node &m : doc->select_nodes("//member[name='categoryName']/value/string"))
         blogOrder << ReplaceAll(QString::fromUtf8(m.node().child_value()), QStringLiteral("&amp;"), QStringLiteral("&"));
