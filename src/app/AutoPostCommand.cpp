@@ -88,9 +88,8 @@ void printArticle(const AutoPostRow &row, const PostRequest &article)
 
 } // namespace
 
-int runAutoPostCommand(const AutoPostOptions &given, bool fileGiven)
+int runAutoPostCommand(const AutoPostOptions &given, bool fileGiven, Settings settings)
 {
-    Settings settings = Settings::load();
     settings.headless = Settings::Headless::Always; // no window: the publishers' browsers too
     const Environment env(settings);
     AutoPostOptions options = given;

@@ -4,9 +4,10 @@
 // run prints each composed article to stdout. SIGINT and SIGTERM stop the run at its next
 // wait (a second one ends the program at once). Returns the exit status (CommandLine.h).
 #include "compose/AutoPoster.h"
+#include "platform/Settings.h"
 
 namespace vellumar {
 
-int runAutoPostCommand(const AutoPostOptions &options, bool fileGiven);
+int runAutoPostCommand(const AutoPostOptions &options, bool fileGiven, Settings settings);
 
 } // namespace vellumar

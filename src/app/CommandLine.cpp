@@ -30,10 +30,10 @@ int badUsage(const QString &problem)
 
 bool hasCommandLine(int argc, char **) { return argc > 1; }
 
-int runCommandLine(int argc, char **argv)
+int runCommandLine(int argc, char **argv, const Settings &settings)
 {
     QCoreApplication app(argc, argv);
-    startProgram(QStringLiteral("vellumar"));
+    startProgram(QStringLiteral("vellumar"), settings);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(
@@ -92,7 +92,7 @@ int runCommandLine(int argc, char **argv)
             return badUsage(QCoreApplication::translate("CommandLine", "--interval takes a number of seconds from 0 to 86400, not \"%1\".")
                                 .arg(parser.value(interval)));
     }
-    return runAutoPostCommand(options, parser.isSet(file));
+    return runAutoPostCommand(options, parser.isSet(file), settings);
 }
 
 } // namespace vellumar

@@ -8,10 +8,13 @@
 
 namespace vellumar {
 
+struct Settings;
+
 // True when the program was given arguments, so that runCommandLine handles it.
 bool hasCommandLine(int argc, char **argv);
 
-// Parses and runs the command line with a QCoreApplication; returns the exit status.
-int runCommandLine(int argc, char **argv);
+// Parses and runs the command line with a QCoreApplication, with the settings the
+// program loaded; returns the exit status.
+int runCommandLine(int argc, char **argv, const Settings &settings);
 
 } // namespace vellumar

@@ -7,14 +7,14 @@
 
 namespace vellumar {
 
-void startProgram(const QString &name)
+void startProgram(const QString &name, const Settings &settings)
 {
     QCoreApplication::setApplicationName(name);
     QCoreApplication::setApplicationVersion(QStringLiteral("%1.%2.%3")
                                                 .arg(VELLUMAR_VERSION_MAJOR)
                                                 .arg(VELLUMAR_VERSION_MINOR)
                                                 .arg(VELLUMAR_VERSION_PATCH));
-    installTranslations(Settings::load().uiLanguage);
+    installTranslations(settings.uiLanguage);
 }
 
 } // namespace vellumar

@@ -6,6 +6,8 @@
 
 namespace vellumar {
 
-void startProgram(const QString &name);
+struct Settings;
+
+void startProgram(const QString &name, const Settings &settings);
 
 } // namespace vellumar

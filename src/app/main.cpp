@@ -28,13 +28,14 @@ bool hasDisplay()
 
 int main(int argc, char **argv)
 {
+    const vellumar::Settings settings = vellumar::Settings::load();
     // Working files made before they were private become their owner's only.
-    vellumar::Environment(vellumar::Settings::load()).folder.narrowToOwner();
+    vellumar::Environment(settings).folder.narrowToOwner();
     if (vellumar::hasCommandLine(argc, argv))
-        return vellumar::runCommandLine(argc, argv);
+        return vellumar::runCommandLine(argc, argv, settings);
     if (!hasDisplay()) {
         QCoreApplication core(argc, argv);
-        vellumar::installTranslations(vellumar::Settings::load().uiLanguage);
+        vellumar::installTranslations(settings.uiLanguage);
         const QString line = QCoreApplication::translate(
             "main", "Vellumar needs a graphical display (neither DISPLAY nor WAYLAND_DISPLAY is set); "
                     "\"vellumar autopost\" runs without one.");
@@ -42,7 +43,7 @@ int main(int argc, char **argv)
         return 1;
     }
     QApplication app(argc, argv);
-    vellumar::startProgram(QStringLiteral("Vellumar"));
+    vellumar::startProgram(QStringLiteral("Vellumar"), settings);
     vellumar::installFontSubstitutions();
     QApplication::setWindowIcon(vellumar::appIcon());
 
