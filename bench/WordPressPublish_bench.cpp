@@ -7,7 +7,6 @@
 //   (cpp-httplib, connections kept alive), where the publish must reuse its connection.
 #include "BenchSupport.h"
 #include "model/PostRequest.h"
-#include "fakes/LoopbackServer.h"
 #include "fakes/TempFolder.h"
 #include "fakes/TestSettings.h"
 #include "fakes/TestWordPress.h"
@@ -24,6 +23,7 @@
 #include <mutex>
 #include <regex>
 #include <set>
+#include <thread>
 
 using namespace vellumar;
 
@@ -41,18 +41,32 @@ std::string methodOf(const std::string &body)
     return re.match(QString::fromStdString(body)).captured(1).toStdString();
 }
 
-// A loopback server answering every POST with handler.
+// A loopback server on its own thread, with cpp-httplib's defaults (no TCP_NODELAY, unlike
+// the tests' LoopbackServer): each answer then waits for the client's delayed
+// acknowledgement, some 35 ms a call, about what a real WordPress takes. With
+// TCP_NODELAY a call takes 0.3 ms and the ratio measures the publish's own in-process
+// cost instead (1.78 in one run: about 0.9 ms a publish over the floor).
 class Server {
 public:
     explicit Server(httplib::Server::Handler handler)
     {
-        m_server.http().Post(".*", std::move(handler));
-        m_server.start();
+        m_server.Post(".*", std::move(handler));
+        m_port = m_server.bind_to_any_port("127.0.0.1");
+        m_thread = std::thread([this] { m_server.listen_after_bind(); });
+        while (!m_server.is_running())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    QString url() const { return m_server.url(QStringLiteral("/xmlrpc.php")); }
+    ~Server()
+    {
+        m_server.stop();
+        m_thread.join();
+    }
+    QString url() const { return QStringLiteral("http://127.0.0.1:%1/xmlrpc.php").arg(m_port); }
 
 private:
-    test::LoopbackServer m_server;
+    httplib::Server m_server;
+    std::thread m_thread;
+    int m_port = 0;
 };
 
 // The post id in a newPost answer (the first param's value).
