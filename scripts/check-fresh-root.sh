@@ -5,8 +5,9 @@
 # runs there, as root as CI does and with nothing but PATH, HOME and TERM set:
 #   1. the quick start: scripts/run.sh --version (installs, builds build-run/, runs it);
 #   2. the install: scripts/install.sh, then the installed program as the README's cron
-#      line starts it (cron's PATH, /usr/bin:/bin) and `man vellumar`;
-#   3. .ci/run: scripts/check-includes.sh and scripts/test.sh (every test, three builds).
+#      line starts it (cron's PATH, /usr/bin:/bin);
+#   3. .ci/run: scripts/check-includes.sh and scripts/test.sh (every test, three builds);
+#   4. the installed man pages, Japanese and English (man comes with the test tools).
 # Prints each step's duration and ends with the first failure's status.
 #
 # Needs root and debootstrap. ROOT must lie outside the repository. A ROOT this script
@@ -156,9 +157,10 @@ run_step "the README's cron line under cron's PATH" "$cd_repo
   # No rows file here: the program runs and says so (status 1); 126 or 127 is a shell
   # that found no program.
   [ \$code -eq 1 ] && [ -s \"\$log\" ]"
-run_step "man vellumar" "$cd_repo man -w vellumar && MANWIDTH=80 man vellumar | grep -q autopost \
-  && MANWIDTH=80 man -L en vellumar | grep -q 'EXIT STATUS'"
 run_step ".ci/run (check-includes, scripts/test.sh)" "$cd_repo bash .ci/run"
+# The installed man pages, with man as the tests installed it.
+run_step "man vellumar, man -L en vellumar" "$cd_repo man -w vellumar && man -w -L en vellumar \
+  && MANWIDTH=80 man vellumar | grep -q 'vellumar autopost' && MANWIDTH=80 man -L en vellumar | grep -q 'EXIT STATUS'"
 
 trap - EXIT
 unmount_all
