@@ -109,6 +109,15 @@ debootstrap --variant=minbase bookworm "$root" "$mirror" >"$root.debootstrap.log
   || { tail -n 30 "$root.debootstrap.log" >&2; fail "debootstrap failed (log: $root.debootstrap.log)"; }
 touch "$root/$marker"
 cp /etc/resolv.conf "$root/etc/resolv.conf"
+# What the Debian installer writes and debootstrap does not: without it neither the host
+# name (the root shares this machine's) nor localhost resolves.
+cat >"$root/etc/hosts" <<HOSTS
+127.0.0.1	localhost
+127.0.1.1	$(hostname)
+::1	localhost ip6-localhost ip6-loopback
+ff02::1	ip6-allnodes
+ff02::2	ip6-allrouters
+HOSTS
 
 mount_in proc -t proc proc
 mount_in sys --bind /sys
@@ -160,7 +169,8 @@ run_step "the README's cron line under cron's PATH" "$cd_repo
 run_step ".ci/run (check-includes, scripts/test.sh)" "$cd_repo bash .ci/run"
 # The installed man pages, with man as the tests installed it.
 run_step "man vellumar, man -L en vellumar" "$cd_repo man -w vellumar && man -w -L en vellumar \
-  && MANWIDTH=80 man vellumar | grep -q 'vellumar autopost' && MANWIDTH=80 man -L en vellumar | grep -q 'EXIT STATUS'"
+  && LANG=C.UTF-8 MANWIDTH=80 man vellumar | grep -q '終了ステータス' \
+  && LANG=C.UTF-8 MANWIDTH=80 man -L en vellumar | grep -q 'EXIT STATUS'"
 
 trap - EXIT
 unmount_all
