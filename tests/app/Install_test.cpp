@@ -25,7 +25,7 @@ struct ToolRun {
     QString output;
 };
 
-ToolRun run(const QString &program, const QStringList &arguments, const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
+ToolRun runTool(const QString &program, const QStringList &arguments, const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
 {
     QProcess process;
     process.setProcessEnvironment(env);
@@ -44,7 +44,7 @@ protected:
         destDir = new TempFolder;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DESTDIR"), destDir->path());
-        installed = new ToolRun(run(QStringLiteral(VELLUMAR_CMAKE),
+        installed = new ToolRun(runTool(QStringLiteral(VELLUMAR_CMAKE),
                                 {QStringLiteral("--install"), QStringLiteral(VELLUMAR_BUILD_DIR),
                                  QStringLiteral("--prefix"), QStringLiteral("/usr")},
                                 env));
@@ -65,7 +65,7 @@ TEST_F(Install, TheProgramRunsFromWhereItWasInstalled)
 {
     const QFileInfo program(path("/usr/bin/vellumar"));
     ASSERT_TRUE(program.isExecutable());
-    const ToolRun version = run(program.filePath(), {QStringLiteral("--version")});
+    const ToolRun version = runTool(program.filePath(), {QStringLiteral("--version")});
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_TRUE(version.output.startsWith(QLatin1String("vellumar 1."))) << version.output.toStdString();
 }
@@ -73,7 +73,7 @@ TEST_F(Install, TheProgramRunsFromWhereItWasInstalled)
 TEST_F(Install, TheDesktopEntryIsValidAndNamesTheProgram)
 {
     const QString entry = path("/usr/share/applications/vellumar.desktop");
-    const ToolRun validate = run(QStringLiteral("desktop-file-validate"), {entry});
+    const ToolRun validate = runTool(QStringLiteral("desktop-file-validate"), {entry});
     EXPECT_EQ(validate.exitCode, 0) << validate.output.toStdString();
     EXPECT_TRUE(validate.output.trimmed().isEmpty()) << validate.output.toStdString(); // not even a hint
 
@@ -146,7 +146,7 @@ TEST_F(Install, TheManPagesRenderInJapaneseAndEnglishAndHoldTheSettingsAndFiles)
         QStringList arguments{QStringLiteral("--warnings")};
         if (*page.language)
             arguments << QStringLiteral("-L") << QString::fromLatin1(page.language);
-        const ToolRun man = run(QStringLiteral("man"), arguments << QStringLiteral("vellumar"), env);
+        const ToolRun man = runTool(QStringLiteral("man"), arguments << QStringLiteral("vellumar"), env);
         ASSERT_EQ(man.exitCode, 0) << man.output.toStdString();
         EXPECT_FALSE(man.output.contains(QLatin1String("warning"))) << man.output.toStdString();
         EXPECT_TRUE(man.output.contains(QString::fromUtf8(page.ownHeading)));
