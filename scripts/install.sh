@@ -11,7 +11,10 @@ prefix=${1:-/usr/local}
 bash scripts/install-deps.sh run
 build=${VELLUMAR_RUN_BUILD_DIR:-build-run}
 VELLUMAR_BUILD_DIR=$build bash scripts/build.sh -DVELLUMAR_TESTS=OFF
-if [ "$(id -u)" -eq 0 ] || { [ -d "$prefix" ] && [ -w "$prefix" ]; }; then
+# Writable: the prefix, or, when it does not exist yet, the folder it would be made in.
+existing=$prefix
+while [ ! -e "$existing" ]; do existing=$(dirname "$existing"); done
+if [ "$(id -u)" -eq 0 ] || { [ -d "$existing" ] && [ -w "$existing" ]; }; then
   cmake --install "$build" --prefix "$prefix"
 else
   command -v sudo >/dev/null || { echo "install: $prefix is not writable; run this as root (no sudo here)" >&2; exit 1; }
