@@ -89,6 +89,10 @@ constexpr Tool kTools[] = {
     {"bash", "bash", nullptr},
     {"dpkg-query", "dpkg", nullptr},                           // this test
     {"chromium", "chromium", "all"},                           // the browser, found on PATH
+    {"cmake", "cmake", "all"},                                 // the builds
+    {"git", "git", "all"},
+    {"clang++", "clang", "all"},                               // the sanitizer and fuzzing builds
+    {"lupdate", "qt6-l10n-tools", "all"},                      // Translations_test
     {"man", "man-db", "all"},                                  // Install_test
     {"desktop-file-validate", "desktop-file-utils", "all"},    // Install_test
     {"pgrep", "procps", "all"},                                // no browser is left behind
@@ -100,6 +104,7 @@ constexpr Tool kTools[] = {
     {"node", "nodejs", "bench"},                               // the Playwright reference
     {"curl", "curl", "bench"},                                 // the curl reference
     {"xvfb-run", "xvfb", "bench"},                             // the editor start
+    {"xauth", "xauth", "bench"},                               // xvfb-run starts it
 };
 // Programs started that install-deps.sh rightly leaves out, and why.
 constexpr const char *kNotInstalled[] = {
