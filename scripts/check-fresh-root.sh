@@ -10,7 +10,8 @@
 #   4. the installed man pages, Japanese and English (man comes with the test tools).
 # Prints each step's duration and ends with the first failure's status.
 #
-# Needs root and debootstrap. ROOT must lie outside the repository. A ROOT this script
+# Needs root; installs debootstrap on this machine when it is missing. ROOT must lie
+# outside the repository. A ROOT this script
 # made before is removed and made afresh; any other folder that is not empty is refused.
 # Only the commit is checked, not uncommitted changes. The mirror is
 # $VELLUMAR_DEBIAN_MIRROR, else the first Debian mirror of this machine's apt sources.
@@ -26,7 +27,11 @@ marker=.vellumar-fresh-root
 
 fail() { echo "check-fresh-root: $*" >&2; exit 1; }
 [ "$(id -u)" -eq 0 ] || fail "run as root (debootstrap, chroot and mount need it)"
-command -v debootstrap >/dev/null || fail "debootstrap is missing (Debian package debootstrap)"
+if ! command -v debootstrap >/dev/null; then
+  echo "== installing debootstrap on this machine"
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends debootstrap >/dev/null \
+    || fail "debootstrap is missing and could not be installed (Debian package debootstrap)"
+fi
 root=$(realpath -m "$root_arg")
 case "$root" in
   /) fail "ROOT may not be /" ;;
