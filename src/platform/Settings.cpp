@@ -125,6 +125,7 @@ struct KeyRule {
 // The keys whose values are more than any text.
 constexpr KeyRule keyRules[] = {
     {"network/timeout_s", Kind::Number, {1, 3600}},
+    {"browser/call_timeout_s", Kind::Number, {1, 3600}},
     {"pauses/end_ms", Kind::Number, {0, 600000}},
     {"pauses/seesaa_submit_ms", Kind::Number, {0, 600000}},
     {"autopost/interval_s", Kind::Number, {0, 86400}},
@@ -276,6 +277,7 @@ Settings Settings::load(const QString &iniPath)
     };
     static const std::pair<const char *, int Settings::*> numbers[] = {
         {"network/timeout_s", &Settings::networkTimeoutSeconds},
+        {"browser/call_timeout_s", &Settings::browserCallTimeoutSeconds},
         {"pauses/end_ms", &Settings::endPauseMs},
         {"pauses/seesaa_submit_ms", &Settings::seesaaSubmitPauseMs},
         {"autopost/interval_s", &Settings::autopostIntervalSeconds},
