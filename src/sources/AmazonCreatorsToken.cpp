@@ -29,8 +29,8 @@ std::map<QString, KeptToken> &keptTokens()
 
 QString keyOf(const Settings &s)
 {
-    return amazonTokenEndpoint(s) + QLatin1Char('\n') + s.amazonCredentialId + QLatin1Char('\n')
-        + s.amazonCredentialSecret;
+    return amazonTokenEndpoint(s) + QLatin1Char('\n') + s.amazonCredentialVersion.trimmed() + QLatin1Char('\n')
+        + s.amazonCredentialId + QLatin1Char('\n') + s.amazonCredentialSecret;
 }
 
 QString headline() { return tr("The Amazon item search (Creators API) failed."); }
