@@ -6,6 +6,7 @@
 #include "sources/AmazonCreatorsToken.h"
 #include "sources/ItemBlocks.h"
 #include "sources/ServiceCall.h"
+#include "sources/SourceText.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -15,8 +16,6 @@
 
 namespace vellumar {
 namespace {
-
-QString tr(const char *text) { return QCoreApplication::translate("Sources", text); }
 
 // The value at a dotted path of objects ("itemInfo.title.displayValue").
 QJsonValue at(QJsonValue value, const char *path)
@@ -39,17 +38,17 @@ AmazonBlockItem blockItemOf(const QJsonValue &item)
     const QString said = maskSecrets(serviceErrorText(answer.json), secrets);
     QString why;
     if (answer.status == 401 || answer.status == 403)
-        why = tr("Amazon did not give access to the Creators API (HTTP status %1). Amazon allows the API only to "
+        why = SourceText::tr("Amazon did not give access to the Creators API (HTTP status %1). Amazon allows the API only to "
                  "associates with qualifying sales in the recent past: see Associates Central. Check also the setting "
                  "ids/amazon_credential_id.")
                   .arg(answer.status);
     else if (answer.status == 429)
-        why = tr("Amazon answered that there were too many calls (HTTP status 429). Wait a while and try again.");
+        why = SourceText::tr("Amazon answered that there were too many calls (HTTP status 429). Wait a while and try again.");
     else if (answer.status >= 500)
-        why = tr("Amazon's Creators API is not working at the moment (HTTP status %1). Try again later.").arg(answer.status);
+        why = SourceText::tr("Amazon's Creators API is not working at the moment (HTTP status %1). Try again later.").arg(answer.status);
     else
         why = describeHttpStatus(settings.amazonCreatorsEndpoint, answer.status) + QLatin1Char('\n')
-            + tr("Check the associate tag and the settings services/amazon_creators_endpoint and services/amazon_marketplace.");
+            + SourceText::tr("Check the associate tag and the settings services/amazon_creators_endpoint and services/amazon_marketplace.");
     throw NetworkError(headline, why + detailLine(said));
 }
 
@@ -73,17 +72,17 @@ bool FetchAmazonCreatorsItems(bool wanted, const QString &typedTag, const QStrin
     if (!wanted)
         return false;
     const Settings &s = env.settings;
-    const QString headline = tr("The Amazon item search (Creators API) failed.");
+    const QString headline = SourceText::tr("The Amazon item search (Creators API) failed.");
     // The built-in tag is not the user's, and the Creators API takes only the credential
     // owner's own.
     const QString partnerTag = (typedTag.isEmpty() ? s.amazonAssociateTag : typedTag).trimmed();
     if (partnerTag.isEmpty() || partnerTag == Settings().amazonAssociateTag)
-        throw InputError(headline, tr("No associate tag: type yours into 「amazonアソシエイト」 or set ids/amazon_associate_tag."));
+        throw InputError(headline, SourceText::tr("No associate tag: type yours into 「amazonアソシエイト」 or set ids/amazon_associate_tag."));
 
     const QString token = amazonCreatorsToken(env);
     const int itemCount = std::clamp<int>(count, 1, 10);
-    env.reportStep(itemCount == count ? tr("Searching Amazon (Creators API)")
-                                      : tr("Searching Amazon (Creators API); 「取込数」 %1 taken as %2 (1 to 10)")
+    env.reportStep(itemCount == count ? SourceText::tr("Searching Amazon (Creators API)")
+                                      : SourceText::tr("Searching Amazon (Creators API); 「取込数」 %1 taken as %2 (1 to 10)")
                                             .arg(count)
                                             .arg(itemCount));
 
@@ -109,7 +108,7 @@ bool FetchAmazonCreatorsItems(bool wanted, const QString &typedTag, const QStrin
     if (answer.status != 200)
         refuse(headline, answer, s, request.secrets);
     if (!answer.json.isObject())
-        throw NetworkError(headline, tr("Amazon's answer could not be read. Check the setting services/amazon_creators_endpoint."));
+        throw NetworkError(headline, SourceText::tr("Amazon's answer could not be read. Check the setting services/amazon_creators_endpoint."));
 
     QList<AmazonBlockItem> items;
     for (const QJsonValue &item : at(answer.json.object(), "searchResult.items").toArray())

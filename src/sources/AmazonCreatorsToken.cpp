@@ -4,6 +4,7 @@
 #include "platform/Errors.h"
 #include "platform/NetworkMessages.h"
 #include "sources/ServiceCall.h"
+#include "sources/SourceText.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -12,8 +13,6 @@
 
 namespace vellumar {
 namespace {
-
-QString tr(const char *text) { return QCoreApplication::translate("Sources", text); }
 
 struct KeptToken {
     QString token;
@@ -33,11 +32,11 @@ QString keyOf(const Settings &s)
         + s.amazonCredentialId + QLatin1Char('\n') + s.amazonCredentialSecret;
 }
 
-QString headline() { return tr("The Amazon item search (Creators API) failed."); }
+QString headline() { return SourceText::tr("The Amazon item search (Creators API) failed."); }
 
 QString checkCredential()
 {
-    return tr("Amazon did not accept the credential. Check the settings ids/amazon_credential_id, "
+    return SourceText::tr("Amazon did not accept the credential. Check the settings ids/amazon_credential_id, "
               "ids/amazon_credential_secret and ids/amazon_credential_version (Associates Central, Tools, Creators API).");
 }
 
@@ -80,11 +79,11 @@ QString amazonCreatorsToken(const Environment &env)
 {
     const Settings &s = env.settings;
     if (s.amazonCredentialId.trimmed().isEmpty() || s.amazonCredentialSecret.isEmpty())
-        throw InputError(headline(), tr("The Creators API needs the settings ids/amazon_credential_id and "
+        throw InputError(headline(), SourceText::tr("The Creators API needs the settings ids/amazon_credential_id and "
                                         "ids/amazon_credential_secret (Associates Central, Tools, Creators API)."));
     const QString generation = amazonCredentialGeneration(s);
     if (generation.isEmpty())
-        throw InputError(headline(), tr("The setting ids/amazon_credential_version is \"%1\", which is not a Creators API "
+        throw InputError(headline(), SourceText::tr("The setting ids/amazon_credential_version is \"%1\", which is not a Creators API "
                                         "version. Use the version shown beside the credential (2.1, 2.2, 2.3, 3.1, 3.2 or 3.3).")
                                          .arg(s.amazonCredentialVersion));
 
@@ -93,7 +92,7 @@ QString amazonCreatorsToken(const Environment &env)
     if (kept != keptTokens().end() && !kept->second.usableUntil.hasExpired())
         return kept->second.token;
 
-    env.reportStep(tr("Getting an Amazon token (Creators API)"));
+    env.reportStep(SourceText::tr("Getting an Amazon token (Creators API)"));
     ServiceRequest request;
     request.method = QStringLiteral("POST");
     request.url = amazonTokenEndpoint(s);
@@ -120,12 +119,12 @@ QString amazonCreatorsToken(const Environment &env)
         throw NetworkError(headline(), checkCredential() + detailLine(said));
     if (answer.status != 200)
         throw NetworkError(headline(), describeHttpStatus(request.url, answer.status) + QLatin1Char('\n')
-                                           + tr("Check the setting services/amazon_token_endpoint, or try again later.")
+                                           + SourceText::tr("Check the setting services/amazon_token_endpoint, or try again later.")
                                            + detailLine(said));
     const QJsonObject object = answer.json.object();
     const QString token = object.value(QLatin1String("access_token")).toString();
     if (token.isEmpty())
-        throw NetworkError(headline(), tr("Amazon's token service gave no token. Check the setting services/amazon_token_endpoint."));
+        throw NetworkError(headline(), SourceText::tr("Amazon's token service gave no token. Check the setting services/amazon_token_endpoint."));
 
     // Kept until 30 s before it runs out (an hour when the service does not say).
     const qint64 lifetimeMs = 1000 * qint64(object.value(QLatin1String("expires_in")).toDouble(3600));

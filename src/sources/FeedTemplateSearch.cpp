@@ -6,13 +6,12 @@
 #include "platform/XmlDocument.h"
 #include "sources/ItemBlocks.h"
 #include "sources/ServiceCall.h"
+#include "sources/SourceText.h"
 
 #include <QCoreApplication>
 
 namespace vellumar {
 namespace {
-
-QString tr(const char *text) { return QCoreApplication::translate("Sources", text); }
 
 // An Atom entry's address: its link without rel or with rel="alternate", else its first.
 QString atomLink(const XmlNode &entry)
@@ -54,7 +53,7 @@ QList<BlogBlockEntry> entriesOf(const XmlDocument &feed, qint16 count)
 bool failedWith(QString *note, const QString &why)
 {
     if (note)
-        *note = tr("Blog search: the feed could not be read, so the article has no blog-search block. Check the "
+        *note = SourceText::tr("Blog search: the feed could not be read, so the article has no blog-search block. Check the "
                    "setting services/blog_search_template.")
             + QLatin1Char('\n') + why;
     return false;
@@ -69,7 +68,7 @@ QString blogFeedUrl(const QString &feedTemplate, const QString &keyword)
 
 bool SearchBlogFeed(const QString &keyword, qint16 count, const Environment &env, QString *note)
 {
-    env.reportStep(tr("Blog search (feed)"));
+    env.reportStep(SourceText::tr("Blog search (feed)"));
     const QString url = blogFeedUrl(env.settings.blogSearchTemplate.trimmed(), keyword);
     ServiceRequest request;
     request.url = url;
@@ -88,7 +87,7 @@ bool SearchBlogFeed(const QString &keyword, qint16 count, const Environment &env
     if (!feed.loadXml(answer.body, answer.contentType) || !feed.documentElement())
         return failedWith(note, detailLine(feed.parseError().reason).trimmed());
     if (!writeBlogSearchBlock(entriesOf(feed, count), env))
-        return failedWith(note, tr("The block files could not be written in the working folder."));
+        return failedWith(note, SourceText::tr("The block files could not be written in the working folder."));
     return true;
 }
 

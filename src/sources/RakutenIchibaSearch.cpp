@@ -6,6 +6,7 @@
 #include "platform/RunControl.h"
 #include "sources/ItemBlocks.h"
 #include "sources/ServiceCall.h"
+#include "sources/SourceText.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -17,8 +18,6 @@
 
 namespace vellumar {
 namespace {
-
-QString tr(const char *text) { return QCoreApplication::translate("Sources", text); }
 
 // When the last call of this process ended; Rakuten counts calls per app and second.
 QElapsedTimer &lastCallEnd()
@@ -89,7 +88,7 @@ RakutenBlockItem blockItemOf(QJsonObject item)
     QString why;
     switch (answer.status) {
     case 400:
-        why = tr("Rakuten did not accept the search request. Check the settings "
+        why = SourceText::tr("Rakuten did not accept the search request. Check the settings "
                  "ids/rakuten_application_id and services/rakuten_ichiba_endpoint.");
         break;
     case 401:
@@ -97,20 +96,20 @@ RakutenBlockItem blockItemOf(QJsonObject item)
         const bool aboutAddress = settings.rakutenAppUrl.trimmed().isEmpty() || said.contains(QLatin1String("REFERRER"), Qt::CaseInsensitive)
             || said.contains(QLatin1String("REFERER"), Qt::CaseInsensitive) || said.contains(QLatin1String("ORIGIN"), Qt::CaseInsensitive);
         why = aboutAddress
-            ? tr("Rakuten refused the call: the app address was not sent or is not the one registered with Rakuten. "
+            ? SourceText::tr("Rakuten refused the call: the app address was not sent or is not the one registered with Rakuten. "
                  "Set ids/rakuten_app_url to the app URL registered on Rakuten's platform.")
-            : tr("Rakuten refused the key. Check the settings ids/rakuten_application_id and ids/rakuten_access_key "
+            : SourceText::tr("Rakuten refused the key. Check the settings ids/rakuten_application_id and ids/rakuten_access_key "
                  "(the values of the app registered on Rakuten's platform).");
         break;
     }
     case 429:
-        why = tr("Rakuten answered that there were too many calls (HTTP status 429). Wait a while and try again.");
+        why = SourceText::tr("Rakuten answered that there were too many calls (HTTP status 429). Wait a while and try again.");
         break;
     default:
         why = answer.status >= 500
-            ? tr("Rakuten's item search is not working at the moment (HTTP status %1). Try again later.").arg(answer.status)
+            ? SourceText::tr("Rakuten's item search is not working at the moment (HTTP status %1). Try again later.").arg(answer.status)
             : describeHttpStatus(settings.rakutenIchibaEndpoint, answer.status) + QLatin1Char('\n')
-                + tr("Check the setting services/rakuten_ichiba_endpoint.");
+                + SourceText::tr("Check the setting services/rakuten_ichiba_endpoint.");
     }
     throw NetworkError(headline, why + detailLine(said));
 }
@@ -133,14 +132,14 @@ bool FetchRakutenIchibaItems(bool wanted, const QString &typedId, const QString 
     if (!wanted)
         return false;
     const Settings &s = env.settings;
-    const QString headline = tr("The Rakuten item search (item search API) failed.");
+    const QString headline = SourceText::tr("The Rakuten item search (item search API) failed.");
     if (s.rakutenApplicationId.trimmed().isEmpty() || s.rakutenAccessKey.trimmed().isEmpty())
-        throw InputError(headline, tr("The item search API needs the settings ids/rakuten_application_id and "
+        throw InputError(headline, SourceText::tr("The item search API needs the settings ids/rakuten_application_id and "
                                       "ids/rakuten_access_key: the values of the app registered on Rakuten's platform."));
 
     const int hits = std::clamp<int>(count, 1, 30);
-    env.reportStep(hits == count ? tr("Searching Rakuten (item search API)")
-                                 : tr("Searching Rakuten (item search API); 「取込数」 %1 taken as %2 (1 to 30)")
+    env.reportStep(hits == count ? SourceText::tr("Searching Rakuten (item search API)")
+                                 : SourceText::tr("Searching Rakuten (item search API); 「取込数」 %1 taken as %2 (1 to 30)")
                                        .arg(count)
                                        .arg(hits));
 
@@ -173,7 +172,7 @@ bool FetchRakutenIchibaItems(bool wanted, const QString &typedId, const QString 
     if (answer.status != 200)
         refuse(headline, answer, s, request.secrets);
     if (!answer.json.isObject())
-        throw NetworkError(headline, tr("Rakuten's answer could not be read. Check the setting services/rakuten_ichiba_endpoint."));
+        throw NetworkError(headline, SourceText::tr("Rakuten's answer could not be read. Check the setting services/rakuten_ichiba_endpoint."));
 
     QList<RakutenBlockItem> items;
     for (const QJsonValue &item : answer.json.object().value(QLatin1String("Items")).toArray())

@@ -5,6 +5,7 @@
 #include "platform/MarkupEscape.h"
 #include "platform/NetworkMessages.h"
 #include "sources/ServiceCall.h"
+#include "sources/SourceText.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -13,8 +14,6 @@
 
 namespace vellumar {
 namespace {
-
-QString tr(const char *text) { return QCoreApplication::translate("Sources", text); }
 
 const QString &notFound()
 {
@@ -43,7 +42,7 @@ QString unescapedTitle(QString title)
 
 YouTubeEmbed byOEmbed(const QString &address, const Environment &env)
 {
-    env.reportStep(tr("Reading the YouTube video (oEmbed)"));
+    env.reportStep(SourceText::tr("Reading the YouTube video (oEmbed)"));
     ServiceRequest request;
     request.url = env.settings.youtubeOEmbed + QStringLiteral("?url=") + queryValue(withScheme(address))
         + QStringLiteral("&format=json");
@@ -53,23 +52,23 @@ YouTubeEmbed byOEmbed(const QString &address, const Environment &env)
             const QString html = answer.json.object().value(QLatin1String("html")).toString();
             if (!html.isEmpty())
                 return {html, QString()};
-            return failed(tr("YouTube: the oEmbed answer held no embed code."));
+            return failed(SourceText::tr("YouTube: the oEmbed answer held no embed code."));
         }
         if (answer.status == 400 || answer.status == 401 || answer.status == 403 || answer.status == 404)
-            return failed(tr("YouTube: the video address cannot be embedded (no such video, a private one, or "
+            return failed(SourceText::tr("YouTube: the video address cannot be embedded (no such video, a private one, or "
                              "embedding is switched off for it)."));
-        return failed(tr("YouTube: oEmbed answered with HTTP status %1.").arg(answer.status));
+        return failed(SourceText::tr("YouTube: oEmbed answered with HTTP status %1.").arg(answer.status));
     } catch (const NetworkError &e) {
-        return failed(tr("YouTube: the lookup failed.") + QLatin1Char('\n') + e.message());
+        return failed(SourceText::tr("YouTube: the lookup failed.") + QLatin1Char('\n') + e.message());
     }
 }
 
 YouTubeEmbed byDataApi(const QString &keyword, const Environment &env)
 {
-    env.reportStep(tr("Searching YouTube (Data API)"));
+    env.reportStep(SourceText::tr("Searching YouTube (Data API)"));
     const QString key = env.settings.youtubeApiKey.trimmed();
     if (key.isEmpty())
-        return failed(tr("YouTube: the Data API needs an API key in the setting ids/youtube_api_key."));
+        return failed(SourceText::tr("YouTube: the Data API needs an API key in the setting ids/youtube_api_key."));
     ServiceRequest request;
     request.url = env.settings.youtubeDataApi
         + QStringLiteral("?part=snippet&type=video&videoEmbeddable=true&maxResults=1&regionCode=JP&relevanceLanguage=ja&q=")
@@ -81,22 +80,22 @@ YouTubeEmbed byDataApi(const QString &keyword, const Environment &env)
         const QString detail = detailLine(said);
         if (answer.status != 200) {
             if (hasErrorCode(answer.json, QStringLiteral("quotaExceeded")) || hasErrorCode(answer.json, QStringLiteral("dailyLimitExceeded")))
-                return failed(tr("YouTube: today's searches of the API key are used up (YouTube allows 100 searches a day "
+                return failed(SourceText::tr("YouTube: today's searches of the API key are used up (YouTube allows 100 searches a day "
                                  "per key). Try again tomorrow, or type a video address into the YouTube box."));
             if (answer.status == 400 || answer.status == 401 || answer.status == 403)
-                return failed(tr("YouTube: the API key was refused. Check the setting ids/youtube_api_key (a key for "
+                return failed(SourceText::tr("YouTube: the API key was refused. Check the setting ids/youtube_api_key (a key for "
                                  "the YouTube Data API v3).") + detail);
-            return failed(tr("YouTube: the search answered with HTTP status %1.").arg(answer.status) + detail);
+            return failed(SourceText::tr("YouTube: the search answered with HTTP status %1.").arg(answer.status) + detail);
         }
         const QJsonObject first = answer.json.object().value(QLatin1String("items")).toArray().first().toObject();
         const QString videoId = first.value(QLatin1String("id")).toObject().value(QLatin1String("videoId")).toString();
         static const QRegularExpression idShape(QStringLiteral("^[A-Za-z0-9_-]+$"));
         if (!idShape.match(videoId).hasMatch())
-            return failed(tr("YouTube: no video was found for the keyword."));
+            return failed(SourceText::tr("YouTube: no video was found for the keyword."));
         const QString title = first.value(QLatin1String("snippet")).toObject().value(QLatin1String("title")).toString();
         return {youTubeEmbedCode(videoId, unescapedTitle(title)), QString()};
     } catch (const NetworkError &e) {
-        return failed(tr("YouTube: the lookup failed.") + QLatin1Char('\n') + maskSecrets(e.message(), request.secrets));
+        return failed(SourceText::tr("YouTube: the lookup failed.") + QLatin1Char('\n') + maskSecrets(e.message(), request.secrets));
     }
 }
 

@@ -9,6 +9,7 @@
 #include "compose/ComposeAndPublish.h"
 #include "fakes/CurrentSourceServices.h"
 #include "fakes/FakeXmlRpcServer.h"
+#include "fakes/JapaneseMessages.h"
 #include "fakes/QtPrinters.h"
 #include "fakes/RecordingProgress.h"
 #include "fakes/ServiceFixtures.h"
@@ -177,6 +178,24 @@ TEST_F(ComposeWithCurrentSources, AProductSearchThatFailsStopsTheRunBeforeThePub
     EXPECT_THROW(run(), NetworkError);
     EXPECT_FALSE(published.has_value());
     EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(ComposeWithCurrentSources, StepsAndMessagesInJapanese)
+{
+    JapaneseMessages japanese;
+    ASSERT_TRUE(japanese.loaded());
+    RecordingProgress progress;
+    run(&progress);
+    EXPECT_TRUE(progress.steps.contains(QStringLiteral("楽天 (商品検索 API) で検索中"))) << progress.steps.join(" | ").toStdString();
+    EXPECT_TRUE(progress.steps.contains(QStringLiteral("Amazon (Creators API) で検索中"))) << progress.steps.join(" | ").toStdString();
+    settings.rakutenAccessKey = QStringLiteral("revoked");
+    try {
+        run();
+        ADD_FAILURE() << "no error";
+    } catch (const NetworkError &e) {
+        EXPECT_EQ(e.headline(), QStringLiteral("楽天の商品検索 (商品検索 API) に失敗しました。"));
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("楽天がキーを受け付けませんでした。"))) << e.message().toStdString();
+    }
 }
 
 QByteArray csvRows(int n, const QString &url)
