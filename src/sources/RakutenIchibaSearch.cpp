@@ -152,6 +152,7 @@ bool FetchRakutenIchibaItems(bool wanted, const QString &typedId, const QString 
     ServiceRequest request;
     request.url = rakutenIchibaSearchUrl(affiliateId, keyword, hits, s);
     request.secrets = {s.rakutenAccessKey};
+    request.carriesCredentials = true; // the key is in the address: no redirect to another site
     if (!s.rakutenAppUrl.trimmed().isEmpty())
         request.headers = {{QStringLiteral("Origin"), originOf(s.rakutenAppUrl)},
                            {QStringLiteral("Referer"), s.rakutenAppUrl.trimmed()}};

@@ -127,8 +127,9 @@ QString serviceErrorText(const QJsonDocument &json)
     QString code, words;
     for (const QJsonObject &o : errorObjects(json)) {
         if (code.isEmpty()) {
+            // A code in words; a number is only the HTTP status again.
             for (const char *key : {"errorCode", "reason", "code", "error"}) {
-                code = stringAt(o, key);
+                code = o.value(QLatin1String(key)).toString();
                 if (!code.isEmpty())
                     break;
             }

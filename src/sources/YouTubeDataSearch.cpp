@@ -74,6 +74,7 @@ YouTubeEmbed byDataApi(const QString &keyword, const Environment &env)
         + QStringLiteral("?part=snippet&type=video&videoEmbeddable=true&maxResults=1&regionCode=JP&relevanceLanguage=ja&q=")
         + queryValue(keyword) + QStringLiteral("&key=") + queryValue(key);
     request.secrets = {key};
+    request.carriesCredentials = true; // the key is in the address: no redirect to another site
     try {
         const ServiceAnswer answer = callService(request, QString(), env);
         const QString said = maskSecrets(serviceErrorText(answer.json), request.secrets);

@@ -8,6 +8,7 @@
 #include "fakes/CurrentSourceServices.h"
 #include "fakes/QtPrinters.h"
 #include "fakes/ServiceFixtures.h"
+#include "fakes/SourceOutcome.h"
 #include "fakes/TempFolder.h"
 #include "fakes/TestSettings.h"
 #include "platform/Environment.h"
@@ -28,7 +29,6 @@ using namespace vellumar::test;
 
 namespace {
 
-const QByteArray kEarlierBlock = "earlier block\r\n";
 
 class AmazonCreators : public ::testing::Test {
 protected:
@@ -208,19 +208,7 @@ TEST_F(AmazonCreators, OutcomeTable)
         amazon.items = items;
         amazon.forcedSearch.reset();
         row.arrange();
-        folder.write(QStringLiteral("amazon.txt"), kEarlierBlock);
-        if (row.block) {
-            EXPECT_TRUE(run());
-            EXPECT_TRUE(file("amazon.txt").startsWith(*row.block)) << file("amazon.txt").constData();
-            if (row.block->isEmpty())
-                EXPECT_TRUE(file("amazon.txt").isEmpty());
-        } else {
-            const QString message = failure();
-            EXPECT_TRUE(message.startsWith(QStringLiteral("The Amazon item search (Creators API) failed."))) << message.toStdString();
-            for (const QString &part : row.messageHolds)
-                EXPECT_TRUE(message.contains(part)) << message.toStdString();
-            EXPECT_EQ(file("amazon.txt"), kEarlierBlock);
-        }
+        expectOutcome(folder, QStringLiteral("amazon.txt"), [&] { return run(); }, QStringLiteral("The Amazon item search (Creators API) failed."), {row.block, row.messageHolds});
     }
 }
 

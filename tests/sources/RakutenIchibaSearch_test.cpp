@@ -7,6 +7,7 @@
 #include "fakes/CurrentSourceServices.h"
 #include "fakes/QtPrinters.h"
 #include "fakes/ServiceFixtures.h"
+#include "fakes/SourceOutcome.h"
 #include "fakes/TempFolder.h"
 #include "fakes/TestSettings.h"
 #include "platform/Environment.h"
@@ -25,7 +26,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QByteArray kEarlierBlock = "earlier block\r\n";
 
 class RakutenIchiba : public ::testing::Test {
 protected:
@@ -192,19 +192,7 @@ TEST_F(RakutenIchiba, OutcomeTable)
         rakuten.items = items;
         rakuten.forced.reset();
         row.arrange();
-        folder.write(QStringLiteral("rakuten.txt"), kEarlierBlock);
-        if (row.block) {
-            EXPECT_TRUE(run());
-            EXPECT_TRUE(file("rakuten.txt").startsWith(*row.block)) << file("rakuten.txt").constData();
-            if (row.block->isEmpty())
-                EXPECT_TRUE(file("rakuten.txt").isEmpty());
-        } else {
-            const QString message = failure();
-            EXPECT_TRUE(message.startsWith(QStringLiteral("The Rakuten item search (item search API) failed."))) << message.toStdString();
-            for (const QString &part : row.messageHolds)
-                EXPECT_TRUE(message.contains(part)) << message.toStdString();
-            EXPECT_EQ(file("rakuten.txt"), kEarlierBlock);
-        }
+        expectOutcome(folder, QStringLiteral("rakuten.txt"), [&] { return run(); }, QStringLiteral("The Rakuten item search (item search API) failed."), {row.block, row.messageHolds});
     }
 }
 
