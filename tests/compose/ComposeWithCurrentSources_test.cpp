@@ -237,3 +237,29 @@ TEST_F(ComposeWithCurrentSources, AnAutoPostRunOfFiveRowsGetsOneTokenAndKeepsRak
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ComposeWithCurrentSources, ARefusedKeyFailsTheRowAndStaysOutOfTheJournal)
+{
+    FakeXmlRpcServer blog;
+    blog.answerAsWordPress();
+    settings.autopostRakuten = true;
+    settings.rakutenAccessKey = QStringLiteral("revoked-SECRET-key");
+    folder.write(QStringLiteral("wp.csv"), csvRows(1, blog.url()));
+    AutoPostOptions options;
+    options.file = folder.file(QStringLiteral("wp.csv"));
+    TempFolder keys;
+    const AutoPostSummary summary = RunAutoPost(options, Environment(settings), makeComposerServices, {},
+                                                PasswordProtection(keys.file(QStringLiteral("password.key"))));
+    EXPECT_EQ(summary.failed, 1);
+    ASSERT_EQ(summary.rows.size(), 1);
+    EXPECT_TRUE(summary.rows[0].detail.contains(QStringLiteral("ids/rakuten_access_key"))) << summary.rows[0].detail.toStdString();
+    EXPECT_TRUE(blog.calls(QStringLiteral("metaWeblog.newPost")).isEmpty());
+    const QByteArray journal = folder.read(QStringLiteral("autopost.jsonl"));
+    EXPECT_TRUE(journal.contains("ids/rakuten_access_key")) << journal.constData();
+    EXPECT_FALSE(journal.contains("revoked-SECRET-key")) << journal.constData();
+    EXPECT_FALSE(folder.read(QStringLiteral("temp.txt")).contains("revoked-SECRET-key"));
+}
+
+} // namespace
