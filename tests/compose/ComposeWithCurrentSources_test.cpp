@@ -30,6 +30,14 @@ using namespace std::chrono_literals;
 
 namespace {
 
+QByteArray csvRows(int n, const QString &url)
+{
+    QByteArray out;
+    for (int i = 1; i <= n; ++i)
+        out += QStringLiteral("taro,pw,%1,blog,Row %2,News,body,お茶,3\r\n").arg(url).arg(i).toUtf8();
+    return out;
+}
+
 class ComposeWithCurrentSources : public ::testing::Test {
 protected:
     TempFolder folder;
@@ -83,6 +91,16 @@ protected:
         ComposerServices services = makeComposerServices(env, fields, [this](const QString &m) { messages << m; });
         services.publishWordPress = [this](PostRequest &r) { published = r; };
         ComposeAndPublish(fields, env, services);
+    }
+    // An auto-post run of n rows posting to url, with the program's wiring.
+    AutoPostSummary autoPost(int n, const QString &url)
+    {
+        folder.write(QStringLiteral("wp.csv"), csvRows(n, url));
+        AutoPostOptions options;
+        options.file = folder.file(QStringLiteral("wp.csv"));
+        TempFolder keys;
+        return RunAutoPost(options, Environment(settings), makeComposerServices, {},
+                           PasswordProtection(keys.file(QStringLiteral("password.key"))));
     }
 };
 
@@ -198,13 +216,6 @@ TEST_F(ComposeWithCurrentSources, StepsAndMessagesInJapanese)
     }
 }
 
-QByteArray csvRows(int n, const QString &url)
-{
-    QByteArray out;
-    for (int i = 1; i <= n; ++i)
-        out += QStringLiteral("taro,pw,%1,blog,Row %2,News,body,お茶,3\r\n").arg(url).arg(i).toUtf8();
-    return out;
-}
 
 TEST_F(ComposeWithCurrentSources, AnAutoPostRunOfFiveRowsGetsOneTokenAndKeepsRakutenASecondApart)
 {
@@ -213,12 +224,7 @@ TEST_F(ComposeWithCurrentSources, AnAutoPostRunOfFiveRowsGetsOneTokenAndKeepsRak
     settings.autopostAmazon = true;
     settings.autopostRakuten = true;
     settings.amazonAssociateTag = QString::fromStdString(amazon.partnerTag);
-    folder.write(QStringLiteral("wp.csv"), csvRows(5, blog.url()));
-    AutoPostOptions options;
-    options.file = folder.file(QStringLiteral("wp.csv"));
-    TempFolder keys;
-    const AutoPostSummary summary = RunAutoPost(options, Environment(settings), makeComposerServices, {},
-                                                PasswordProtection(keys.file(QStringLiteral("password.key"))));
+    const AutoPostSummary summary = autoPost(5, blog.url());
     EXPECT_EQ(summary.published, 5);
     EXPECT_EQ(summary.failed, 0);
     for (const AutoPostRow &row : summary.rows)
@@ -246,12 +252,7 @@ TEST_F(ComposeWithCurrentSources, ARefusedKeyFailsTheRowAndStaysOutOfTheJournal)
     blog.answerAsWordPress();
     settings.autopostRakuten = true;
     settings.rakutenAccessKey = QStringLiteral("revoked-SECRET-key");
-    folder.write(QStringLiteral("wp.csv"), csvRows(1, blog.url()));
-    AutoPostOptions options;
-    options.file = folder.file(QStringLiteral("wp.csv"));
-    TempFolder keys;
-    const AutoPostSummary summary = RunAutoPost(options, Environment(settings), makeComposerServices, {},
-                                                PasswordProtection(keys.file(QStringLiteral("password.key"))));
+    const AutoPostSummary summary = autoPost(1, blog.url());
     EXPECT_EQ(summary.failed, 1);
     ASSERT_EQ(summary.rows.size(), 1);
     EXPECT_TRUE(summary.rows[0].detail.contains(QStringLiteral("ids/rakuten_access_key"))) << summary.rows[0].detail.toStdString();
