@@ -23,7 +23,7 @@ bool FetchAmazonItems(bool wanted, const QString &typed, const QString &keyword,
 {
     if (!wanted)
         return false;
-    env.reportStep(QCoreApplication::translate("Progress", "Searching Amazon items"));
+    env.reportStep(QCoreApplication::translate("Progress", "Searching Amazon (E-Commerce Service)"));
 
     // An ordinary tag (letters, digits, "-") passes the encoding unchanged.
     const QString url = amazonItemSearchUrl(typedOr(typed, env.settings.amazonAssociateTag), keyword, env);

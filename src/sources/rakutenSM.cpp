@@ -21,7 +21,7 @@ bool FetchRakutenItems(bool wanted, const QString &typed, const QString &keyword
 {
     if (!wanted)
         return false;
-    env.reportStep(QCoreApplication::translate("Progress", "Searching Rakuten items"));
+    env.reportStep(QCoreApplication::translate("Progress", "Searching Rakuten (Web Service 1.11)"));
 
     // An ordinary id (hexadecimal digits and points) passes the encoding unchanged.
     const QString url = rakutenItemSearchUrl(typedOr(typed, env.settings.rakutenAffiliateId), keyword, count, env);
