@@ -158,14 +158,13 @@ bool FetchRakutenIchibaItems(bool wanted, const QString &typedId, const QString 
                            {QStringLiteral("Referer"), s.rakutenAppUrl.trimmed()}};
 
     waitForTurn(s.rakutenIntervalMs);
-    ServiceAnswer answer;
-    try {
-        answer = callService(request, headline, env);
-    } catch (...) {
-        lastCallEnd().start();
-        throw;
-    }
-    lastCallEnd().start();
+    const ServiceAnswer answer = [&] {
+        // The next call waits from this one's end, whether it succeeded or not.
+        struct MarkEnd {
+            ~MarkEnd() { lastCallEnd().start(); }
+        } markEnd;
+        return callService(request, headline, env);
+    }();
     writeMaskedDump(QStringLiteral("\\temp.txt"), {answer.text}, request.secrets, env);
 
     if (answer.status == 404) // no item found
