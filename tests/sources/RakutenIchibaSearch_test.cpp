@@ -82,6 +82,15 @@ TEST_F(RakutenIchiba, AsksWithTheAppsCredentialsAddressAndFormatVersion2)
     EXPECT_FALSE(r.has("affiliateId"));
 }
 
+TEST_F(RakutenIchiba, OriginIsTheAppAddresssSchemeHostAndPort)
+{
+    rakuten.appUrl = "https://blog.example:8443/diary/";
+    settings.rakutenAppUrl = QStringLiteral("  https://blog.example:8443/diary/ ");
+    ASSERT_TRUE(run());
+    EXPECT_EQ(rakuten.requests().at(0).header("Origin"), "https://blog.example:8443");
+    EXPECT_EQ(rakuten.requests().at(0).header("Referer"), "https://blog.example:8443/diary/");
+}
+
 TEST_F(RakutenIchiba, AffiliateIdFromTheBoxElseTheUsersOwnSetting)
 {
     struct Case { QString typed, setting; const char *sent; };
