@@ -3,6 +3,7 @@
 #include "sources/ServiceCall.h"
 
 #include "fakes/TempFolder.h"
+#include "platform/Errors.h"
 #include "platform/Settings.h"
 
 #include <QJsonDocument>
@@ -84,6 +85,17 @@ TEST(SourceWays, TheSettingsFileSetsEachKey)
     EXPECT_EQ(none.amazonMarketplace, QStringLiteral("www.amazon.co.jp"));
     EXPECT_EQ(none.youtubeOEmbed, QStringLiteral("https://www.youtube.com/oembed"));
     EXPECT_TRUE(none.blogSearchTemplate.isEmpty());
+}
+
+TEST(SourceWays, TheRakutenIntervalTakesAWholeNumberInItsRange)
+{
+    TempFolder temp;
+    for (const char *value : {"-1", "60001", "soon"}) {
+        temp.write(QStringLiteral("v.ini"), QByteArray("[services]\nrakuten_interval_ms=") + value + "\n");
+        EXPECT_THROW(Settings::load(temp.file(QStringLiteral("v.ini"))), FileError) << value;
+    }
+    temp.write(QStringLiteral("v.ini"), "[services]\nrakuten_interval_ms=0\n");
+    EXPECT_EQ(Settings::load(temp.file(QStringLiteral("v.ini"))).rakutenIntervalMs, 0);
 }
 
 TEST(SecretMask, EverySpellingOfASecretIsMasked)
