@@ -109,16 +109,21 @@ TEST_F(Install, TheIconIsInEveryHicolorSize)
     }
 }
 
-// The keys of the README's settings table (its rows begin "| `group/key` |").
+// The keys of the README's settings table: its rows begin "| `group/key` |", or
+// "| `group/key`, `group/other` |" for keys explained together.
 QStringList readmeSettingsKeys()
 {
     QFile readme(QStringLiteral(VELLUMAR_SOURCE_DIR "/README.md"));
     if (!readme.open(QIODevice::ReadOnly))
         return {};
     QStringList keys;
-    static const QRegularExpression row(QStringLiteral("^\\| `([a-z_]+/[a-z_]+)` \\|"), QRegularExpression::MultilineOption);
-    for (auto match = row.globalMatch(QString::fromUtf8(readme.readAll())); match.hasNext();)
-        keys << match.next().captured(1);
+    static const QRegularExpression row(QStringLiteral("^\\| (`[a-z_]+/[a-z_]+`(?:, `[a-z_]+/[a-z_]+`)*) \\|"),
+                                        QRegularExpression::MultilineOption);
+    static const QRegularExpression key(QStringLiteral("`([a-z_]+/[a-z_]+)`"));
+    for (auto rows = row.globalMatch(QString::fromUtf8(readme.readAll())); rows.hasNext();) {
+        for (auto keysOfRow = key.globalMatch(rows.next().captured(1)); keysOfRow.hasNext();)
+            keys << keysOfRow.next().captured(1);
+    }
     return keys;
 }
 
