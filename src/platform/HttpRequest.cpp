@@ -89,6 +89,7 @@ void HttpRequest::open(const QString &method, const QString &url, bool async)
     m_url = url;
     m_headers.clear();
     m_carriesCredentials = false;
+    m_requestSent = false;
     m_status = 0;
     m_responseBody.clear();
     m_contentType.clear();
@@ -156,6 +157,7 @@ void HttpRequest::perform(const QByteArray *body)
 {
     if (m_method.isEmpty())
         throw Error(QCoreApplication::translate("Network", "An HTTP request was sent before it was opened."));
+    m_requestSent = false;
     RunControl::throwIfStopRequested();
     ensureCurlInitialised();
 
@@ -220,6 +222,7 @@ void HttpRequest::perform(const QByteArray *body)
     curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
 
     QString current = m_url;
+    bool answeredBefore = false; // a server answered this request with a redirect
     for (int redirects = 0;; ++redirects) {
         rc = performTransferInEventLoop(c); // a stop request aborts it at once
         curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
@@ -245,7 +248,17 @@ void HttpRequest::perform(const QByteArray *body)
         }
         current = target;
         transfer.body.clear();
+        answeredBefore = true;
     }
+    // A server answered the request, or the last transfer's header bytes went out and its
+    // body whole.
+    long requestBytes = 0;
+    curl_off_t bodyBytes = 0;
+    curl_easy_getinfo(c, CURLINFO_REQUEST_SIZE, &requestBytes);
+    curl_easy_getinfo(c, CURLINFO_SIZE_UPLOAD_T, &bodyBytes);
+    const bool bodyGoes = body && m_method != QLatin1String("GET");
+    m_requestSent = answeredBefore
+        || (requestBytes > 0 && (!bodyGoes || bodyBytes >= curl_off_t(body->size())));
     char *effective = nullptr;
     if (curl_easy_getinfo(c, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective)
         effectiveUrl = QString::fromUtf8(effective);

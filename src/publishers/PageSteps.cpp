@@ -56,15 +56,17 @@ void PageSteps::begin(PageStep step)
 {
     m_current = step;
     if (step == PageStep::Save)
-        m_posted.set(QCoreApplication::translate("Progress", "The article may already have been posted to %1: "
-                                                             "look at the blog before posting it again.")
-                         .arg(m_service));
+        m_posted.set(BlogOutcome{BlogOutcome::Kind::MaybePosted, {},
+                                 QCoreApplication::translate("Progress", "The article may already have been posted to %1: "
+                                                                         "look at the blog before posting it again.")
+                                     .arg(m_service)});
     m_env.reportStep(stepText(step).arg(m_service), int(step), kCount);
 }
 
 void PageSteps::saved()
 {
-    m_posted.set(QCoreApplication::translate("Progress", "The article has been posted to %1.").arg(m_service));
+    m_posted.set(BlogOutcome{BlogOutcome::Kind::Posted, {},
+                             QCoreApplication::translate("Progress", "The article has been posted to %1.").arg(m_service)});
 }
 
 } // namespace vellumar
