@@ -65,7 +65,7 @@ QList<FileRow> readRows(const QString &path, const Environment &env)
         rows.append(row);
     }
     if (rows.isEmpty())
-        throw FileError(QCoreApplication::translate("AutoPost", "Auto-posting cannot start: the file \"%1\" holds no saved field set.")
+        throw FileError(QCoreApplication::translate("AutoPost", "Auto-posting cannot start: the file \"%1\" holds no complete saved field set.")
                             .arg(path));
     return rows;
 }
