@@ -363,9 +363,7 @@ AutoPostSummary RunAutoPost(const AutoPostOptions &options, const Environment &e
         } catch (const RunStopped &stop) {
             summary.stopped = true;
             const std::optional<BlogOutcome> done = weightiest(stop.outcomes());
-            QStringList lines{QCoreApplication::translate("AutoPost", "stopped on request")};
-            lines << stop.done();
-            row.detail = lines.join(QLatin1Char('\n'));
+            row.detail = stop.done().join(QLatin1Char('\n')); // what was done, if anything
             row.state = RowState::Stopped;
             if (done && !done->postId.isEmpty())
                 row.postId = done->postId;
@@ -394,6 +392,8 @@ AutoPostSummary RunAutoPost(const AutoPostOptions &options, const Environment &e
             entry.postId = row.postId;
             entry.note = row.state == RowState::Published ? row.detail : QString();
             entry.error = row.state == RowState::Published ? QString() : row.detail;
+            if (row.state == RowState::Stopped && entry.error.isEmpty())
+                entry.error = QCoreApplication::translate("AutoPost", "stopped on request");
             try {
                 journal.append(entry);
             } catch (const FileError &e) {

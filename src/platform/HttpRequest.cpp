@@ -223,8 +223,25 @@ void HttpRequest::perform(const QByteArray *body)
 
     QString current = m_url;
     bool answeredBefore = false; // a server answered this request with a redirect
+    // A server answered the request, or the last transfer's header bytes went out and its
+    // body whole.
+    const auto sentWhole = [&] {
+        long requestBytes = 0;
+        curl_off_t bodyBytes = 0;
+        curl_easy_getinfo(c, CURLINFO_REQUEST_SIZE, &requestBytes);
+        curl_easy_getinfo(c, CURLINFO_SIZE_UPLOAD_T, &bodyBytes);
+        const bool bodyGoes = body && m_method != QLatin1String("GET");
+        return answeredBefore || (requestBytes > 0 && (!bodyGoes || bodyBytes >= curl_off_t(body->size())));
+    };
     for (int redirects = 0;; ++redirects) {
-        rc = performTransferInEventLoop(c); // a stop request aborts it at once
+        if (RunControl::stopRequested())
+            RunControl::throwIfStopRequested(); // nothing of this transfer went out
+        try {
+            rc = performTransferInEventLoop(c); // a stop request aborts it at once
+        } catch (const RunStopped &) {
+            m_requestSent = sentWhole();
+            throw;
+        }
         curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
         char *location = nullptr;
         if (!credentials || rc != CURLE_OK || status < 300 || status > 399
@@ -250,15 +267,7 @@ void HttpRequest::perform(const QByteArray *body)
         transfer.body.clear();
         answeredBefore = true;
     }
-    // A server answered the request, or the last transfer's header bytes went out and its
-    // body whole.
-    long requestBytes = 0;
-    curl_off_t bodyBytes = 0;
-    curl_easy_getinfo(c, CURLINFO_REQUEST_SIZE, &requestBytes);
-    curl_easy_getinfo(c, CURLINFO_SIZE_UPLOAD_T, &bodyBytes);
-    const bool bodyGoes = body && m_method != QLatin1String("GET");
-    m_requestSent = answeredBefore
-        || (requestBytes > 0 && (!bodyGoes || bodyBytes >= curl_off_t(body->size())));
+    m_requestSent = sentWhole();
     char *effective = nullptr;
     if (curl_easy_getinfo(c, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective)
         effectiveUrl = QString::fromUtf8(effective);
