@@ -15,6 +15,7 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <unistd.h>
 
 using namespace vellumar;
 
@@ -256,6 +257,19 @@ TEST(HttpRequest, TellsWhetherTheRequestWasSent)
             RunControl::clearStop();
         }
     }
+
+    // A peer that takes the connection but reads nothing: a body far larger than the
+    // socket buffers never goes out whole, so the request was not sent when it is stopped.
+    int port = 0;
+    const int silent = test::loopbackSocket(port, 8);
+    RunControl::clearStop();
+    HttpRequest request(quickSettings(120));
+    request.open("POST", test::loopbackUrl(port, QStringLiteral("/x")));
+    QTimer::singleShot(500, [] { RunControl::requestStop(); });
+    EXPECT_THROW(request.send(QByteArray(64 * 1024 * 1024, 'x')), RunStopped);
+    EXPECT_FALSE(request.requestSent());
+    RunControl::clearStop();
+    ::close(silent);
 }
 
 } // namespace
