@@ -272,10 +272,6 @@ Check the free space of the working folder.
         <translation>パス</translation>
     </message>
     <message>
-        <source>Post rows that the journal holds as published.</source>
-        <translation>ジャーナルで投稿済みの行も投稿します。</translation>
-    </message>
-    <message>
         <source>Run &quot;vellumar --help&quot; for the options.</source>
         <translation>オプションは「vellumar --help」で確かめられます。</translation>
     </message>

@@ -75,4 +75,11 @@ Look at the blog. If it is not there, post the row again with &quot;vellumar aut
         <translation>続きを投稿する下書きの投稿 ID (「%1」) が正しくありません。</translation>
     </message>
 </context>
+<context>
+    <name>CommandLine</name>
+    <message>
+        <source>Post rows that the journal holds as published or as uncertain (maybe posted).</source>
+        <translation>ジャーナルで投稿済み、または投稿済みかもしれない (不明) とされた行も投稿します。</translation>
+    </message>
+</context>
 </TS>

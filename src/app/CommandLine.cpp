@@ -46,7 +46,7 @@ int runCommandLine(int argc, char **argv, const Settings &settings)
                                   QCoreApplication::translate("CommandLine", "The rows file (default: wp.csv in the working folder)."), QCoreApplication::translate("CommandLine", "PATH"));
     const QCommandLineOption rows(QStringLiteral("rows"), QCoreApplication::translate("CommandLine", "Only these rows, numbered from 1, e.g. 1,3,5-7."),
                                   QCoreApplication::translate("CommandLine", "LIST"));
-    const QCommandLineOption again(QStringLiteral("again"), QCoreApplication::translate("CommandLine", "Post rows that the journal holds as published."));
+    const QCommandLineOption again(QStringLiteral("again"), QCoreApplication::translate("CommandLine", "Post rows that the journal holds as published or as uncertain (maybe posted)."));
     const QCommandLineOption dryRun(QStringLiteral("dry-run"),
                                     QCoreApplication::translate("CommandLine", "Compose each row and print it to stdout; post nothing."));
     const QCommandLineOption interval(QStringLiteral("interval"),
