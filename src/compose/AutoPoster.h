@@ -12,7 +12,8 @@
 // unless `again` is set), stopped otherwise, with the id of a draft it left (a rerun goes
 // on with that draft instead of making a second post).
 // The rows are the file's lines; a line of more or fewer than nine items is refused
-// (failed, no field of it used), naming its row and count.
+// (failed, no field of it used), naming its row and count. The browser rows of one run
+// share one Chromium, each row in a browser context of its own (SharedBrowserScope).
 #include "compose/ComposeAndPublish.h"
 #include "platform/PasswordProtection.h"
 

@@ -7,6 +7,7 @@
 #include "platform/Errors.h"
 #include "platform/ProcessTable.h"
 #include "platform/RunControl.h"
+#include "platform/browser/ChromiumInstance.h"
 #include "platform/browser/DevToolsPipe.h"
 #include "platform/browser/PageSession.h"
 
@@ -466,6 +467,46 @@ TEST(BrowserLifecycle, APageStuckInAScriptFailsAfterTheCallTimeOut)
     }
     EXPECT_GE(timer.elapsed(), 2000);
     EXPECT_LT(timer.elapsed(), 10000);
+}
+
+// In a shared-browser scope (an auto-post run) pages share one Chromium, each in a context
+// of its own: a cookie of one page never reaches the next; a browser that has ended (a
+// crash) is replaced for the next page.
+TEST(BrowserLifecycle, PagesOfASharedScopeShareOneBrowserButNoCookies)
+{
+    TempFolder folder;
+    PageSite site;
+    site.setPage("/page", "<html><body>page</body></html>");
+    const Settings settings = testSettings(folder.path());
+    const int startedBefore = ChromiumInstance::startedInProcess();
+    SharedBrowserScope scope;
+    pid_t first = -1;
+    {
+        Browser a(settings, Browser::Visibility::Hidden);
+        a.navigate(site.url("/page"));
+        WaitForPage(a);
+        a.session().execute(QStringLiteral("document.cookie = 'login=taro; max-age=3600'; localStorage.setItem('k', 'v');"));
+        EXPECT_EQ(a.session().execute(QStringLiteral("return document.cookie;")).toString(), QStringLiteral("login=taro"));
+        first = a.session().browserPid();
+    }
+    {
+        Browser b(settings, Browser::Visibility::Hidden);
+        EXPECT_EQ(b.session().browserPid(), first);
+        b.navigate(site.url("/page"));
+        WaitForPage(b);
+        EXPECT_EQ(b.session().execute(QStringLiteral("return document.cookie;")).toString(), QString());
+        EXPECT_TRUE(b.session().execute(QStringLiteral("return localStorage.getItem('k');")).isNull());
+        ::kill(-first, SIGKILL);
+    }
+    {
+        Browser c(settings, Browser::Visibility::Hidden);
+        EXPECT_NE(c.session().browserPid(), first);
+        c.navigate(site.url("/page"));
+        WaitForPage(c);
+        EXPECT_EQ(c.document().readyState(), QStringLiteral("complete"));
+    }
+    EXPECT_EQ(scope.started(), 2);
+    EXPECT_EQ(ChromiumInstance::startedInProcess() - startedBefore, 2);
 }
 
 // QT_LOGGING_RULES="vellumar.cdp=true" traces each command, reply and event, never a

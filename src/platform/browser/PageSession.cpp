@@ -4,32 +4,18 @@
 #include "platform/NetworkMessages.h"
 #include "platform/RunControl.h"
 #include "platform/Settings.h"
-#include "platform/browser/ChromiumProcess.h"
+#include "platform/browser/ChromiumInstance.h"
 #include "platform/browser/DevToolsPipe.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QTemporaryDir>
-
-#include <cerrno>
-#include <cstring>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace vellumar {
 namespace {
 
-// How long Chromium may take to come up, and to end after it was asked to close.
+// How long Chromium may take to come up.
 constexpr int kStartMs = 60000;
-constexpr int kEndMs = 3000;
-
-QString cannotStart(const QString &why)
-{
-    return QCoreApplication::translate("Browser", "Chromium could not be started: %1").arg(why);
-}
 
 } // namespace
 
@@ -37,27 +23,12 @@ PageSession::PageSession(const Settings &settings, bool hidden)
 {
     const ChromiumProcess::LaunchPlan launch = ChromiumProcess::plan(settings, hidden);
     m_headless = launch.headless;
-    m_profile = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/vellumar-browser-XXXXXX"));
-    if (!m_profile->isValid())
-        throw BrowserError(QCoreApplication::translate("Browser", "No private profile folder could be made for the browser: %1")
-                               .arg(m_profile->errorString()));
-    int pair[2];
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0)
-        throw BrowserError(cannotStart(QString::fromLocal8Bit(std::strerror(errno))));
-    m_pipe = std::make_unique<DevToolsPipe>(pair[0]);
+    m_browser = ChromiumInstance::forPage(launch);
+    m_pipe = &m_browser->pipe();
     m_pipe->setCallTimeoutMs(settings.browserCallTimeoutSeconds * 1000);
     try {
-        const QStringList profile{QStringLiteral("--user-data-dir=") + m_profile->path()};
-        m_process = std::make_unique<ChromiumProcess>(launch, profile, pair[1], errorLogPath());
-        ::close(pair[1]);
-        pair[1] = -1;
-        m_pipe->setEventHandler([this](const QString &method, const QJsonObject &params, const QString &sessionId) {
-            onEvent(method, params, sessionId);
-        });
         open();
     } catch (...) {
-        if (pair[1] >= 0)
-            ::close(pair[1]);
         quit();
         throw;
     }
@@ -73,17 +44,24 @@ PageSession::~PageSession()
 
 void PageSession::open()
 {
+    QJsonObject page{{QStringLiteral("url"), QStringLiteral("about:blank")}};
     QJsonObject target;
     try {
-        target = m_pipe->call(QStringLiteral("Target.createTarget"), QJsonObject{{QStringLiteral("url"), QStringLiteral("about:blank")}},
-                              {}, kStartMs);
+        if (m_browser->shared()) {
+            // Nothing of an earlier page (cookies, storage, a login) reaches this one.
+            m_contextId = m_pipe->call(QStringLiteral("Target.createBrowserContext"), {}, {}, kStartMs)
+                              .value(QStringLiteral("browserContextId"))
+                              .toString();
+            page.insert(QStringLiteral("browserContextId"), m_contextId);
+        }
+        target = m_pipe->call(QStringLiteral("Target.createTarget"), page, {}, kStartMs);
     } catch (const ProtocolError &e) {
         throw BrowserError(QCoreApplication::translate("Browser", "Chromium did not open a page. %1").arg(chromiumInstallHint())
                            + detailLine(e.protocolMessage()));
     } catch (const BrowserEnded &) {
         throw BrowserError(QCoreApplication::translate("Browser", "Chromium ended as soon as it was started. %1")
                                .arg(chromiumInstallHint())
-                           + lastErrorLine());
+                           + m_browser->lastErrorLine());
     } catch (const BrowserError &) {
         throw BrowserError(QCoreApplication::translate("Browser", "Chromium did not come up within %1 seconds. %2")
                                .arg(kStartMs / 1000)
@@ -102,44 +80,23 @@ void PageSession::open()
     m_sessionId = attached.value(QStringLiteral("sessionId")).toString();
     if (m_targetId.isEmpty() || m_sessionId.isEmpty())
         throw BrowserError(QCoreApplication::translate("Browser", "Chromium did not open a page. %1").arg(chromiumInstallHint()));
+    m_browser->addSession(m_sessionId, [this](const QString &method, const QJsonObject &params) { onEvent(method, params); });
     m_scripts = std::make_unique<ScriptRunner>(*m_pipe, m_sessionId);
     pageCall(QStringLiteral("Page.enable"), {});
 }
 
-QString PageSession::errorLogPath() const
-{
-    return m_profile->filePath(QStringLiteral("chromium-errors.log"));
-}
-
-QString PageSession::lastErrorLine() const
-{
-    // What Chromium said last before it ended, for the message's detail line.
-    QFile log(errorLogPath());
-    if (!log.open(QIODevice::ReadOnly))
-        return QString();
-    if (log.size() > 4096)
-        log.seek(log.size() - 4096);
-    const QStringList lines = QString::fromLocal8Bit(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    for (qsizetype i = lines.size() - 1; i >= 0; --i)
-        if (!lines.at(i).trimmed().isEmpty())
-            return detailLine(lines.at(i).trimmed());
-    return QString();
-}
-
 pid_t PageSession::browserPid() const
 {
-    return m_process ? m_process->pid() : -1;
+    return m_browser ? m_browser->pid() : -1;
 }
 
 QString PageSession::profileFolder() const
 {
-    return m_profile ? m_profile->path() : QString();
+    return m_browser ? m_browser->profileFolder() : QString();
 }
 
-void PageSession::onEvent(const QString &method, const QJsonObject &params, const QString &sessionId)
+void PageSession::onEvent(const QString &method, const QJsonObject &params)
 {
-    if (sessionId != m_sessionId || m_sessionId.isEmpty())
-        return;
     if (m_navigation.onEvent(method, params))
         return;
     if (method == QLatin1String("Page.javascriptDialogOpening")) {
@@ -237,24 +194,28 @@ void PageSession::waitForEvent(quint64 seen, int ms)
 
 void PageSession::quit()
 {
-    if (m_process) {
-        // After a stop the browser is ended at once: its profile is private and goes anyway.
-        if (!RunControl::stopRequested() && m_pipe && !m_pipe->closed()
-            && m_pipe->post(QStringLiteral("Browser.close"))) {
+    if (!m_browser)
+        return;
+    m_browser->removeSession(m_sessionId);
+    if (m_browser->shared()) {
+        // The shared browser goes on for the next page; this page's context goes (with
+        // its target, cookies and storage). After a stop the scope's end kills it all.
+        if (!m_contextId.isEmpty() && m_browser->running() && !RunControl::stopRequested()) {
             try {
-                m_process->waitForEnd(kEndMs);
-            } catch (const RunStopped &) {
-                // The program is quitting: the kill below ends the browser.
+                m_pipe->call(QStringLiteral("Target.disposeBrowserContext"),
+                             QJsonObject{{QStringLiteral("browserContextId"), m_contextId}});
+            } catch (const BrowserError &) {
+                // A browser that fails here is replaced for the next page.
             }
         }
-        m_pipe.reset(); // a browser still running ends by itself on this
-        m_process->kill();
-        m_process.reset();
+    } else {
+        m_browser->end();
     }
     m_scripts.reset();
-    m_pipe.reset();
+    m_pipe = nullptr;
+    m_browser.reset();
     m_sessionId.clear();
-    m_profile.reset(); // removes the profile folder
+    m_contextId.clear();
 }
 
 } // namespace vellumar

@@ -1,9 +1,10 @@
 #pragma once
-// One Chromium with one page, driven over the DevTools protocol: started with a fresh
-// private profile folder (ChromiumProcess, DevToolsPipe), its page attached, its
+// One page in a Chromium, driven over the DevTools protocol: a browser of its own started
+// with a fresh private profile folder (ChromiumInstance), or, in an auto-post run, a
+// browser context of its own in the run's shared browser; its page attached, its
 // navigation events followed (NavigationTracker), its scripts run (ScriptRunner), its
 // JavaScript dialogs accepted. quit() (or the destructor) ends the browser and its helper
-// processes and removes the profile folder.
+// processes and removes the profile folder (or disposes of the page's context).
 #include "platform/browser/NavigationTracker.h"
 #include "platform/browser/ScriptRunner.h"
 
@@ -11,12 +12,11 @@
 #include <memory>
 #include <sys/types.h>
 
-class QTemporaryDir;
 class QJsonObject;
 
 namespace vellumar {
 
-class ChromiumProcess;
+class ChromiumInstance;
 class DevToolsPipe;
 struct Settings;
 
@@ -67,17 +67,15 @@ public:
 
 private:
     void open();
-    QString errorLogPath() const;
-    QString lastErrorLine() const;
-    void onEvent(const QString &method, const QJsonObject &params, const QString &sessionId);
+    void onEvent(const QString &method, const QJsonObject &params);
     DevToolsPipe &pipe();
     QJsonObject pageCall(const QString &method, const QJsonObject &params);
 
-    std::unique_ptr<QTemporaryDir> m_profile;
-    std::unique_ptr<ChromiumProcess> m_process;
-    std::unique_ptr<DevToolsPipe> m_pipe;
+    std::shared_ptr<ChromiumInstance> m_browser;
+    DevToolsPipe *m_pipe = nullptr; // the browser's, while the page is open
     std::unique_ptr<ScriptRunner> m_scripts;
     NavigationTracker m_navigation;
+    QString m_contextId; // the page's own browser context, in a shared browser
     QString m_targetId;  // the page's target, also its main frame's id
     QString m_sessionId; // the protocol session attached to the page
     bool m_headless = true;
