@@ -10,10 +10,16 @@ A comma too many or too few, or a row split over two lines, shifts its fields (t
 コンマの過不足や 2 行に分かれた行があると項目がずれます (パスワードがアドレスの位置に来ます)。ファイルのその行を直すか、エディターで読み込んで「設定保存」で保存し直してください。</translation>
     </message>
     <message>
-        <source>Row %1 was stopped while it was being posted to %2, so %3 may already be on the blog.
-Look at the blog. If it is not there, post the row again with &quot;vellumar autopost --again --rows %1&quot;; until then it is skipped.</source>
-        <translation>%1 行目は %2 へ投稿を送っている途中で停止したため、%3 がすでにブログに載っている可能性があります。
-ブログを確かめてください。載っていなければ「vellumar autopost --again --rows %1」でもう一度投稿してください。それまでこの行は飛ばします。</translation>
+        <source>Row %1 was stopped while it was being posted to %2, so %3 may already be on the blog.</source>
+        <translation>%1 行目は %2 へ投稿を送っている途中で停止したため、%3 がすでにブログに載っている可能性があります。</translation>
+    </message>
+    <message>
+        <source>Row %1 was sent to %2 but no answer came back, so %3 may already be on the blog.</source>
+        <translation>%1 行目は %2 へ送りましたが応答がなかったため、%3 がすでにブログに載っている可能性があります。</translation>
+    </message>
+    <message>
+        <source>Look at the blog. If it is not there, post the row again with &quot;vellumar autopost --again --rows %1&quot;; until then it is skipped.</source>
+        <translation>ブログを確かめてください。載っていなければ「vellumar autopost --again --rows %1」でもう一度投稿してください。それまでこの行は飛ばします。</translation>
     </message>
     <message>
         <source>going on with the draft (post id %1) an earlier run left</source>

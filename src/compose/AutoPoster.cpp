@@ -154,17 +154,20 @@ std::optional<BlogOutcome> weightiest(const QList<BlogOutcome> &outcomes)
 }
 
 // What the user must check about a row whose post may have been made.
-QString uncertainText(const AutoPostRow &row, const QString &postId)
+QString uncertainText(const AutoPostRow &row, const QString &postId, bool stopped = true)
 {
     const QString post = postId.isEmpty()
         ? QCoreApplication::translate("AutoPost", "the article \"%1\"").arg(row.title)
         : QCoreApplication::translate("AutoPost", "the article \"%1\" (post id %2)").arg(row.title, postId);
-    return QCoreApplication::translate("AutoPost", "Row %1 was stopped while it was being posted to %2, so %3 may already be on "
-                                                   "the blog.\n"
-                                                   "Look at the blog. If it is not there, post the row again with "
-                                                   "\"vellumar autopost --again --rows %1\"; until then it is skipped.")
-        .arg(row.number)
-        .arg(row.service, post);
+    const QString what = stopped
+        ? QCoreApplication::translate("AutoPost", "Row %1 was stopped while it was being posted to %2, so %3 may already be on "
+                                                  "the blog.")
+        : QCoreApplication::translate("AutoPost", "Row %1 was sent to %2 but no answer came back, so %3 may already be on the "
+                                                  "blog.");
+    return what.arg(row.number).arg(row.service, post) + QLatin1Char('\n')
+        + QCoreApplication::translate("AutoPost", "Look at the blog. If it is not there, post the row again with "
+                                                  "\"vellumar autopost --again --rows %1\"; until then it is skipped.")
+              .arg(row.number);
 }
 
 } // namespace
@@ -297,7 +300,8 @@ AutoPostSummary RunAutoPost(const AutoPostOptions &options, const Environment &e
         if (!options.dryRun && !options.again && last && last->result == QLatin1String("uncertain")) {
             row.state = RowState::Uncertain;
             row.postId = last->postId;
-            row.detail = uncertainText(row, last->postId);
+            // As the run that left it told it.
+            row.detail = last->error.isEmpty() ? uncertainText(row, last->postId) : last->error;
             ++summary.uncertain;
             changed(index);
             continue;
@@ -357,12 +361,26 @@ AutoPostSummary RunAutoPost(const AutoPostOptions &options, const Environment &e
             if (!options.dryRun && rowServices.lastPostId)
                 row.postId = rowServices.lastPostId();
         } catch (const Error &e) {
+            // What the publisher had done before the error decides as for a stop: an
+            // article saved is published (the error came after it, as in a log-out), one
+            // that may have been saved is uncertain, a draft is gone on with next time.
             row.state = RowState::Failed;
             row.detail = e.text();
-            // A draft that could not be reached stays to go on with; one the blog refused
-            // (deleted meanwhile) does not.
-            if (dynamic_cast<const NetworkError *>(&e))
-                entry.draftId = resumePostId;
+            const std::optional<BlogOutcome> done = weightiest(e.outcomes());
+            if (!done) {
+                // A draft that could not be reached stays to go on with.
+                if (dynamic_cast<const NetworkError *>(&e))
+                    entry.draftId = resumePostId;
+            } else if (done->kind == BlogOutcome::Kind::Posted) {
+                row.state = RowState::Published;
+                row.postId = done->postId;
+            } else if (done->kind == BlogOutcome::Kind::MaybePosted) {
+                row.state = RowState::Uncertain;
+                row.postId = done->postId;
+                row.detail = uncertainText(row, done->postId, false) + QLatin1Char('\n') + e.text();
+            } else if (done->kind == BlogOutcome::Kind::Draft) {
+                entry.draftId = done->postId;
+            }
         } catch (const RunStopped &stop) {
             summary.stopped = true;
             const std::optional<BlogOutcome> done = weightiest(stop.outcomes());

@@ -9,6 +9,18 @@
 
 namespace vellumar {
 
+// What a run had already done on a blog when it ended early, as a fact a caller can keep
+// (the auto-poster journals it): the article is on the blog; it may be (its posting
+// request was sent and no answer came back); a draft with its post id was left; a draft
+// may have been left (the request that makes it was sent, its answer not read). text is
+// what the user is told.
+struct BlogOutcome {
+    enum class Kind { Posted, MaybePosted, Draft, MaybeDraft };
+    Kind kind = Kind::Posted;
+    QString postId; // the blog's id of the post, where it is known
+    QString text;
+};
+
 class Error : public std::runtime_error {
 public:
     explicit Error(const QString &message)
@@ -23,9 +35,15 @@ public:
     // The headline (when there is one) and the message, one below the other.
     QString text() const { return m_headline.isEmpty() ? m_message : m_headline + QLatin1Char('\n') + m_message; }
 
+    // What had already been done on the blog when the error came (a draft left, an article
+    // saved, a post sent whose answer never came), as facts; the message says it in words.
+    void addDone(const BlogOutcome &outcome) { m_outcomes.append(outcome); }
+    const QList<BlogOutcome> &outcomes() const { return m_outcomes; }
+
 private:
     QString m_headline;
     QString m_message;
+    QList<BlogOutcome> m_outcomes;
 };
 
 // A request that could not be made, or whose answer could not be used.
@@ -40,18 +58,6 @@ class InputError : public Error { using Error::Error; };
 class PublishError : public Error { using Error::Error; };
 // A unit of the program that is not available in this build.
 class UnavailableError : public Error { using Error::Error; };
-// What a run had already done on a blog when it ended early, as a fact a caller can keep
-// (the auto-poster journals it): the article is on the blog; it may be (its posting
-// request was sent and no answer came back); a draft with its post id was left; a draft
-// may have been left (the request that makes it was sent, its answer not read). text is
-// what the user is told.
-struct BlogOutcome {
-    enum class Kind { Posted, MaybePosted, Draft, MaybeDraft };
-    Kind kind = Kind::Posted;
-    QString postId; // the blog's id of the post, where it is known
-    QString text;
-};
-
 // The run was stopped on request (the window closing, 中止, a signal). Not an Error, so
 // that code which catches errors to go on never swallows a stop.
 // A stop carries what the run had already done where the user must know it (a draft

@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <QRegularExpression>
 #include <QUrl>
+#include <cstdlib>
 
 namespace vellumar {
 namespace {
@@ -389,13 +390,29 @@ void Publish::fail(const Step &step, const QStringList &reason, const QString &d
     lines += reason;
     const int status = m_networkFailure ? 0 : m_http.status();
     lines += xmlrpc::explainRefusal(status, fault, m_request.endpointUrl, m_networkFailure ? QString() : m_http.effectiveUrl());
-    if (m_draftMade)
+    // What is on the blog: a post whose publish request went out and got no answer may be
+    // published; otherwise the draft, unless the blog refused the draft an earlier run left
+    // (it may have been deleted since), which is not gone on with again.
+    std::optional<BlogOutcome> done;
+    if (step.number == kPublish.number && m_networkFailure && m_http.requestSent())
+        done = inFlightOutcome(step);
+    else if (m_draftMade && !(!m_request.resumePostId.isEmpty() && !fault.isEmpty() && step.number >= kSetCategory.number))
+        done = BlogOutcome{BlogOutcome::Kind::Draft, m_postId, draftNote()};
+    if (done)
+        lines.append(done->text);
+    else if (m_draftMade)
         lines.append(draftNote());
     const QString text = lines.join(QLatin1Char('\n')) + detail;
     const QString headline = Text::tr("Publishing to WordPress failed.");
+    const auto raise = [&done](auto error) {
+        if (done)
+            error.addDone(*done);
+        throw error;
+    };
     if (m_networkFailure)
-        throw NetworkError(headline, text);
-    throw PublishError(headline, text);
+        raise(NetworkError(headline, text));
+    raise(PublishError(headline, text));
+    std::abort(); // not reached: raise throws
 }
 
 // Makes one call and returns its answer once it has been read as a good XML-RPC answer.
