@@ -17,6 +17,7 @@
 #include "platform/Environment.h"
 #include "platform/Errors.h"
 #include "platform/RunControl.h"
+#include "publishers/PageSteps.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -705,6 +706,124 @@ TEST_F(AutoPoster, ANoCategoryNoticeIsJournalledWithThePublishedRow)
     const QJsonObject end = journalLines(folder).last();
     EXPECT_EQ(end.value("result").toString(), QStringLiteral("published"));
     EXPECT_EQ(end.value("note").toString(), summary.rows[0].detail);
+}
+
+// A publish that fails after its draft was made, or whose mt.publishPost got no answer
+// within the time-out: the journal keeps the draft to go on with, or holds the row as
+// uncertain; a draft the blog refuses when it is gone on with is not tried again.
+TEST_F(AutoPoster, AFailureAfterTheDraftOrAfterThePublishWasSentIsJournalledByWhatTheBlogHas)
+{
+    const struct {
+        const char *name;
+        const char *method;         // the method that fails in the first run
+        FakeXmlRpcServer::Reply reply;
+        const char *resumeFrom;     // a draft id the journal already holds ("" none)
+        RowState state;
+        const char *draftId;        // the draft_id the first run journals
+        int newPostsByRerun;
+    } cases[] = {
+        {"mt.publishPost answers after the time-out", "mt.publishPost",
+         {200, FakeXmlRpcServer::valueResponse(QStringLiteral("<boolean>1</boolean>")), 4000}, "", RowState::Uncertain, "", 0},
+        {"mt.getCategoryList answers HTTP 500", "mt.getCategoryList", {500, "broken"}, "", RowState::Failed, "101", 0},
+        {"the draft gone on with is refused", "mt.setPostCategories",
+         {200, FakeXmlRpcServer::faultResponse(404, QStringLiteral("Invalid post ID."))}, "55", RowState::Failed, "", 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder work;
+        Settings settings = testSettings(work.path());
+        settings.networkTimeoutSeconds = 1;
+        const Environment caseEnv(settings);
+        FakeXmlRpcServer wp;
+        wp.answerAsWordPress();
+        wp.setReply(QLatin1String(c.method), c.reply);
+        work.write(QStringLiteral("wp.csv"), csv({{QStringLiteral("First"), wp.url()}}));
+        AutoPostOptions options;
+        options.file = work.file(QStringLiteral("wp.csv"));
+        if (*c.resumeFrom) {
+            // An earlier run left draft resumeFrom.
+            AutoPostJournal journal(work.file(QStringLiteral("autopost.jsonl")));
+            const QString key = AutoPostJournal::rowKey(
+                {"taro", "pw-secret", wp.url(), "blog", "First", "News", "line one&vbcrlf&line two", "kw", "3"});
+            journal.append({options.file, 1, key, QStringLiteral("WordPress"), QStringLiteral("stopped"), {},
+                            QLatin1String(c.resumeFrom), {}, QStringLiteral("stopped on request")});
+            journal.waitUntilOnDisk();
+        }
+        const AutoPostSummary first = RunAutoPost(options, caseEnv, makeComposerServices, {}, protection());
+        ASSERT_EQ(first.rows.size(), 1);
+        EXPECT_EQ(first.rows[0].state, c.state) << first.rows[0].detail.toStdString();
+        EXPECT_EQ(wp.calls(QStringLiteral("metaWeblog.newPost")).size(), *c.resumeFrom ? 0 : 1);
+        const QJsonObject end = journalLines(work).last();
+        EXPECT_EQ(end.value("draft_id").toString(), QLatin1String(c.draftId));
+        if (c.state == RowState::Uncertain) {
+            EXPECT_EQ(end.value("result").toString(), QStringLiteral("uncertain"));
+            EXPECT_TRUE(first.rows[0].detail.contains(QLatin1String("no answer came back"))) << first.rows[0].detail.toStdString();
+        }
+
+        wp.answerAsWordPress();
+        const qsizetype newPosts = wp.calls(QStringLiteral("metaWeblog.newPost")).size();
+        const AutoPostSummary rerun = RunAutoPost(options, caseEnv, makeComposerServices, {}, protection());
+        ASSERT_EQ(rerun.rows.size(), 1);
+        EXPECT_EQ(rerun.rows[0].state, c.state == RowState::Uncertain ? RowState::Uncertain : RowState::Published)
+            << rerun.rows[0].detail.toStdString();
+        EXPECT_EQ(wp.calls(QStringLiteral("metaWeblog.newPost")).size() - newPosts, c.newPostsByRerun);
+        if (*c.draftId)
+            EXPECT_TRUE(wp.calls(QStringLiteral("mt.publishPost")).last().body.contains(
+                QByteArray("<string>") + c.draftId + "</string>"));
+    }
+}
+
+// A browser publish that fails once its save has begun or loaded: an article that may be
+// saved is uncertain, one that was saved (the log-out failed) is published with the
+// failure as its note; neither is posted by the next run.
+TEST_F(AutoPoster, ABrowserFailureDuringOrAfterTheSaveIsNeverPostedAgain)
+{
+    const struct {
+        const char *name;
+        PageStep failsAt;
+        RowState state;
+        const char *result;
+    } cases[] = {
+        {"save", PageStep::Save, RowState::Uncertain, "uncertain"},
+        {"log-out", PageStep::LogOut, RowState::Published, "published"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder work;
+        const Environment caseEnv{testSettings(work.path())};
+        work.write(QStringLiteral("wp.csv"), csv({{QStringLiteral("Browser row"), QStringLiteral("http://127.0.0.1:9/jugem/login")}}));
+        int publishes = 0;
+        const ComposerServicesFactory factory = [&](const Environment &e, EditorFields &fields,
+                                                    std::function<void(const QString &)> notify) {
+            ComposerServices s = makeComposerServices(e, fields, std::move(notify));
+            // The publisher's own steps, failing at the chosen one.
+            s.publishJugem = [&e, &c, &publishes](PostRequest &) {
+                ++publishes;
+                PageSteps steps(e, "JUGEM");
+                steps.explainFailures([&] {
+                    for (int step = int(PageStep::StartBrowser); step <= int(c.failsAt); ++step) {
+                        steps.begin(PageStep(step));
+                        if (PageStep(step) == PageStep::Save && c.failsAt != PageStep::Save)
+                            steps.saved();
+                    }
+                    throw BrowserError(QStringLiteral("The page did not load."));
+                });
+            };
+            return s;
+        };
+        AutoPostOptions options;
+        options.file = work.file(QStringLiteral("wp.csv"));
+        const AutoPostSummary first = RunAutoPost(options, caseEnv, factory, {}, protection());
+        ASSERT_EQ(first.rows.size(), 1);
+        EXPECT_EQ(first.rows[0].state, c.state) << first.rows[0].detail.toStdString();
+        EXPECT_TRUE(first.rows[0].detail.contains(QLatin1String("The page did not load."))) << first.rows[0].detail.toStdString();
+        EXPECT_EQ(journalLines(work).last().value("result").toString(), QLatin1String(c.result));
+        EXPECT_EQ(first.failed, 0);
+
+        const AutoPostSummary rerun = RunAutoPost(options, caseEnv, factory, {}, protection());
+        EXPECT_EQ(publishes, 1);
+        EXPECT_EQ(rerun.failed, 0);
+    }
 }
 
 } // namespace
