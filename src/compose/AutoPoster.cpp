@@ -170,6 +170,34 @@ QString uncertainText(const AutoPostRow &row, const QString &postId, bool stoppe
               .arg(row.number);
 }
 
+// What the row's publisher had done when it ended early (stopped, or failed), as its state
+// and journal line: an article saved is published (a failure after it, such as the
+// log-out's, is its note); one that may have been saved is uncertain; a draft is
+// journalled by its id for the next run to go on with. Nothing done leaves the row as it
+// is (stopped or failed: the next run posts it).
+void applyDone(AutoPostRow &row, JournalEntry &entry, const QList<BlogOutcome> &outcomes, bool stopped)
+{
+    const std::optional<BlogOutcome> done = weightiest(outcomes);
+    if (!done)
+        return;
+    switch (done->kind) {
+    case BlogOutcome::Kind::Posted:
+        row.state = RowState::Published;
+        row.postId = done->postId;
+        break;
+    case BlogOutcome::Kind::MaybePosted:
+        row.state = RowState::Uncertain;
+        row.postId = done->postId;
+        row.detail = uncertainText(row, done->postId, stopped) + (stopped ? QString() : QLatin1Char('\n') + row.detail);
+        break;
+    case BlogOutcome::Kind::Draft:
+        entry.draftId = done->postId; // not a post yet
+        break;
+    case BlogOutcome::Kind::MaybeDraft:
+        break;
+    }
+}
+
 } // namespace
 
 QString serviceName(const QString &url, const Environment &env)
@@ -361,45 +389,23 @@ AutoPostSummary RunAutoPost(const AutoPostOptions &options, const Environment &e
             if (!options.dryRun && rowServices.lastPostId)
                 row.postId = rowServices.lastPostId();
         } catch (const Error &e) {
-            // What the publisher had done before the error decides as for a stop: an
-            // article saved is published (the error came after it, as in a log-out), one
-            // that may have been saved is uncertain, a draft is gone on with next time.
             row.state = RowState::Failed;
             row.detail = e.text();
-            const std::optional<BlogOutcome> done = weightiest(e.outcomes());
-            if (!done) {
-                // A draft that could not be reached stays to go on with.
-                if (dynamic_cast<const NetworkError *>(&e))
-                    entry.draftId = resumePostId;
-            } else if (done->kind == BlogOutcome::Kind::Posted) {
-                row.state = RowState::Published;
-                row.postId = done->postId;
-            } else if (done->kind == BlogOutcome::Kind::MaybePosted) {
-                row.state = RowState::Uncertain;
-                row.postId = done->postId;
-                row.detail = uncertainText(row, done->postId, false) + QLatin1Char('\n') + e.text();
-            } else if (done->kind == BlogOutcome::Kind::Draft) {
-                entry.draftId = done->postId;
-            }
+            // A draft that could not be reached stays to go on with.
+            if (e.outcomes().isEmpty() && dynamic_cast<const NetworkError *>(&e))
+                entry.draftId = resumePostId;
+            applyDone(row, entry, e.outcomes(), false);
         } catch (const RunStopped &stop) {
             summary.stopped = true;
-            const std::optional<BlogOutcome> done = weightiest(stop.outcomes());
-            row.detail = stop.done().join(QLatin1Char('\n')); // what was done, if anything
             row.state = RowState::Stopped;
-            if (done && !done->postId.isEmpty())
-                row.postId = done->postId;
-            if (!done) {
-                // Nothing that lasts was done: the next run posts the row.
-            } else if (done->kind == BlogOutcome::Kind::Posted) {
-                row.state = RowState::Published;
-            } else if (done->kind == BlogOutcome::Kind::MaybePosted) {
-                row.state = RowState::Uncertain;
-                row.detail = uncertainText(row, row.postId);
-            } else if (done->kind == BlogOutcome::Kind::Draft) {
-                entry.draftId = done->postId;
-                row.postId.clear(); // not a post yet: journalled as the draft
-            }
-        }        if (row.state == RowState::Published)
+            row.detail = stop.done().join(QLatin1Char('\n')); // what was done, if anything
+            applyDone(row, entry, stop.outcomes(), true);
+        } catch (const std::exception &e) {
+            row.state = RowState::Failed;
+            row.detail = QString::fromLocal8Bit(e.what());
+        }
+
+        if (row.state == RowState::Published)
             ++summary.published;
         else if (row.state == RowState::Composed)
             ++summary.composed;
