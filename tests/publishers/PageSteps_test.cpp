@@ -33,6 +33,11 @@ TEST(PageSteps, AFailureOrAStopCarriesWhatTheSaveLeft)
     const Environment env(testSettings(folder.path()));
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
+        const auto carries = [&c](const QList<BlogOutcome> &outcomes) {
+            ASSERT_EQ(outcomes.size(), c.kind ? 1 : 0);
+            if (c.kind)
+                EXPECT_EQ(outcomes[0].kind, *c.kind);
+        };
         PageSteps steps(env, "FC2");
         for (int step = int(PageStep::StartBrowser); step <= int(c.reached); ++step) {
             steps.begin(PageStep(step));
@@ -43,9 +48,7 @@ TEST(PageSteps, AFailureOrAStopCarriesWhatTheSaveLeft)
             steps.fail(BrowserError(QStringLiteral("no element")));
             ADD_FAILURE() << "no failure";
         } catch (const BrowserError &e) {
-            ASSERT_EQ(e.outcomes().size(), c.kind ? 1 : 0);
-            if (c.kind)
-                EXPECT_EQ(e.outcomes()[0].kind, *c.kind);
+            carries(e.outcomes());
         }
         RunControl::clearStop();
         RunControl::requestStop();
@@ -53,9 +56,7 @@ TEST(PageSteps, AFailureOrAStopCarriesWhatTheSaveLeft)
             RunControl::throwIfStopRequested();
             ADD_FAILURE() << "no stop";
         } catch (const RunStopped &stop) {
-            ASSERT_EQ(stop.outcomes().size(), c.kind ? 1 : 0);
-            if (c.kind)
-                EXPECT_EQ(stop.outcomes()[0].kind, *c.kind);
+            carries(stop.outcomes());
         }
         RunControl::clearStop();
     }
