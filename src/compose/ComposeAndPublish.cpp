@@ -55,7 +55,8 @@ QString readBlockFile(const QString &name, const Environment &env)
     return block;
 }
 
-void ComposeAndPublish(EditorFields &fields, const Environment &env, const ComposerServices &services)
+PostRequest ComposeArticle(EditorFields &fields, const Environment &env, const ComposerServices &services,
+                           const PostOptions &options)
 {
     // The count and the boxes every publish needs are checked first, so that a bad count,
     // an empty box or a sealed password stops the run before any fetch.
@@ -99,12 +100,47 @@ void ComposeAndPublish(EditorFields &fields, const Environment &env, const Compo
             blocks += readBlockFile(QStringLiteral("\\amazon.txt"), env);
     }
     request.body = composeBody(note, youTubeBlock, blocks);
+    request.options = options;
+    return request;
+}
 
+void ComposeAndPublish(EditorFields &fields, const Environment &env, const ComposerServices &services,
+                       const PostOptions &options)
+{
+    PostRequest request = ComposeArticle(fields, env, services, options);
     const QString key = DetectBlogService(request.endpointUrl, env.settings);
     publisherFor(blogServiceForKey(key, env.settings), services)(request);
 
     if (services.notify)
-        services.notify(QStringLiteral("投稿が完了しました！"));
+        services.notify(completionMessage(key, env, options));
+}
+
+QString completionMessage(const QString &serviceKey, const Environment &env, const PostOptions &options)
+{
+    const QString done = QStringLiteral("投稿が完了しました！");
+    const BlogService service = blogServiceForKey(serviceKey, env.settings);
+    if (service == BlogService::WordPress || service == BlogService::WordPressRest) {
+        if (options.status == PostStatus::Draft)
+            return QCoreApplication::translate("Compose", "The post was saved as a draft.");
+        if (options.status == PostStatus::Scheduled)
+            return QCoreApplication::translate("Compose", "The post was scheduled.");
+        return done;
+    }
+    // The browser services have no place for the options.
+    QStringList ignored;
+    if (!options.tags.isEmpty())
+        ignored << QCoreApplication::translate("Compose", "tags");
+    if (options.status == PostStatus::Draft)
+        ignored << QCoreApplication::translate("Compose", "draft");
+    if (options.status == PostStatus::Scheduled)
+        ignored << QCoreApplication::translate("Compose", "scheduled date");
+    if (!options.featuredImage.isEmpty())
+        ignored << QCoreApplication::translate("Compose", "featured image");
+    if (ignored.isEmpty())
+        return done;
+    return done + QLatin1Char('\n')
+        + QCoreApplication::translate("Compose", "The post options (%1) apply to WordPress only and were not used.")
+              .arg(ignored.join(QCoreApplication::translate("Compose", ", ")));
 }
 
 } // namespace vellumar

@@ -8,7 +8,7 @@
 #include "platform/ReplaceAll.h"
 #include "platform/TextCharset.h"
 #include "platform/XmlDocument.h"
-#include "publishers/rpcMT.h"
+#include "publishers/XmlRpcText.h"
 #include "model/PostRequest.h"
 
 #include <QByteArrayView>
