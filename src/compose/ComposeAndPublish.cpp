@@ -9,6 +9,7 @@
 #include "platform/PasswordProtection.h"
 #include "platform/ReplaceAll.h"
 #include "platform/TrimBlanks.h"
+#include "publishers/WordPressOptions.h"
 #include "sources/modUrlEncode.h"
 
 #include <QCoreApplication>
@@ -107,6 +108,11 @@ PostRequest ComposeArticle(EditorFields &fields, const Environment &env, const C
 void ComposeAndPublish(EditorFields &fields, const Environment &env, const ComposerServices &services,
                        const PostOptions &options)
 {
+    // An option that cannot be used (an image of the wrong type or size, a time not
+    // ahead) stops a WordPress publish before the sources are fetched.
+    const BlogService target = blogServiceForKey(DetectBlogService(RequireEndpointUrl(fields), env.settings), env.settings);
+    if (target == BlogService::WordPress || target == BlogService::WordPressRest)
+        CheckPostOptions(options);
     PostRequest request = ComposeArticle(fields, env, services, options);
     const QString key = DetectBlogService(request.endpointUrl, env.settings);
     publisherFor(blogServiceForKey(key, env.settings), services)(request);
