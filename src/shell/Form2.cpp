@@ -148,12 +148,11 @@ void Form2::buildMenu()
     menuSR->setObjectName(QStringLiteral("menuSR"));
     menuSH = menuf->addAction(QStringLiteral("設定保存(&A)"));
     menuSH->setObjectName(QStringLiteral("menuSH"));
-    // The WordPress post options and the preview.
-    QMenu *menuP = menuBar()->addMenu(QStringLiteral("投稿（&P）"));
-    menuP->setObjectName(QStringLiteral("menuP"));
-    menuPO = menuP->addAction(QStringLiteral("投稿オプション..."));
+    // The WordPress post options and the preview, after the specified two.
+    menuf->addSeparator();
+    menuPO = menuf->addAction(QStringLiteral("投稿オプション..."));
     menuPO->setObjectName(QStringLiteral("menuPO"));
-    menuPV = menuP->addAction(QStringLiteral("プレビュー"));
+    menuPV = menuf->addAction(QStringLiteral("プレビュー"));
     menuPV->setObjectName(QStringLiteral("menuPV"));
 }
 
