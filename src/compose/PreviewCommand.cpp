@@ -1,7 +1,7 @@
 #include "compose/PreviewCommand.h"
 
 #include "compose/AutoPoster.h"
-#include "platform/BrowserLauncher.h"
+#include "platform/browser/BrowserLauncher.h"
 #include "platform/Environment.h"
 #include "platform/Errors.h"
 #include "platform/MarkupEscape.h"
