@@ -57,6 +57,9 @@ QString stateLine(const AutoPostRow &row)
     case RowState::Running:
         return row.detail.isEmpty() ? QCoreApplication::translate("AutoPostCommand", "started \"%1\"").arg(row.title) : row.detail;
     case RowState::Published:
+        if (row.scheduledAt.isValid())
+            return QCoreApplication::translate("AutoPostCommand", "scheduled for %1 (post id %2)")
+                .arg(row.scheduledAt.toString(QStringLiteral("yyyy-MM-dd HH:mm")), row.postId);
         return row.postId.isEmpty() ? QCoreApplication::translate("AutoPostCommand", "published") : QCoreApplication::translate("AutoPostCommand", "published (post id %1)").arg(row.postId);
     case RowState::Composed: return QCoreApplication::translate("AutoPostCommand", "composed (dry run: nothing was posted)");
     case RowState::Skipped: return QCoreApplication::translate("AutoPostCommand", "skipped: %1").arg(row.detail);

@@ -2,6 +2,7 @@
 
 #include "app/AutoPostCommand.h"
 #include "app/ProgramStart.h"
+#include "compose/ScheduleText.h"
 #include "platform/Errors.h"
 
 #include <QCommandLineParser>
@@ -16,7 +17,8 @@ constexpr int usageError = 2;
 
 QString usageLine()
 {
-    return QCoreApplication::translate("CommandLine", "Usage: vellumar [autopost [--file PATH] [--rows LIST] [--again] [--dry-run] [--interval SECONDS]]");
+    return QCoreApplication::translate("CommandLine", "Usage: vellumar [autopost [--file PATH] [--rows LIST] [--again] [--dry-run] [--interval SECONDS] "
+                                                      "[--schedule START [--every DURATION] | --status draft] [--tags LIST]]");
 }
 
 int badUsage(const QString &problem)
@@ -24,6 +26,26 @@ int badUsage(const QString &problem)
     std::fprintf(stderr, "vellumar: %s\n%s\n%s\n", qPrintable(problem), qPrintable(usageLine()),
                  qPrintable(QCoreApplication::translate("CommandLine", "Run \"vellumar --help\" for the options.")));
     return usageError;
+}
+
+// --schedule, --every, --status and --tags. Throws InputError naming what cannot be read.
+void readPostOptions(const QCommandLineParser &parser, AutoPostOptions &options)
+{
+    const QString status = parser.value(QStringLiteral("status"));
+    if (!status.isEmpty() && status != QLatin1String("publish") && status != QLatin1String("draft"))
+        throw InputError(QCoreApplication::translate("CommandLine", "--status takes publish or draft, not \"%1\".").arg(status));
+    if (status == QLatin1String("draft"))
+        options.post.status = PostStatus::Draft;
+    if (parser.isSet(QStringLiteral("every")) && !parser.isSet(QStringLiteral("schedule")))
+        throw InputError(QCoreApplication::translate("CommandLine", "--every needs --schedule START."));
+    if (parser.isSet(QStringLiteral("schedule"))) {
+        if (options.post.status == PostStatus::Draft)
+            throw InputError(QCoreApplication::translate("CommandLine", "--schedule and --status draft do not go together: a scheduled post is published on time."));
+        options.post.status = PostStatus::Scheduled;
+        options.post.scheduledAt = parseScheduleStart(parser.value(QStringLiteral("schedule")));
+        options.everySeconds = parser.isSet(QStringLiteral("every")) ? parseDuration(parser.value(QStringLiteral("every"))) : 86400;
+    }
+    options.post.tags = splitTagList(parser.value(QStringLiteral("tags")));
 }
 
 } // namespace
@@ -52,7 +74,18 @@ int runCommandLine(int argc, char **argv, const Settings &settings)
     const QCommandLineOption interval(QStringLiteral("interval"),
                                       QCoreApplication::translate("CommandLine", "Seconds to wait between two rows (default: autopost/interval_s)."),
                                       QCoreApplication::translate("CommandLine", "SECONDS"));
-    parser.addOptions({file, rows, again, dryRun, interval});
+    const QCommandLineOption schedule(QStringLiteral("schedule"),
+                                      QCoreApplication::translate("CommandLine", "WordPress rows as scheduled posts, the first at START (local time: 2027-01-05T07:00 or \"tomorrow 07:00\")."),
+                                      QCoreApplication::translate("CommandLine", "START"));
+    const QCommandLineOption every(QStringLiteral("every"),
+                                   QCoreApplication::translate("CommandLine", "The time between two scheduled rows: 1d, 12h, 90m (default: 1d)."),
+                                   QCoreApplication::translate("CommandLine", "DURATION"));
+    const QCommandLineOption status(QStringLiteral("status"),
+                                    QCoreApplication::translate("CommandLine", "publish (the default) or draft: save every WordPress row as a draft."),
+                                    QCoreApplication::translate("CommandLine", "STATUS"));
+    const QCommandLineOption tags(QStringLiteral("tags"), QCoreApplication::translate("CommandLine", "Tags for every WordPress row, separated by commas."),
+                                  QCoreApplication::translate("CommandLine", "LIST"));
+    parser.addOptions({file, rows, again, dryRun, interval, schedule, every, status, tags});
     parser.addPositionalArgument(QStringLiteral("command"), QCoreApplication::translate("CommandLine", "autopost, or nothing for the windows."),
                                  QStringLiteral("[autopost]"));
 
@@ -91,6 +124,11 @@ int runCommandLine(int argc, char **argv, const Settings &settings)
         if (!ok || options.intervalSeconds < 0 || options.intervalSeconds > 24 * 3600)
             return badUsage(QCoreApplication::translate("CommandLine", "--interval takes a number of seconds from 0 to 86400, not \"%1\".")
                                 .arg(parser.value(interval)));
+    }
+    try {
+        readPostOptions(parser, options);
+    } catch (const Error &e) {
+        return badUsage(e.message());
     }
     return runAutoPostCommand(options, parser.isSet(file), settings);
 }

@@ -123,6 +123,10 @@ void AutoPostJournal::append(const JournalEntry &entry)
         object.insert(QStringLiteral("post_id"), entry.postId);
     if (!entry.error.isEmpty())
         object.insert(QStringLiteral("error"), entry.error);
+    if (!entry.postStatus.isEmpty())
+        object.insert(QStringLiteral("post_status"), entry.postStatus);
+    if (!entry.scheduledAt.isEmpty())
+        object.insert(QStringLiteral("scheduled"), entry.scheduledAt);
     QByteArray line = QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
     if (m_endsInsideLine)
         line.prepend('\n'); // the cut-off line stays a line of its own
@@ -159,9 +163,9 @@ QString AutoPostJournal::rowKey(const SettingsRow &row)
     return QString::fromLatin1(hash.result().toHex());
 }
 
-QString AutoPostJournal::timestamp()
+QString AutoPostJournal::timestamp(const QDateTime &time)
 {
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = time.isValid() ? time.toLocalTime() : QDateTime::currentDateTime();
     const int offset = now.offsetFromUtc();
     const int minutes = std::abs(offset) / 60;
     return now.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"))

@@ -7,6 +7,7 @@
 // starts on a line of its own.
 #include "compose/SettingsRowReader.h"
 
+#include <QDateTime>
 #include <QSet>
 #include <future>
 #include <QString>
@@ -22,6 +23,8 @@ struct JournalEntry {
     QString result;  // "started", "published", "failed" or "stopped"
     QString postId;  // where the service gives one
     QString error;   // the message of a failed or stopped row
+    QString postStatus;  // "draft" or "future" for a WordPress draft or scheduled post
+    QString scheduledAt; // a scheduled post's time of publication, as timestamp() writes it
 };
 
 class AutoPostJournal {
@@ -48,8 +51,9 @@ public:
     static QString fileName() { return QStringLiteral("autopost.jsonl"); }
     // SHA-256 (hex) over the row's fields except the password (field 2).
     static QString rowKey(const SettingsRow &row);
-    // The current time in ISO 8601 with its offset from UTC ("2026-01-02T03:04:05+09:00").
-    static QString timestamp();
+    // The current time (or the time given) in ISO 8601 with its offset from UTC
+    // ("2026-01-02T03:04:05+09:00"), in the local time zone.
+    static QString timestamp(const QDateTime &time = QDateTime());
 
 private:
     void openForAppend();

@@ -9,6 +9,7 @@
 #include "platform/Errors.h"
 #include "platform/PrivateFiles.h"
 #include "platform/RunControl.h"
+#include "publishers/WordPressOptions.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -111,7 +112,54 @@ QString resultText(RowState state)
     }
 }
 
+// What the journal keeps of a published row's options: its status and scheduled time.
+void journalOptions(JournalEntry &entry, const PostOptions &post)
+{
+    if (post.status == PostStatus::Draft)
+        entry.postStatus = QStringLiteral("draft");
+    if (post.status == PostStatus::Scheduled) {
+        entry.postStatus = QStringLiteral("future");
+        entry.scheduledAt = AutoPostJournal::timestamp(post.scheduledAt);
+    }
+}
+
+// Draft and scheduled runs: every chosen row must go to WordPress, which alone keeps
+// drafts and publishes on time; the first row still to post must lie ahead.
+void refuseRowsWithoutSchedule(const AutoPostOptions &options, const QList<AutoPostRow> &rows,
+                               const QList<SettingsRow> &fields, const AutoPostJournal &journal)
+{
+    if (options.post.status == PostStatus::Publish)
+        return;
+    QStringList others;
+    for (const AutoPostRow &row : rows) {
+        if (row.service != QLatin1String("WordPress"))
+            others << QCoreApplication::translate("AutoPost", "row %1 (%2)").arg(row.number).arg(row.service);
+    }
+    if (!others.isEmpty()) {
+        const QString list = others.join(QStringLiteral(", "));
+        const QString why = options.post.status == PostStatus::Draft
+            ? QCoreApplication::translate("AutoPost", "Only WordPress keeps drafts, and these rows go to other services: %1. Nothing was posted.").arg(list)
+            : QCoreApplication::translate("AutoPost", "Only WordPress publishes scheduled posts, and these rows go to other services: %1. Nothing was posted.").arg(list);
+        throw InputError(why + QLatin1Char('\n')
+                         + QCoreApplication::translate("AutoPost", "Choose WordPress rows only (--rows), or post the others without a schedule."));
+    }
+    for (int index = 0; index < rows.size(); ++index) {
+        if (options.again || !journal.isPublished(AutoPostJournal::rowKey(fields.at(rows.at(index).number - 1)))) {
+            RequireScheduleAhead(rowPostOptions(options, index));
+            return;
+        }
+    }
+}
+
 } // namespace
+
+PostOptions rowPostOptions(const AutoPostOptions &options, int index)
+{
+    PostOptions post = options.post;
+    if (post.status == PostStatus::Scheduled)
+        post.scheduledAt = post.scheduledAt.addSecs(options.everySeconds * index);
+    return post;
+}
 
 QString serviceName(const QString &url, const Environment &env)
 {
@@ -205,6 +253,7 @@ AutoPostSummary RunAutoPost(const AutoPostOptions &options, const Environment &e
         row.service = serviceName(row.url, env);
         summary.rows << row;
     }
+    refuseRowsWithoutSchedule(options, summary.rows, read.rows, journal);
     if (listener.rowsChosen)
         listener.rowsChosen(summary.rows);
     const auto changed = [&](int index) {
@@ -271,7 +320,10 @@ AutoPostSummary RunAutoPost(const AutoPostOptions &options, const Environment &e
                     };
                 }
             }
-            ComposeAndPublish(rowFields, rowEnv, rowServices);
+            const PostOptions post = rowPostOptions(options, index);
+            ComposeAndPublish(rowFields, rowEnv, rowServices, post);
+            if (post.status == PostStatus::Scheduled)
+                row.scheduledAt = post.scheduledAt;
             row.state = options.dryRun ? RowState::Composed : RowState::Published;
             row.detail = options.dryRun ? QString() : noticeOf(completion);
             if (!options.dryRun && rowServices.lastPostId)
@@ -298,6 +350,8 @@ AutoPostSummary RunAutoPost(const AutoPostOptions &options, const Environment &e
         if (!options.dryRun) {
             entry.result = resultText(row.state);
             entry.postId = row.postId;
+            if (row.state == RowState::Published)
+                journalOptions(entry, rowPostOptions(options, index));
             entry.error = row.state == RowState::Published ? QString() : row.detail;
             try {
                 journal.append(entry);
