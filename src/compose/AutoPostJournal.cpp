@@ -70,8 +70,13 @@ AutoPostJournal::AutoPostJournal(QString path) : m_path(std::move(path))
             continue;
         }
         const QJsonObject entry = doc.object();
+        const QString key = entry.value(QLatin1String("key")).toString();
         if (entry.value(QLatin1String("result")).toString() == QLatin1String("published"))
-            m_published.insert(entry.value(QLatin1String("key")).toString());
+            m_published.insert(key);
+        m_last.insert(key, {entry.value(QLatin1String("result")).toString(),
+                            QDateTime::fromString(entry.value(QLatin1String("time")).toString(), Qt::ISODate),
+                            entry.value(QLatin1String("error")).toString(), entry.value(QLatin1String("post_id")).toString(),
+                            entry.value(QLatin1String("scheduled")).toString()});
     }
 }
 

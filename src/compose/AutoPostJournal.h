@@ -8,7 +8,9 @@
 #include "compose/SettingsRowReader.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QSet>
+#include <optional>
 #include <future>
 #include <QString>
 #include <QStringList>
@@ -29,6 +31,15 @@ struct JournalEntry {
 
 class AutoPostJournal {
 public:
+    // The last line the journal holds about a row: what became of it and when.
+    struct LastResult {
+        QString result;      // "started", "published", "failed" or "stopped"
+        QDateTime time;
+        QString error;
+        QString postId;
+        QString scheduledAt; // as written
+    };
+
     // Reads the journal at path, if there is one. Throws FileError when it exists and
     // cannot be read.
     explicit AutoPostJournal(QString path);
@@ -37,6 +48,12 @@ public:
     AutoPostJournal &operator=(const AutoPostJournal &) = delete;
 
     bool isPublished(const QString &key) const { return m_published.contains(key); }
+    // The last line about the row with key; nothing when the journal has none.
+    std::optional<LastResult> lastResult(const QString &key) const
+    {
+        const auto it = m_last.constFind(key);
+        return it == m_last.cend() ? std::nullopt : std::optional<LastResult>(*it);
+    }
     // Appends the entry with the current time (creating the file, mode 0600, when
     // missing) and starts flushing it to disk (fsync) on a worker, so that the flush
     // overlaps the caller's next work. Throws FileError when the line cannot be written.
@@ -64,6 +81,7 @@ private:
     int m_lastRow = 0;            // the row of the last line, for the message
     bool m_endsInsideLine = false; // the file's last line is cut off
     QSet<QString> m_published;
+    QHash<QString, LastResult> m_last; // by row key
     QStringList m_warnings;
 };
 

@@ -81,6 +81,9 @@ Form2Options Form2Options::standard()
     o.browserLauncher = [](const Settings &settings) { return std::make_unique<ChromiumLauncher>(settings); };
     o.passwordProtection = [] { return PasswordProtection(); };
     o.endProgram = [] { QCoreApplication::quit(); };
+    o.confirm = [](QWidget *parent, const QString &question) {
+        return QMessageBox::question(parent, QStringLiteral("Vellumar"), question) == QMessageBox::Yes;
+    };
     o.editPostOptions = [](QWidget *parent, const PostOptions &current) {
         return EditPostOptions(parent, current, showMessageBox);
     };
@@ -104,6 +107,7 @@ Form2::Form2(Form2Options options, QWidget *parent)
     orStandard(m_options.browserLauncher, standard.browserLauncher);
     orStandard(m_options.passwordProtection, standard.passwordProtection);
     orStandard(m_options.endProgram, standard.endProgram);
+    orStandard(m_options.confirm, standard.confirm);
     if (!m_options.editPostOptions) {
         m_options.editPostOptions = [show = m_options.showMessage](QWidget *parent, const PostOptions &current) {
             return EditPostOptions(parent, current, show);

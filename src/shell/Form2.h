@@ -41,6 +41,8 @@ struct Form2Options {
     std::function<PasswordProtection()> passwordProtection;
     // Ends the program once the window has closed.
     std::function<void()> endProgram;
+    // Asks a yes-or-no question; true for yes.
+    std::function<bool(QWidget *parent, const QString &question)> confirm;
     // The 「投稿オプション」 dialog: the options chosen, nothing when it was cancelled.
     std::function<std::optional<PostOptions>(QWidget *parent, const PostOptions &current)> editPostOptions;
 
