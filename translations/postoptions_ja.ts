@@ -2,6 +2,122 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja_JP">
 <context>
+    <name>AutoPost</name>
+    <message>
+        <source>Choose WordPress rows only (--rows), or post the others without a schedule.</source>
+        <translation>WordPress の行だけを選ぶ (--rows) か、ほかの行は予約なしで投稿してください。</translation>
+    </message>
+    <message>
+        <source>Only WordPress keeps drafts, and these rows go to other services: %1. Nothing was posted.</source>
+        <translation>下書きを保存できるのは WordPress だけですが、次の行はほかのサービス向けです: %1。何も投稿していません。</translation>
+    </message>
+    <message>
+        <source>Only WordPress publishes scheduled posts, and these rows go to other services: %1. Nothing was posted.</source>
+        <translation>予約投稿ができるのは WordPress だけですが、次の行はほかのサービス向けです: %1。何も投稿していません。</translation>
+    </message>
+    <message>
+        <source>The interval &quot;%1&quot; cannot be read: write days, hours or minutes such as 1d, 12h, 90m or 1d12h (more than 0, at most 366 days).</source>
+        <translation>間隔「%1」を読み取れません。1d、12h、90m、1d12h のように日・時間・分で書いてください (0 より大きく 366 日以下)。</translation>
+    </message>
+    <message>
+        <source>The start &quot;%1&quot; cannot be read: write a local date and time such as 2027-01-05T07:00, or tomorrow 07:00.</source>
+        <translation>開始日時「%1」を読み取れません。2027-01-05T07:00 や tomorrow 07:00 のように、この PC の時刻で書いてください。</translation>
+    </message>
+    <message>
+        <source>row %1 (%2)</source>
+        <translation>行 %1 (%2)</translation>
+    </message>
+</context>
+<context>
+    <name>AutoPostCommand</name>
+    <message>
+        <source>scheduled for %1 (post id %2)</source>
+        <translation>%1 に予約投稿 (投稿 ID %2)</translation>
+    </message>
+</context>
+<context>
+    <name>AutoPostWindow</name>
+    <message>
+        <source>(same as row %1)</source>
+        <translation>(行 %1 と同じ内容)</translation>
+    </message>
+    <message>
+        <source>Category</source>
+        <translation>カテゴリー</translation>
+    </message>
+    <message>
+        <source>How to post the ticked rows</source>
+        <translation>チェックした行の投稿のしかた</translation>
+    </message>
+    <message>
+        <source>Not posted</source>
+        <translation>未投稿</translation>
+    </message>
+    <message>
+        <source>Not posted (last run: %1)</source>
+        <translation>未投稿 (前回: %1)</translation>
+    </message>
+    <message>
+        <source>The interval &quot;%1&quot; cannot be read: write days, hours or minutes such as 1d, 12h or 90m.</source>
+        <translation>間隔「%1」を読み取れません。1d、12h、90m のように日・時間・分で書いてください。</translation>
+    </message>
+    <message>
+        <source>The time between two rows: 1d, 12h, 90m.</source>
+        <translation>行と行の間隔: 1d (1 日)、12h (12 時間)、90m (90 分)。</translation>
+    </message>
+    <message>
+        <source>every</source>
+        <translation>間隔</translation>
+    </message>
+</context>
+<context>
+    <name>CommandLine</name>
+    <message>
+        <source>--every needs --schedule START.</source>
+        <translation>--every には --schedule START が必要です。</translation>
+    </message>
+    <message>
+        <source>--schedule and --status draft do not go together: a scheduled post is published on time.</source>
+        <translation>--schedule と --status draft は一緒に使えません。予約投稿は指定の時刻に公開されます。</translation>
+    </message>
+    <message>
+        <source>--status takes publish or draft, not &quot;%1&quot;.</source>
+        <translation>--status には publish か draft を指定してください (「%1」は使えません)。</translation>
+    </message>
+    <message>
+        <source>DURATION</source>
+        <translation>間隔</translation>
+    </message>
+    <message>
+        <source>START</source>
+        <translation>開始日時</translation>
+    </message>
+    <message>
+        <source>STATUS</source>
+        <translation>状態</translation>
+    </message>
+    <message>
+        <source>Tags for every WordPress row, separated by commas.</source>
+        <translation>WordPress のすべての行に付けるタグ (カンマ区切り) です。</translation>
+    </message>
+    <message>
+        <source>The time between two scheduled rows: 1d, 12h, 90m (default: 1d).</source>
+        <translation>予約投稿の行と行の間隔です: 1d、12h、90m (既定: 1d)。</translation>
+    </message>
+    <message>
+        <source>Usage: vellumar [autopost [--file PATH] [--rows LIST] [--again] [--dry-run] [--interval SECONDS] [--schedule START [--every DURATION] | --status draft] [--tags LIST]]</source>
+        <translation>使い方: vellumar [autopost [--file PATH] [--rows LIST] [--again] [--dry-run] [--interval SECONDS] [--schedule START [--every DURATION] | --status draft] [--tags LIST]]</translation>
+    </message>
+    <message>
+        <source>WordPress rows as scheduled posts, the first at START (local time: 2027-01-05T07:00 or &quot;tomorrow 07:00&quot;).</source>
+        <translation>WordPress の行を予約投稿にします。最初の行は START に公開されます (この PC の時刻: 2027-01-05T07:00 や &quot;tomorrow 07:00&quot;)。</translation>
+    </message>
+    <message>
+        <source>publish (the default) or draft: save every WordPress row as a draft.</source>
+        <translation>publish (既定) か draft です。draft では WordPress の行をすべて下書きとして保存します。</translation>
+    </message>
+</context>
+<context>
     <name>Compose</name>
     <message>
         <source>, </source>
@@ -34,6 +150,21 @@
     <message>
         <source>tags</source>
         <translation>タグ</translation>
+    </message>
+</context>
+<context>
+    <name>Form1</name>
+    <message>
+        <source>No row is ticked: tick the rows to post, then press 自動投稿実行.</source>
+        <translation>チェックした行がありません。投稿する行にチェックを付けてから「自動投稿実行」を押してください。</translation>
+    </message>
+    <message>
+        <source>Remove row(s) %1 from wp.csv? The file as it is now is kept as wp.csv.bak.</source>
+        <translation>wp.csv から行 %1 を削除しますか？ 今のファイルは wp.csv.bak として残します。</translation>
+    </message>
+    <message>
+        <source>The rows could not be removed.</source>
+        <translation>行を削除できませんでした。</translation>
     </message>
 </context>
 <context>
@@ -155,6 +286,41 @@
     <message>
         <source>WordPress: uploading the featured image</source>
         <translation>WordPress: アイキャッチ画像をアップロード</translation>
+    </message>
+</context>
+<context>
+    <name>SavedRowList</name>
+    <message>
+        <source>Check the working folder&apos;s permissions and free space.</source>
+        <translation>作業フォルダーの権限と空き容量を確かめてください。</translation>
+    </message>
+    <message>
+        <source>Row %1 is not in the file &quot;%2&quot;; nothing was removed.</source>
+        <translation>行 %1 はファイル「%2」にありません。何も削除していません。</translation>
+    </message>
+    <message>
+        <source>Save the fields with &quot;設定保存&quot; in the editor first.</source>
+        <translation>先に編集画面の「設定保存」で入力内容を保存してください。</translation>
+    </message>
+    <message>
+        <source>The copy &quot;%1&quot; could not be made, so nothing was changed.</source>
+        <translation>控え「%1」を作れなかったため、何も変更していません。</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; could not be rewritten; it is unchanged.</source>
+        <translation>ファイル「%1」を書き換えられませんでした。ファイルは元のままです。</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; does not exist.</source>
+        <translation>ファイル「%1」がありません。</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; holds no complete saved field set.</source>
+        <translation>ファイル「%1」には完全な保存行がありません。</translation>
+    </message>
+    <message>
+        <source>The rows of &quot;%1&quot; could not be written back: a field holds a double quote the file cannot carry. Nothing was changed.</source>
+        <translation>「%1」の行を書き戻せませんでした。このファイル形式で扱えないダブルクォートを含む項目があります。何も変更していません。</translation>
     </message>
 </context>
 <context>
