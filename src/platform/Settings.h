@@ -1,7 +1,14 @@
 #pragma once
 // The program's settings: one optional INI file, every key with a default.
 // Tests build a Settings value in code and point every host at their own servers.
+// Every value is read as the user wrote it (readSettingText) and checked by the one
+// check of a key's value (settingValueProblem), which a preferences window uses too.
 #include <QString>
+#include <QStringView>
+
+#include <optional>
+
+class QSettings;
 
 namespace vellumar {
 
@@ -57,12 +64,35 @@ struct Settings {
 
     // The defaults, with the working folder set to the per-user data folder.
     static Settings defaults();
-    // Reads the settings file; keys missing from it keep their defaults.
+    // Reads the settings file; keys missing from it keep their defaults. Throws FileError
+    // naming every key whose value cannot be used (settingValueProblem), with the file.
     static Settings load(const QString &iniPath = defaultFilePath());
+    // ui/language of the settings file as written ("ja" when missing), read alone so that
+    // a start installs the language before load() words its messages.
+    static QString readLanguage(const QString &iniPath = defaultFilePath());
     // $XDG_CONFIG_HOME/vellumar/vellumar.ini
     static QString defaultFilePath();
     // $XDG_DATA_HOME/vellumar
     static QString defaultWorkingFolder();
 };
+
+// The text of key ("group/name") as the user wrote it in the file: commas and the blanks
+// beside them kept (QSettings alone would read such a value as a list), quotes and
+// backslash escapes as QSettings reads them, a ';' outside double quotes beginning a
+// comment. Nothing when the file lacks the key.
+std::optional<QString> readSettingText(const QSettings &ini, const QString &key);
+
+// The whole numbers a numeric key takes, in its unit (seconds or milliseconds).
+struct SettingRange {
+    qint64 minimum = 0;
+    qint64 maximum = 0;
+};
+// Nothing for a key that is not a number.
+std::optional<SettingRange> settingRange(QStringView key);
+
+// Whether text can be the value of key: nothing when it can, else a message naming the
+// key, the value and what the key takes (a number's range, a code page this system
+// knows, true or false, auto or always). Keys it does not know take any text.
+std::optional<QString> settingValueProblem(const QString &key, const QString &text);
 
 } // namespace vellumar
