@@ -10,7 +10,6 @@
 #include "publishers/WordPressRest.h"
 
 #include <QCoreApplication>
-#include <QSaveFile>
 #include <QUrl>
 
 namespace vellumar {
@@ -40,13 +39,11 @@ QString statusText(const PostOptions &options)
 
 void writePrivately(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile file(path);
-    const bool written = file.open(QIODevice::WriteOnly) && file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
-        && file.write(bytes) == bytes.size() && file.commit();
-    if (!written)
+    QString error;
+    if (!WritePrivateFileAtomically(path, bytes, &error))
         throw FileError(Text::tr("The preview could not be written to \"%1\".").arg(path) + QLatin1Char('\n')
                         + Text::tr("Check the working folder's permissions and free space.") + QLatin1Char('\n')
-                        + QStringLiteral("詳細: ") + file.errorString());
+                        + QStringLiteral("詳細: ") + error);
 }
 
 } // namespace

@@ -5,13 +5,13 @@
 #include "compose/SavedFieldSets.h"
 #include "platform/Environment.h"
 #include "platform/Errors.h"
+#include "platform/PrivateFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 #include <QSet>
 
 namespace vellumar {
@@ -63,11 +63,10 @@ void writeAtomically(const QString &path, const QByteArray &bytes)
     if (!QFile::copy(path, backup) || !QFile::setPermissions(backup, owner))
         throw FileError(Text::tr("The copy \"%1\" could not be made, so nothing was changed.").arg(backup) + QLatin1Char('\n')
                         + Text::tr("Check the working folder's permissions and free space."));
-    // QSaveFile writes a temporary file beside the file, flushes it to disk and renames it.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(owner) || file.write(bytes) != bytes.size() || !file.commit())
+    QString error;
+    if (!WritePrivateFileAtomically(path, bytes, &error))
         throw FileError(Text::tr("The file \"%1\" could not be rewritten; it is unchanged.").arg(path) + QLatin1Char('\n')
-                        + QStringLiteral("詳細: ") + file.errorString());
+                        + QStringLiteral("詳細: ") + error);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #include <cerrno>
 #include <cstring>
@@ -40,6 +41,18 @@ void NarrowToOwner(const QString &path)
     if (::stat(native.constData(), &info) != 0 || (info.st_mode & 077) == 0)
         return;
     ::chmod(native.constData(), info.st_mode & 07700);
+}
+
+bool WritePrivateFileAtomically(const QString &path, const QByteArray &bytes, QString *error)
+{
+    // QSaveFile writes beside the file, flushes it to disk on commit and renames it over.
+    QSaveFile file(path);
+    const bool written = file.open(QIODevice::WriteOnly)
+        && file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) && file.write(bytes) == bytes.size()
+        && file.commit();
+    if (!written && error)
+        *error = file.errorString();
+    return written;
 }
 
 } // namespace vellumar

@@ -13,4 +13,10 @@ void MakePrivateFolders(const QString &path);
 // its owner's rights, so 0755 becomes 0700). Nothing happens when path does not exist.
 void NarrowToOwner(const QString &path);
 
+// Replaces the file at path with bytes, its owner's only (0600): written to a temporary
+// file beside it, flushed to disk and renamed over it, so that a reader sees the old file
+// or the new one, never a part. False, with the reason in error, when it failed; the old
+// file is then unchanged.
+bool WritePrivateFileAtomically(const QString &path, const QByteArray &bytes, QString *error);
+
 } // namespace vellumar
