@@ -223,6 +223,15 @@ void AutoPostWindow::startRun()
     m_elapsed->restart();
 }
 
+void AutoPostWindow::backToChoices()
+{
+    m_choices->setEnabled(true);
+    m_choices->show();
+    m_running = false;
+    m_stop->setEnabled(false);
+    m_elapsed->stop();
+}
+
 AutoPostListener AutoPostWindow::listener()
 {
     AutoPostListener l;

@@ -40,6 +40,8 @@ public:
     AutoPostOptions chosenOptions() const;
     // The run has started: the choices can no longer be changed.
     void startRun();
+    // The run was refused before its first row: the rows and choices are shown again.
+    void backToChoices();
 
     // The listener that shows a run here; the window must outlive the run.
     AutoPostListener listener();

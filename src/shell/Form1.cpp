@@ -151,11 +151,13 @@ void Form1::startAutoPost()
     menuabout->setEnabled(false);
     window->startRun();
 
-    const auto [summary, icon] = runAutoPost(options, window);
+    const auto [summary, icon, ran] = runAutoPost(options, window);
 
-    if (m_autoPostWindow) {
+    if (m_autoPostWindow && ran) {
         m_autoPostWindow->finish(summary);
         m_autoPostWindow->setAttribute(Qt::WA_DeleteOnClose);
+    } else if (m_autoPostWindow) {
+        m_autoPostWindow->backToChoices(); // refused before any row: the choices can be changed
     }
     Command1->setEnabled(true);
     Command3->setEnabled(true);
@@ -170,7 +172,7 @@ void Form1::startAutoPost()
     showMessage(m_autoPostWindow ? static_cast<QWidget *>(m_autoPostWindow) : this, summary, icon);
 }
 
-std::pair<QString, QMessageBox::Icon> Form1::runAutoPost(AutoPostOptions options, AutoPostWindow *window)
+Form1::RunOutcome Form1::runAutoPost(AutoPostOptions options, AutoPostWindow *window)
 {
     try {
         const Environment env(settings());
@@ -183,11 +185,12 @@ std::pair<QString, QMessageBox::Icon> Form1::runAutoPost(AutoPostOptions options
         const AutoPostSummary result =
             RunAutoPost(options, env, services, window->listener(),
                         m_editorOptions.passwordProtection ? m_editorOptions.passwordProtection() : PasswordProtection());
-        return {summaryText(result), result.failed > 0 || result.stopped ? QMessageBox::Warning : QMessageBox::Information};
+        return {summaryText(result), result.failed > 0 || result.stopped ? QMessageBox::Warning : QMessageBox::Information, true};
     } catch (const Error &e) {
-        return {QCoreApplication::translate("Form1", "Auto-posting could not start.") + QLatin1Char('\n') + e.text(), QMessageBox::Warning};
+        return {QCoreApplication::translate("Form1", "Auto-posting could not start.") + QLatin1Char('\n') + e.text(), QMessageBox::Warning,
+                false};
     } catch (const RunStopped &) {
-        return {QCoreApplication::translate("Form1", "Auto-posting was stopped."), QMessageBox::Warning};
+        return {QCoreApplication::translate("Form1", "Auto-posting was stopped."), QMessageBox::Warning, true};
     }
 }
 

@@ -33,8 +33,14 @@ private:
     void command4Click();  // stops the auto-posting run
     void startAutoPost();  // the window's 自動投稿実行: runs the ticked rows
     void deleteRows(const QList<int> &rows); // the window's 行を削除
-    // Runs the auto-poster in window; the summary and how to show it.
-    std::pair<QString, QMessageBox::Icon> runAutoPost(AutoPostOptions options, class AutoPostWindow *window);
+    // Runs the auto-poster in window: the summary, how to show it, and whether the run
+    // began (false: refused before any row, nothing posted).
+    struct RunOutcome {
+        QString summary;
+        QMessageBox::Icon icon;
+        bool ran;
+    };
+    RunOutcome runAutoPost(AutoPostOptions options, class AutoPostWindow *window);
     Settings settings() const;
     void showMessage(QWidget *parent, const QString &text, QMessageBox::Icon icon) const;
     void menuaboutClick(); // the About box, modal

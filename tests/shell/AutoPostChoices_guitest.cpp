@@ -180,9 +180,11 @@ TEST_F(AutoPostChoices, DraftsAndRefusedChoices)
     EXPECT_TRUE(probe.messages[0].text.contains("row 2 (JUGEM)")) << probe.messages[0].text.toStdString();
     EXPECT_TRUE(blog.calls().isEmpty());
 
+    // The choices stay open to be changed.
+    EXPECT_TRUE(w->findChild<QWidget *>("choices")->isVisible());
+    EXPECT_TRUE(w->findChild<QPushButton *>("start")->isEnabled());
+
     // A bad interval is named before anything runs.
-    w = openWindow();
-    ASSERT_TRUE(w);
     probe.messages.clear();
     w->findChild<QRadioButton *>("schedule")->setChecked(true);
     w->findChild<QLineEdit *>("every")->setText("soon");
