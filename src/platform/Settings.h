@@ -38,6 +38,36 @@ struct Settings {
     QString rakutenDeveloperId = QStringLiteral("7e2c90d4a1f6b38e5d0c47a9b2e61f08");
     QString rakutenAffiliateId = QStringLiteral("5b17c09a.4e2d86f3.5b17c09c.9f03a7d2");
 
+    // The current ways of the content sources. sources/*: which way; empty means the
+    // current way when its credential is set, else the specified one (see SourceWays.h).
+    QString rakutenSource;  // sources/rakuten: rws | ichiba
+    QString amazonSource;   // sources/amazon: ecs | creators
+    QString youtubeSource;  // sources/youtube: page | data-api
+    // Rakuten's new platform: ids/rakuten_application_id, ids/rakuten_access_key (a
+    // secret), ids/rakuten_app_url (sent as Origin and Referer).
+    QString rakutenApplicationId;
+    QString rakutenAccessKey;
+    QString rakutenAppUrl;
+    QString rakutenIchibaEndpoint = QStringLiteral("https://openapi.rakuten.co.jp/ichibams/api/IchibaItem/Search/20220601");
+    // services/rakuten_interval_ms: the least time between two calls of one process.
+    int rakutenIntervalMs = 1000;
+    // The Creators API credential: ids/amazon_credential_id, ids/amazon_credential_secret
+    // (a secret), ids/amazon_credential_version (chooses the token service).
+    QString amazonCredentialId;
+    QString amazonCredentialSecret;
+    QString amazonCredentialVersion = QStringLiteral("2.3");
+    QString amazonTokenEndpoint; // services/amazon_token_endpoint; empty: by version
+    QString amazonCreatorsEndpoint = QStringLiteral("https://creatorsapi.amazon");
+    QString amazonMarketplace = QStringLiteral("www.amazon.co.jp");
+    // YouTube: ids/youtube_api_key (a secret), services/youtube_oembed,
+    // services/youtube_data_api (the Data API v3 search address).
+    QString youtubeApiKey;
+    QString youtubeOEmbed = QStringLiteral("https://www.youtube.com/oembed");
+    QString youtubeDataApi = QStringLiteral("https://www.googleapis.com/youtube/v3/search");
+    // services/blog_search_template: a feed address with {keyword}; set, the blog-search
+    // block reads it instead of services/yahoo_blog_search.
+    QString blogSearchTemplate;
+
     // browser/*: empty paths mean "find on PATH" (Debian's chromium binary first).
     QString chromiumPath;
     enum class Headless { Auto, Always };
