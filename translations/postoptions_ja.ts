@@ -342,6 +342,10 @@
         <translation>このアカウントにはこのブログへファイルをアップロードする権限がないため、アイキャッチ画像を設定できません。</translation>
     </message>
     <message>
+        <source>The featured image was uploaded (attachment id %1) and stays in the blog&apos;s media library.</source>
+        <translation>アイキャッチ画像はアップロード済みで (添付ファイル ID %1)、ブログのメディアライブラリに残っています。</translation>
+    </message>
+    <message>
         <source>uploading the featured image</source>
         <translation>アイキャッチ画像をアップロード</translation>
     </message>
@@ -371,6 +375,10 @@
     <message>
         <source>The blog has no tag &quot;%1&quot; yet, and the account may not create tags.</source>
         <translation>ブログにタグ「%1」がまだなく、このアカウントにはタグを作る権限がありません。</translation>
+    </message>
+    <message>
+        <source>The featured image was uploaded (media id %1) and stays in the blog&apos;s media library.</source>
+        <translation>アイキャッチ画像はアップロード済みで (メディア ID %1)、ブログのメディアライブラリに残っています。</translation>
     </message>
     <message>
         <source>Uploading the featured image</source>

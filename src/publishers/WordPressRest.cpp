@@ -122,6 +122,8 @@ qint64 RestPublish::uploadImage()
     const QJsonValue id = answer.value(QStringLiteral("id"));
     if (!id.isDouble())
         m_session.fail(step, {Text::tr("WordPress answered without the id of the uploaded image.")});
+    m_session.addDoneNote(Text::tr("The featured image was uploaded (media id %1) and stays in the blog's media library.")
+                              .arg(id.toInteger()));
     return id.toInteger();
 }
 

@@ -199,8 +199,10 @@ QJsonDocument WordPressRestSession::exchange(const QString &method, const QStrin
     } catch (const NetworkError &e) {
         m_transcript << QString() << e.message() << QStringLiteral("----");
         writeTranscript();
-        throw NetworkError(m_failureHeadline,
-                           stepLine(step, e.message()));
+        QString text = stepLine(step, e.message());
+        for (const QString &done : m_doneNotes)
+            text += QLatin1Char('\n') + done;
+        throw NetworkError(m_failureHeadline, text);
     }
 
     const int status = m_http->status();
@@ -235,6 +237,8 @@ void WordPressRestSession::fail(const Step &step, const QStringList &lines) cons
     QString text = stepLine(step, lines.value(0));
     for (qsizetype i = 1; i < lines.size(); ++i)
         text += QLatin1Char('\n') + lines.at(i);
+    for (const QString &done : m_doneNotes)
+        text += QLatin1Char('\n') + done;
     throw PublishError(m_failureHeadline, text);
 }
 

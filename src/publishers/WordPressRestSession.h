@@ -70,6 +70,9 @@ public:
     // first of lines, then the other lines.
     [[noreturn]] void fail(const Step &step, const QStringList &lines) const;
 
+    // A line every later failure ends with: what the command had already done.
+    void addDoneNote(const QString &line) { m_doneNotes << line; }
+
     // "Step 1 of 2 (looking up the category): reason", in the user's language.
     static QString stepLine(const Step &step, const QString &reason);
 
@@ -88,6 +91,7 @@ private:
     QString m_authorization;
     std::unique_ptr<HttpRequest> m_http;
     QStringList m_transcript;
+    QStringList m_doneNotes;
 };
 
 } // namespace vellumar

@@ -164,6 +164,9 @@ void Publish::fail(const Step &step, const QStringList &reason, const QString &d
     lines += xmlrpc::explainRefusal(status, fault, m_request.endpointUrl, m_networkFailure ? QString() : m_http.effectiveUrl());
     if (m_draftMade)
         lines.append(Text::tr("The post was left on the blog as a draft (post id %1).").arg(m_postId));
+    else if (!m_attachmentId.isEmpty())
+        lines.append(Text::tr("The featured image was uploaded (attachment id %1) and stays in the blog's media library.")
+                         .arg(m_attachmentId));
     const QString text = lines.join(QLatin1Char('\n')) + detail;
     const QString headline = Text::tr("Publishing to WordPress failed.");
     if (m_networkFailure)

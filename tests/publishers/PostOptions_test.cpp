@@ -250,3 +250,21 @@ TEST(PostOptionsChecks, TagListsAreSplitAtCommas)
     EXPECT_EQ(splitTagList(QStringLiteral(" a, b ,,c、 d，a ")), (QStringList{"a", "b", "c", "d"}));
     EXPECT_EQ(splitTagList(QString()), QStringList());
 }
+
+TEST(PostOptionsOverXmlRpc, AFailureAfterTheUploadSaysTheImageStaysOnTheBlog)
+{
+    Blog blog;
+    blog.server.setReply(QStringLiteral("metaWeblog.newPost"),
+                         {200, FakeXmlRpcServer::faultResponse(500, QStringLiteral("Sorry, your entry could not be posted."))});
+    blog.folder.write(QStringLiteral("picture.png"), kPng);
+    PostOptions options;
+    options.featuredImage = blog.folder.file(QStringLiteral("picture.png"));
+    try {
+        PublishWordPress(blog.article(options), blog.env);
+        ADD_FAILURE() << "no error";
+    } catch (const PublishError &e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("It stopped at step 2 of 5"))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("attachment id 77"))) << e.message().toStdString();
+    }
+    EXPECT_EQ(blog.methods(), (QStringList{"wp.uploadFile", "metaWeblog.newPost"}));
+}
