@@ -2,8 +2,10 @@
 // and the checks made before anything is sent: the featured image's type and size, a
 // scheduled time that must lie ahead.
 #include "publishers/WordPressOptions.h"
+#include "publishers/WordPressRest.h"
 #include "publishers/rpcMT.h"
 
+#include "fakes/FakeWordPressRest.h"
 #include "fakes/FakeXmlRpcServer.h"
 #include "fakes/RecordingProgress.h"
 #include "fakes/TempFolder.h"
@@ -12,6 +14,7 @@
 #include "platform/Errors.h"
 
 #include <QDateTime>
+#include <QJsonArray>
 #include <QTimeZone>
 #include <gtest/gtest.h>
 
@@ -267,4 +270,42 @@ TEST(PostOptionsOverXmlRpc, AFailureAfterTheUploadSaysTheImageStaysOnTheBlog)
         EXPECT_TRUE(e.message().contains(QStringLiteral("attachment id 77"))) << e.message().toStdString();
     }
     EXPECT_EQ(blog.methods(), (QStringList{"wp.uploadFile", "metaWeblog.newPost"}));
+}
+
+TEST(PostOptionsOverRest, TagsAreFoundByTheirWholeNameOnEveryPageAndMadeWhenMissing)
+{
+    TempFolder folder;
+    Environment env(testSettings(folder.path()));
+    FakeWordPressRest blog(QStringLiteral("alice"), QStringLiteral("abcd efgh ijkl mnop"));
+    // 120 tags that the search for "Travel" also finds, before the one named so: it is on
+    // the second page of 100.
+    for (int i = 1; i <= 120; ++i)
+        blog.addTag(QStringLiteral("Travel %1").arg(i));
+    const int travel = blog.addTag(QStringLiteral("Travel"));
+    const int fish = blog.addTag(QStringLiteral("Fish &amp; chips"));
+    PostRequest request{QStringLiteral("alice"), QStringLiteral("abcd efgh ijkl mnop"), QString(), blog.url(), QString(),
+                        QStringLiteral("Hello"), QStringLiteral("<![CDATA[body]]>")};
+    request.options.tags = {QStringLiteral("Travel"), QStringLiteral("Fish & chips"), QStringLiteral("温泉")};
+    PublishWordPressRest(request, env);
+
+    ASSERT_EQ(blog.posts().size(), 1);
+    const QJsonArray tags = blog.posts().first().value(QStringLiteral("tags")).toArray();
+    ASSERT_EQ(tags.size(), 3);
+    EXPECT_EQ(tags[0].toInt(), travel);
+    EXPECT_EQ(tags[1].toInt(), fish);
+    EXPECT_EQ(blog.tagNames().last(), QStringLiteral("温泉")); // made, once
+    EXPECT_EQ(blog.tagNames().count(QStringLiteral("温泉")), 1);
+    EXPECT_EQ(tags[2].toInt(), 1000 + blog.tagNames().size() - 1);
+
+    // An account that may not create terms is told which tag is missing; nothing is posted.
+    blog.setCanCreateTerms(false);
+    request.options.tags = {QStringLiteral("Travel"), QStringLiteral("新しいタグ")};
+    try {
+        PublishWordPressRest(request, env);
+        ADD_FAILURE() << "no error";
+    } catch (const PublishError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("\"新しいタグ\""))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("rest_cannot_create"))) << e.message().toStdString();
+    }
+    EXPECT_EQ(blog.posts().size(), 1);
 }
