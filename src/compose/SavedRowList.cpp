@@ -21,24 +21,25 @@ struct Text {
     Q_DECLARE_TR_FUNCTIONS(SavedRowList)
 };
 
-SettingsRows readRowsOrThrow(const QString &path, const Environment &env)
+// The file's rows, one a line, as the auto-poster numbers them.
+QList<SettingsRecord> readRecordsOrThrow(const QString &path, const Environment &env)
 {
     if (!QFileInfo(path).isFile())
         throw FileError(Text::tr("The file \"%1\" does not exist.").arg(path) + QLatin1Char('\n')
                         + Text::tr("Save the fields with \"設定保存\" in the editor first."));
-    SettingsRows read = ReadFieldSetFile(path, env);
-    if (read.rows.isEmpty())
+    QList<SettingsRecord> records = ReadFieldSetRecords(path, env);
+    if (records.isEmpty())
         throw FileError(Text::tr("The file \"%1\" holds no complete saved field set.").arg(path));
-    return read;
+    return records;
 }
 
 // The text of the rows as the writer of 設定保存 writes them, one a line.
-QString rowsText(const SettingsRows &rows, const QString &path)
+QString rowsText(const QList<SettingsRecord> &records, const QString &path)
 {
     QString text;
-    const auto line = [&](const auto &items) {
+    for (const SettingsRecord &record : records) {
         QStringList written;
-        for (const QString &item : items) {
+        for (const QString &item : record.items) {
             const std::optional<QString> w = SettingsItemAsWritten(item);
             if (!w)
                 throw FileError(Text::tr("The rows of \"%1\" could not be written back: a field holds a double quote "
@@ -47,11 +48,7 @@ QString rowsText(const SettingsRows &rows, const QString &path)
             written << *w;
         }
         text += written.join(QLatin1Char(',')) + QStringLiteral("\r\n");
-    };
-    for (const SettingsRow &row : rows.rows)
-        line(row);
-    if (!rows.leftOver.isEmpty())
-        line(rows.leftOver);
+    }
     return text;
 }
 
@@ -73,14 +70,22 @@ void writeAtomically(const QString &path, const QByteArray &bytes)
 
 QList<SavedRowSummary> ListSavedRows(const QString &path, const Environment &env)
 {
-    const SettingsRows read = readRowsOrThrow(path, env);
+    const QList<SettingsRecord> records = readRecordsOrThrow(path, env);
     const AutoPostJournal journal(QDir(env.folder.path()).filePath(AutoPostJournal::fileName()));
     QList<SavedRowSummary> rows;
     QHash<QString, int> firstWithKey;
-    for (int i = 0; i < read.rows.size(); ++i) {
-        const SettingsRow &fields = read.rows.at(i);
+    for (int i = 0; i < records.size(); ++i) {
+        const QStringList &items = records.at(i).items;
         SavedRowSummary row;
         row.number = i + 1;
+        row.itemCount = int(items.size());
+        if (items.size() != qsizetype(SettingsRow().size())) {
+            rows << row; // no row: its fields would be shifted
+            continue;
+        }
+        SettingsRow fields;
+        for (size_t f = 0; f < fields.size(); ++f)
+            fields[f] = items.at(qsizetype(f));
         row.service = serviceName(fields[2], env);
         row.title = fields[4];
         row.category = fields[5];
@@ -88,10 +93,10 @@ QList<SavedRowSummary> ListSavedRows(const QString &path, const Environment &env
         row.sameAs = firstWithKey.value(row.key, 0);
         if (!row.sameAs)
             firstWithKey.insert(row.key, row.number);
-        if (const auto last = journal.lastResult(row.key)) {
+        if (const std::optional<JournalEntry> last = journal.lastEnd(row.key)) {
             // A row once published stays so, whatever a later --again run did.
             row.lastResult = journal.isPublished(row.key) && last->result != QLatin1String("published") ? QStringLiteral("published") : last->result;
-            row.lastTime = last->time;
+            row.lastTime = QDateTime::fromString(last->time, Qt::ISODate);
             row.lastError = last->error;
         }
         rows << row;
@@ -101,16 +106,16 @@ QList<SavedRowSummary> ListSavedRows(const QString &path, const Environment &env
 
 void DeleteSavedRows(const QString &path, const QList<int> &rows, const Environment &env)
 {
-    SettingsRows read = readRowsOrThrow(path, env);
+    const QList<SettingsRecord> records = readRecordsOrThrow(path, env);
     const QSet<int> doomed(rows.begin(), rows.end());
     for (int n : rows) {
-        if (n < 1 || n > read.rows.size())
+        if (n < 1 || n > records.size())
             throw InputError(Text::tr("Row %1 is not in the file \"%2\"; nothing was removed.").arg(n).arg(path));
     }
-    SettingsRows kept{{}, read.leftOver};
-    for (int i = 0; i < read.rows.size(); ++i) {
+    QList<SettingsRecord> kept;
+    for (int i = 0; i < records.size(); ++i) {
         if (!doomed.contains(i + 1))
-            kept.rows << read.rows.at(i);
+            kept << records.at(i);
     }
     // Written back in the code page it was read in: a file from Windows stays CP932.
     QFile original(path);

@@ -21,14 +21,15 @@ struct SavedRowSummary {
     QDateTime lastTime;
     QString lastError;
     int sameAs = 0;   // the first earlier row with the same fields (the password aside); 0: none
+    int itemCount = 9; // a line of another count is no row (service, title and key empty)
 };
 
 // Reads the file and the working folder's journal "autopost.jsonl". Throws FileError when
 // the file is missing or holds no complete row, or the journal cannot be read.
 QList<SavedRowSummary> ListSavedRows(const QString &path, const Environment &env);
 
-// Removes the rows (numbers from 1) from the file, keeping every other row as it reads
-// and a last row the file ends inside. Throws FileError, with the file unchanged, when
+// Removes the rows (numbers from 1, one a line as the auto-poster numbers them) from the
+// file, keeping every other line's items as they read. Throws FileError, with the file unchanged, when
 // it cannot be read or written; InputError when a number is not a row of the file.
 void DeleteSavedRows(const QString &path, const QList<int> &rows, const Environment &env);
 

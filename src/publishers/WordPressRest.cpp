@@ -3,7 +3,9 @@
 #include "model/PostRequest.h"
 #include "platform/Environment.h"
 #include "platform/MarkupEscape.h"
+#include "platform/NetworkMessages.h"
 #include "platform/ReplaceAll.h"
+#include "platform/RunControl.h"
 #include "publishers/WordPressOptions.h"
 #include "publishers/WordPressRestSession.h"
 
@@ -98,6 +100,7 @@ private:
     qint64 uploadImage();
     QJsonArray tagIds();
     QString fileUnder(QJsonObject &post);
+    QJsonObject createPost(const QJsonObject &post, const WordPressRestSession::Step &create);
     void checkAnswer(const QJsonObject &answer, const WordPressRestSession::Step &create);
 
     const PostRequest &m_request;
@@ -163,10 +166,36 @@ QString RestPublish::fileUnder(QJsonObject &post)
     return QString();
 }
 
+// POSTs the post; a post that went out and got no answer (a stop, a time-out) may be on
+// the blog, and the stop or the error says so.
+QJsonObject RestPublish::createPost(const QJsonObject &post, const WordPressRestSession::Step &create)
+{
+    const BlogOutcome sent{BlogOutcome::Kind::MaybePosted, {},
+                           QCoreApplication::translate("Progress", "The article may already have been posted to %1: "
+                                                                   "look at the blog before posting it again.")
+                               .arg(QStringLiteral("WordPress"))};
+    StopNote posting;
+    try {
+        return m_session.post(QStringLiteral("wp/v2/posts"), post, create).object();
+    } catch (const RunStopped &stop) {
+        if (!m_session.requestSent())
+            throw;
+        throwStopWith(stop, posting, sent);
+    } catch (const NetworkError &e) {
+        if (!m_session.requestSent())
+            throw;
+        const auto [why, detail] = splitDetail(e.message()); // the library's text stays last
+        NetworkError told(e.headline(), why + QLatin1Char('\n') + sent.text + detail);
+        told.addDone(sent);
+        throw told;
+    }
+}
+
 void RestPublish::checkAnswer(const QJsonObject &answer, const WordPressRestSession::Step &create)
 {
+    // A post id is a whole number above 0.
     const QJsonValue id = answer.value(QStringLiteral("id"));
-    if (!id.isDouble())
+    if (!id.isDouble() || id.toInteger(0) <= 0 || double(id.toInteger(0)) != id.toDouble())
         m_session.fail(create, {Text::tr("WordPress answered without the id of a new post."),
                                 Text::tr("Look in the blog's admin pages whether the post was made.")});
     const QString status = answer.value(QStringLiteral("status")).toString();
@@ -197,7 +226,7 @@ QString RestPublish::run(QString *postId)
 
     const auto create = nextStep(QT_TRANSLATE_NOOP("WordPressRest", "creating the post"));
     m_env.reportStep(Text::tr("Creating the post"), create.number, create.total);
-    const QJsonObject answer = m_session.post(QStringLiteral("wp/v2/posts"), post, create).object();
+    const QJsonObject answer = createPost(post, create);
     checkAnswer(answer, create);
     m_session.writeTranscript();
     const QString id = QString::number(answer.value(QStringLiteral("id")).toInteger());

@@ -200,6 +200,8 @@ void sendXmlRpc(HttpRequest &http, const QString &url, QString requestText, cons
 {
     // A UTF-8 code page holds every character: its round trip changes nothing, so the
     // text is encoded once. The text is let go before the transfer.
+    // A character XML 1.0 cannot carry makes the whole request "not well formed".
+    requestText = xmlCarriableText(requestText);
     const CodePage &codePage = env.folder.codePage();
     const QByteArray bytes = codePage.isUtf8() ? requestText.toUtf8() : codePage.roundTrip(requestText).toUtf8();
     requestText = QString();
@@ -272,9 +274,15 @@ std::optional<QString> cutPostId(const QString &newPostResponse)
     if (!m.hasMatch())
         return std::nullopt;
     const QString id = capturedValue(m).trimmed();
-    if (id.isEmpty())
+    if (!isPostIdNumber(id))
         return std::nullopt;
     return id;
+}
+
+bool isPostIdNumber(const QString &id)
+{
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,19}$"));
+    return digits.match(id).hasMatch();
 }
 
 std::optional<QString> cutMemberValue(const QString &answer, const QString &name)

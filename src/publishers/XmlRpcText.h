@@ -53,8 +53,9 @@ bool faultNamesItsCause(const QString &fault);
 } // namespace xmlrpc
 
 // One call as both publishers make it: open("POST", url, false), an empty User-Agent
-// header, send the request text after a round trip through the working files' code page
-// (a character it cannot hold arrives as '?').
+// header, send the request text with only characters XML 1.0 can carry (xmlCarriableText:
+// form feeds and vertical tabs as line feeds, other controls left out) after a round trip
+// through the working files' code page (a character it cannot hold arrives as '?').
 void sendXmlRpc(HttpRequest &http, const QString &url, QString requestText, const Environment &env);
 // The same with a request already in bytes (UTF-8), sent as it is.
 void sendXmlRpcBytes(HttpRequest &http, const QString &url, const QByteArray &request);
@@ -64,8 +65,11 @@ void sendXmlRpcBytes(HttpRequest &http, const QString &url, const QByteArray &re
 // WordPress lists it); the id may be sent as <int>, <i4> or <string>. An empty id when the
 // category is listed only without an id; nothing when no category matches.
 std::optional<QString> cutCategoryId(const QString &categoryList, const QString &name);
-// The post id of a raw metaWeblog.newPost answer (<string>, <int> or <i4>).
+// The post id of a raw metaWeblog.newPost answer (<string>, <int> or <i4>); nothing when
+// it is not a whole number.
 std::optional<QString> cutPostId(const QString &newPostResponse);
+// Whether id is a post id as WordPress gives them: decimal digits only.
+bool isPostIdNumber(const QString &id);
 // The value of the first struct member called name in a raw answer (<string>, <int> or
 // <i4>, trimmed); nothing when there is none or it is empty.
 std::optional<QString> cutMemberValue(const QString &answer, const QString &name);

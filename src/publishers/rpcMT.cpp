@@ -4,12 +4,14 @@
 #include "platform/Environment.h"
 #include "platform/Errors.h"
 #include "platform/HttpRequest.h"
+#include "platform/MarkupEscape.h"
 #include "platform/NetworkMessages.h"
 #include "platform/PasswordProtection.h"
 #include "platform/RunControl.h"
 #include "publishers/WordPressOptions.h"
 
 #include <QCoreApplication>
+#include <cstdlib>
 
 namespace vellumar {
 namespace {
@@ -58,6 +60,11 @@ private:
     QString uploadRequest(const QString &password) const;
     QString call(const Step &step);
     QString callUpload();
+    QString draftNote() const;
+    // What a stop while step's request was in flight leaves on the blog: a draft may have
+    // been made (the draft step), the post may have been published (the publish step).
+    std::optional<BlogOutcome> inFlightOutcome(const Step &step) const;
+    void makeOrResumeDraft();
     // Throws the failure of step: why (reason), what to do, the draft left, then detail.
     [[noreturn]] void fail(const Step &step, const QStringList &reason, const QString &detail = {},
                            const QString &fault = {});
@@ -90,6 +97,8 @@ Publish::Publish(const PostRequest &request, const Environment &env)
 {
     // Every option is checked before the first request.
     m_image = CheckPostOptions(m_options);
+    if (m_image && !m_request.resumePostId.isEmpty())
+        m_image.reset(); // the draft an earlier run left has its image already
     if (m_image)
         m_plan << &kUpload;
     m_plan << &kNewPost << &kCategoryList << &kSetCategory;
@@ -151,6 +160,25 @@ QString Publish::request(const Step &step, const QString &password) const
     return requestText(QLatin1String(step.method), {rawStringValue(m_postId), user, pass});
 }
 
+QString Publish::draftNote() const
+{
+    return m_draftMade ? Text::tr("The post was left on the blog as a draft (post id %1).").arg(m_postId) : QString();
+}
+
+std::optional<BlogOutcome> Publish::inFlightOutcome(const Step &step) const
+{
+    if (&step == &kNewPost)
+        return BlogOutcome{BlogOutcome::Kind::MaybeDraft, {},
+                           QCoreApplication::translate("Progress", "A draft may have been left on WordPress: the request "
+                                                                   "that makes it had been sent. Look at the blog's drafts.")};
+    if (&step == &kPublish)
+        return BlogOutcome{BlogOutcome::Kind::MaybePosted, m_postId,
+                           QCoreApplication::translate("Progress", "The WordPress post (id %1) may already have been "
+                                                                   "published: look at the blog.")
+                               .arg(m_postId)};
+    return std::nullopt;
+}
+
 void Publish::fail(const Step &step, const QStringList &reason, const QString &detail, const QString &fault)
 {
     if (&step != m_plan.first() || !m_newPostResponse.isEmpty() || !m_uploadResponse.isEmpty())
@@ -162,16 +190,32 @@ void Publish::fail(const Step &step, const QStringList &reason, const QString &d
     lines += reason;
     const int status = m_networkFailure ? 0 : m_http.status();
     lines += xmlrpc::explainRefusal(status, fault, m_request.endpointUrl, m_networkFailure ? QString() : m_http.effectiveUrl());
-    if (m_draftMade)
-        lines.append(Text::tr("The post was left on the blog as a draft (post id %1).").arg(m_postId));
+    // What is on the blog: a post whose publish request went out and got no answer may be
+    // published; otherwise the draft, unless the blog refused the draft an earlier run left
+    // (it may have been deleted since), which is not gone on with again.
+    std::optional<BlogOutcome> done;
+    if (&step == &kPublish && m_networkFailure && m_http.requestSent())
+        done = inFlightOutcome(step);
+    else if (m_draftMade && !(!m_request.resumePostId.isEmpty() && !fault.isEmpty() && numberOf(step) >= numberOf(kSetCategory)))
+        done = BlogOutcome{BlogOutcome::Kind::Draft, m_postId, draftNote()};
+    if (done)
+        lines.append(done->text);
+    else if (m_draftMade)
+        lines.append(draftNote());
     else if (!m_attachmentId.isEmpty())
         lines.append(Text::tr("The featured image was uploaded (attachment id %1) and stays in the blog's media library.")
                          .arg(m_attachmentId));
     const QString text = lines.join(QLatin1Char('\n')) + detail;
     const QString headline = Text::tr("Publishing to WordPress failed.");
+    const auto raise = [&done](auto error) {
+        if (done)
+            error.addDone(*done);
+        throw error;
+    };
     if (m_networkFailure)
-        throw NetworkError(headline, text);
-    throw PublishError(headline, text);
+        raise(NetworkError(headline, text));
+    raise(PublishError(headline, text));
+    std::abort(); // not reached: raise throws
 }
 
 // Stops at step unless the answer is a good XML-RPC answer.
@@ -202,6 +246,12 @@ QString Publish::call(const Step &step)
     m_env.reportStep(QCoreApplication::translate("Progress", step.progress), numberOf(step), int(m_plan.size()));
     try {
         sendXmlRpc(m_http, m_request.endpointUrl, request(step, m_request.password), m_env);
+    } catch (const RunStopped &stop) {
+        // Stopped while the answer was awaited: the blog may have acted on the request.
+        const std::optional<BlogOutcome> inFlight = inFlightOutcome(step);
+        if (!inFlight || !m_http.requestSent())
+            throw;
+        throwStopWith(stop, m_draftNote, *inFlight);
     } catch (const NetworkError &e) {
         // The plain cause first, the library's text last.
         m_networkFailure = true;
@@ -221,9 +271,9 @@ QString Publish::callUpload()
     m_env.reportStep(QCoreApplication::translate("Progress", kUpload.progress), numberOf(kUpload), int(m_plan.size()));
     const CodePage &codePage = m_env.folder.codePage();
     const QString mask = QString::fromUtf16(kPasswordMask);
-    m_uploadDump = codePage.roundTrip(uploadRequest(mask))
+    m_uploadDump = codePage.roundTrip(xmlCarriableText(uploadRequest(mask)))
                        .replace(kMark, Text::tr("(%1 bytes of image data left out)").arg(m_image->bytes.size()));
-    const QStringList around = codePage.roundTrip(uploadRequest(m_request.password)).split(kMark);
+    const QStringList around = codePage.roundTrip(xmlCarriableText(uploadRequest(m_request.password))).split(kMark);
     try {
         sendXmlRpcBytes(m_http, m_request.endpointUrl,
                         around.at(0).toUtf8() + xmlrpc::base64Value(m_image->bytes) + around.at(1).toUtf8());
@@ -240,6 +290,37 @@ QString Publish::callUpload()
     if (!id)
         fail(kUpload, {Text::tr("No attachment id could be read from the blog's answer.")});
     return *id;
+}
+
+// The lines that say what sendXmlRpc changed in the title and the body, if anything.
+QStringList xmlChangeNotes(const PostRequest &request)
+{
+    QStringList notes;
+    const std::pair<QString, const QString *> texts[] = {
+        {Text::tr("the box \"%1\"").arg(QStringLiteral("タイトル")), &request.title},
+        {Text::tr("the article's body"), &request.body},
+    };
+    for (const auto &[where, text] : texts) {
+        XmlTextChanges changes;
+        xmlCarriableText(*text, &changes);
+        if (changes.lineBreaks > 0)
+            notes.append(Text::tr("(%1 form feed or vertical tab characters in %2 were sent as line breaks: XML-RPC "
+                                  "cannot carry them)")
+                             .arg(changes.lineBreaks)
+                             .arg(where));
+        if (!changes.leftOut.isEmpty()) {
+            QStringList codes; // each one once
+            for (const char16_t c : changes.leftOut) {
+                const QString code = QStringLiteral("U+%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper();
+                if (!codes.contains(code))
+                    codes.append(code);
+            }
+            notes.append(Text::tr("(%1 characters in %2 were left out, since XML-RPC cannot carry them: %3)")
+                             .arg(changes.leftOut.size())
+                             .arg(where, codes.join(QStringLiteral(", "))));
+        }
+    }
+    return notes;
 }
 
 void Publish::writeDump()
@@ -276,32 +357,44 @@ QString Publish::fileUnderCategory(const QString &categoryList)
     return Text::tr("(no category was set: the blog has no category named \"%1\")").arg(m_request.category);
 }
 
+// Step 1, or the draft an earlier run left.
+void Publish::makeOrResumeDraft()
+{
+    if (m_request.resumePostId.isEmpty()) {
+        call(kNewPost);
+        const std::optional<QString> postId = cutPostId(m_newPostResponse);
+        if (!postId)
+            fail(kNewPost, {Text::tr("No post id could be read from the blog's answer.")});
+        m_postId = *postId;
+    } else {
+        // The draft an earlier run left: the steps after the draft on it.
+        if (!isPostIdNumber(m_request.resumePostId))
+            throw InputError(Text::tr("Publishing to WordPress failed."),
+                             Text::tr("The draft to continue has no valid post id (\"%1\").").arg(m_request.resumePostId));
+        m_postId = m_request.resumePostId;
+    }
+    m_draftMade = true;
+    m_draftNote.set(BlogOutcome{BlogOutcome::Kind::Draft, m_postId,
+                                QCoreApplication::translate("Progress", "A draft (post id %1) was left on WordPress.").arg(m_postId)});
+}
+
 QString Publish::run()
 {
     if (m_image)
         m_attachmentId = callUpload(); // a failed upload stops before the post is made
 
-    call(kNewPost);
-    const std::optional<QString> postId = cutPostId(m_newPostResponse);
-    if (!postId)
-        fail(kNewPost, {Text::tr("No post id could be read from the blog's answer.")});
-    m_postId = *postId;
-    m_draftMade = true;
-    m_draftNote.set(QCoreApplication::translate("Progress", "A draft (post id %1) was left on WordPress.").arg(m_postId));
+    makeOrResumeDraft();
 
     QStringList notices{fileUnderCategory(call(kCategoryList))};
     if (m_plan.contains(&kPublish)) {
         // The dump holds the texts as sent, with the password masked.
         m_publishDump = m_env.folder.codePage().roundTrip(request(kPublish, QString::fromUtf16(kPasswordMask)));
-        m_draftNote.set(QCoreApplication::translate("Progress", "The WordPress post (id %1) may already have been "
-                                                                "published: look at the blog.")
-                            .arg(m_postId));
         call(kPublish);
     }
     m_draftNote.clear();
 
     writeDump();
-    notices << postOutcomeNotice(m_options, m_postId);
+    notices << postOutcomeNotice(m_options, m_postId) << xmlChangeNotes(m_request);
     notices.removeAll(QString());
     return notices.join(QLatin1Char('\n'));
 }

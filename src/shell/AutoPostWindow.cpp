@@ -41,7 +41,10 @@ QString AutoPostWindow::stateText(const AutoPostRow &row)
     case RowState::Composed: return QCoreApplication::translate("AutoPostWindow", "Composed (nothing posted)");
     case RowState::Skipped: return QCoreApplication::translate("AutoPostWindow", "Skipped");
     case RowState::Failed: return QCoreApplication::translate("AutoPostWindow", "Failed: %1").arg(row.detail);
-    case RowState::Stopped: return QCoreApplication::translate("AutoPostWindow", "Stopped");
+    case RowState::Stopped:
+        return row.detail.isEmpty() ? QCoreApplication::translate("AutoPostWindow", "Stopped")
+                                    : QCoreApplication::translate("AutoPostWindow", "Stopped: %1").arg(row.detail);
+    case RowState::Uncertain: return QCoreApplication::translate("AutoPostWindow", "May have been posted: %1").arg(row.detail);
     }
     return QString();
 }
@@ -145,6 +148,8 @@ QWidget *AutoPostWindow::buildChoices()
 
 QString AutoPostWindow::lastResultText(const SavedRowSummary &row)
 {
+    if (row.itemCount != 9)
+        return QCoreApplication::translate("AutoPostWindow", "Not a row: the line has %1 of the 9 fields").arg(row.itemCount);
     QString text;
     if (row.lastResult == QLatin1String("published"))
         text = QCoreApplication::translate("AutoPostWindow", "Published %1").arg(row.lastTime.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")));
@@ -152,6 +157,8 @@ QString AutoPostWindow::lastResultText(const SavedRowSummary &row)
         text = QCoreApplication::translate("AutoPostWindow", "Failed: %1").arg(row.lastError);
     else if (row.lastResult.isEmpty())
         text = QCoreApplication::translate("AutoPostWindow", "Not posted");
+    else if (row.lastResult == QLatin1String("uncertain"))
+        text = QCoreApplication::translate("AutoPostWindow", "May have been posted: %1").arg(row.lastError);
     else
         text = QCoreApplication::translate("AutoPostWindow", "Not posted (last run: %1)").arg(row.lastError.isEmpty() ? row.lastResult : row.lastError);
     if (row.sameAs > 0)
@@ -167,7 +174,13 @@ void AutoPostWindow::showChoices(const QList<SavedRowSummary> &rows)
         auto *number = new QTableWidgetItem(QString::number(row.number));
         number->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         number->setFlags(number->flags() | Qt::ItemIsUserCheckable);
-        number->setCheckState(row.lastResult == QLatin1String("published") ? Qt::Unchecked : Qt::Checked);
+        // Rows not yet posted are ticked (one that may be on the blog is not); a line that
+        // is no row cannot be.
+        number->setCheckState(row.lastResult == QLatin1String("published") || row.lastResult == QLatin1String("uncertain") || row.itemCount != 9
+                                  ? Qt::Unchecked
+                                  : Qt::Checked);
+        if (row.itemCount != 9)
+            number->setFlags(number->flags() & ~(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled));
         number->setData(Qt::UserRole, row.number);
         m_table->setItem(i, 0, number);
         m_table->setItem(i, 1, new QTableWidgetItem(row.service));

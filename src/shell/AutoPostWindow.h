@@ -5,8 +5,8 @@
 // ticked), how to post them (公開 / 下書き / 予約 from a first date at an interval),
 // 「行を削除」 for the ticked rows and 「自動投稿実行」 to start on them. During the run:
 // the chosen rows (number, service, title) with the state of each (待機, 実行中 with its
-// step, 投稿済み, スキップ, 失敗 with the reason), an overall bar, the elapsed time and
-// "自動投稿停止", which stops the run at its next wait.
+// step, 投稿済み, スキップ, 失敗 with the reason, 投稿済みかも with what to check), an
+// overall bar, the elapsed time and "自動投稿停止", which stops the run at its next wait.
 // The launcher runs the auto-poster and feeds this window through an AutoPostListener.
 #include "compose/AutoPoster.h"
 #include "compose/SavedRowList.h"
