@@ -50,6 +50,10 @@
         <translation>チェックした行の投稿のしかた</translation>
     </message>
     <message>
+        <source>Not a row: the line has %1 of the 9 fields</source>
+        <translation>行として読めません: 項目が 9 個ではなく %1 個です</translation>
+    </message>
+    <message>
         <source>Not posted</source>
         <translation>未投稿</translation>
     </message>

@@ -43,7 +43,7 @@ constexpr Step kPublish{"mt.publishPost", QT_TRANSLATE_NOOP("WordPress", "publis
 const QString kSeparator = QStringLiteral(
     "★★★★★★★★★★Format(\"YYYY/MM/DD HH:MM:SS)\", CStr(DateTime.Now)) ");
 
-// Stands where the body, or the image's bytes, go into a request built around them.
+// Stands where the body goes into the draft's request built around it.
 const QChar kMark(0xFFFF);
 
 class Publish {
@@ -132,7 +132,7 @@ QString Publish::newPostRequest(const QString &user, const QString &pass) const
     return text;
 }
 
-// wp.uploadFile with a mark where the image's base64 goes.
+// wp.uploadFile with an empty base64 value; the image's bytes go in at kBitsAt.
 QString Publish::uploadRequest(const QString &password) const
 {
     using namespace xmlrpc;
@@ -140,7 +140,7 @@ QString Publish::uploadRequest(const QString &password) const
                        {stringValue(QString()), stringValue(m_request.userId), stringValue(password),
                         structValue({member(QStringLiteral("name"), stringValue(m_image->fileName)),
                                      member(QStringLiteral("type"), stringValue(m_image->mimeType)),
-                                     member(QStringLiteral("bits"), QString(kMark))})});
+                                     member(QStringLiteral("bits"), QStringLiteral("<base64></base64>"))})});
 }
 
 QString Publish::request(const Step &step, const QString &password) const
@@ -271,12 +271,18 @@ QString Publish::callUpload()
     m_env.reportStep(QCoreApplication::translate("Progress", kUpload.progress), numberOf(kUpload), int(m_plan.size()));
     const CodePage &codePage = m_env.folder.codePage();
     const QString mask = QString::fromUtf16(kPasswordMask);
-    m_uploadDump = codePage.roundTrip(xmlCarriableText(uploadRequest(mask)))
-                       .replace(kMark, Text::tr("(%1 bytes of image data left out)").arg(m_image->bytes.size()));
-    const QStringList around = codePage.roundTrip(xmlCarriableText(uploadRequest(m_request.password))).split(kMark);
+    // Every inserted text is escaped, so the bits member occurs once.
+    const QString bitsAt = QStringLiteral("<name>bits</name><value>");
+    const auto split = [&](const QString &password) {
+        const QString text = codePage.roundTrip(xmlCarriableText(uploadRequest(password)));
+        const qsizetype at = text.indexOf(bitsAt) + bitsAt.size();
+        return std::pair{text.left(at), text.mid(at + QStringLiteral("<base64></base64>").size())};
+    };
+    const auto [maskedHead, maskedTail] = split(mask);
+    m_uploadDump = maskedHead + Text::tr("(%1 bytes of image data left out)").arg(m_image->bytes.size()) + maskedTail;
+    const auto [head, tail] = split(m_request.password);
     try {
-        sendXmlRpcBytes(m_http, m_request.endpointUrl,
-                        around.at(0).toUtf8() + xmlrpc::base64Value(m_image->bytes) + around.at(1).toUtf8());
+        sendXmlRpcBytes(m_http, m_request.endpointUrl, head.toUtf8() + xmlrpc::base64Value(m_image->bytes) + tail.toUtf8());
     } catch (const NetworkError &e) {
         m_networkFailure = true;
         const auto [cause, detail] = splitDetail(e.message());

@@ -30,9 +30,13 @@ TEST(SavedRowList, RemovedRowsLeaveTheOthersAsTheyReadInTheirCodePage)
     EXPECT_EQ(folder.read(QStringLiteral("wp.csv.bak")), CodePage::cp932().encode(rows));
 
     const QList<SavedRowSummary> listed = ListSavedRows(folder.file(QStringLiteral("wp.csv")), env);
-    ASSERT_EQ(listed.size(), 2);
+    // One row a line, as the auto-poster numbers them; the cut-off line is no row.
+    ASSERT_EQ(listed.size(), 3);
     EXPECT_EQ(listed[0].title, QStringLiteral("日本語の題"));
     EXPECT_EQ(listed[1].number, 2);
+    EXPECT_EQ(listed[1].title, QStringLiteral("Third"));
+    EXPECT_EQ(listed[2].itemCount, 3);
+    EXPECT_TRUE(listed[2].key.isEmpty());
 }
 
 TEST(SavedRowList, ARowNotInTheFileRemovesNothing)

@@ -256,7 +256,12 @@ TEST_F(AutoPostFromTheLauncher, ARowStoppedWhileItsPostWasSentIsShownAsMaybePost
     button("Command3")->click();
     window = findWindow();
     ASSERT_TRUE(window);
+    // The list shows row 1 as maybe posted and leaves it unticked.
     EXPECT_TRUE(cell(0, 3).startsWith(maybe)) << cell(0, 3).toStdString();
+    EXPECT_EQ(window->tickedRows(), (QList<int>{2, 3}));
+    startInWindow();
+    ASSERT_TRUE(window);
+    EXPECT_EQ(cell(0, 3), translated("AutoPostWindow", "Published"));
     EXPECT_EQ(cell(1, 3), translated("AutoPostWindow", "Published"));
     // Row 1 was sent once only; rows 2 and 3 by the second run.
     EXPECT_EQ(blog.calls(QStringLiteral("metaWeblog.newPost")).size(), 3);
