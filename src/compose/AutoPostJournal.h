@@ -30,9 +30,9 @@ struct JournalEntry {
     QString draftId; // the post id of a draft the row left on the blog (XML-RPC)
     QString note;    // what a published row's publisher noted (no category was set)
     QString error;   // the message of a failed, stopped or uncertain row
-    QString postStatus;  // "draft" or "future" for a WordPress draft or scheduled post
-    QString scheduledAt; // a scheduled post's time of publication, as timestamp() writes it
-    QString time;        // when the line was written (timestamp()), as read back
+    QString postStatus{};  // "draft" or "future" for a WordPress draft or scheduled post
+    QString scheduledAt{}; // a scheduled post's time of publication, as timestamp() writes it
+    QString time{};        // when the line was written (timestamp()), as read back
 };
 
 class AutoPostJournal {

@@ -385,8 +385,11 @@ AutoPostSummary RunAutoPost(const AutoPostOptions &options, const Environment &e
             changed(index);
             continue;
         }
-        // A draft an earlier run of this row left is gone on with, not made again.
-        const QString resumePostId = !options.dryRun && last ? last->draftId : QString();
+        // A draft an earlier run of this row left is gone on with, not made again; not by a
+        // scheduled run, since that draft may lack the date (it would be published at once).
+        const PostOptions post = rowPostOptions(options, index);
+        const QString resumePostId =
+            !options.dryRun && last && post.status != PostStatus::Scheduled ? last->draftId : QString();
         try {
             if (posting)
                 sleepInEventLoop(intervalMs);
@@ -434,7 +437,6 @@ AutoPostSummary RunAutoPost(const AutoPostOptions &options, const Environment &e
                     };
                 }
             }
-            const PostOptions post = rowPostOptions(options, index);
             ComposeAndPublish(rowFields, rowEnv, rowServices, post);
             if (post.status == PostStatus::Scheduled)
                 row.scheduledAt = post.scheduledAt;
@@ -472,7 +474,7 @@ AutoPostSummary RunAutoPost(const AutoPostOptions &options, const Environment &e
             entry.result = resultText(row.state);
             entry.postId = row.postId;
             if (row.state == RowState::Published)
-                journalOptions(entry, rowPostOptions(options, index));
+                journalOptions(entry, post);
             entry.note = row.state == RowState::Published ? row.detail : QString();
             entry.error = row.state == RowState::Published ? QString() : row.detail;
             if (row.state == RowState::Stopped && entry.error.isEmpty())
