@@ -144,24 +144,40 @@ TEST(PostOptionsOverXmlRpc, TheImageIsUploadedFirstAndItsBytesStayOutOfTheDump)
     EXPECT_TRUE(dump.contains("<string>********</string>"));
 }
 
-TEST(PostOptionsOverXmlRpc, AFailedUploadStopsBeforeTheDraft)
+TEST(PostOptionsOverXmlRpc, AFailureAroundTheUploadSaysWhatIsOnTheBlog)
 {
-    Blog blog;
-    blog.server.setReply(QStringLiteral("wp.uploadFile"),
-                         {200, FakeXmlRpcServer::faultResponse(401, QStringLiteral("Sorry, you are not allowed to upload files."))});
-    blog.folder.write(QStringLiteral("picture.png"), kPng);
-    PostOptions options;
-    options.featuredImage = blog.folder.file(QStringLiteral("picture.png"));
-    try {
-        PublishWordPress(blog.article(options), blog.env);
-        ADD_FAILURE() << "no error";
-    } catch (const PublishError &e) {
-        EXPECT_TRUE(e.message().startsWith(QStringLiteral("It stopped at step 1 of 5 (uploading the featured image, wp.uploadFile).")))
-            << e.message().toStdString();
-        EXPECT_TRUE(e.message().contains(QStringLiteral("may not upload files"))) << e.message().toStdString();
-        EXPECT_FALSE(e.message().contains(QStringLiteral("draft"))) << e.message().toStdString();
+    const struct {
+        const char *what;
+        QString failing;      // the method that gets a fault
+        int code;
+        QString message;
+        QString stoppedAt;    // the message's first words
+        QString says;         // what it also says
+        QStringList methods;  // the calls made
+    } cases[] = {
+        // A failed upload stops before the post is made.
+        {"upload refused", "wp.uploadFile", 401, "Sorry, you are not allowed to upload files.",
+         "It stopped at step 1 of 5 (uploading the featured image, wp.uploadFile).", "may not upload files", {"wp.uploadFile"}},
+        {"draft refused", "metaWeblog.newPost", 500, "Sorry, your entry could not be posted.", "It stopped at step 2 of 5",
+         "attachment id 77", {"wp.uploadFile", "metaWeblog.newPost"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        Blog blog;
+        blog.server.setReply(c.failing, {200, FakeXmlRpcServer::faultResponse(c.code, c.message)});
+        blog.folder.write(QStringLiteral("picture.png"), kPng);
+        PostOptions options;
+        options.featuredImage = blog.folder.file(QStringLiteral("picture.png"));
+        try {
+            PublishWordPress(blog.article(options), blog.env);
+            ADD_FAILURE() << "no error";
+        } catch (const PublishError &e) {
+            EXPECT_TRUE(e.message().startsWith(c.stoppedAt)) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(c.says)) << e.message().toStdString();
+            EXPECT_FALSE(e.message().contains(QStringLiteral("draft (post id"))) << e.message().toStdString();
+        }
+        EXPECT_EQ(blog.methods(), c.methods);
     }
-    EXPECT_EQ(blog.methods(), QStringList{"wp.uploadFile"});
 }
 
 TEST(PostOptionsChecks, AnImageIsTakenByItsFirstBytesAndItsSize)
@@ -252,24 +268,6 @@ TEST(PostOptionsChecks, TagListsAreSplitAtCommas)
 {
     EXPECT_EQ(splitTagList(QStringLiteral(" a, b ,,c、 d，a ")), (QStringList{"a", "b", "c", "d"}));
     EXPECT_EQ(splitTagList(QString()), QStringList());
-}
-
-TEST(PostOptionsOverXmlRpc, AFailureAfterTheUploadSaysTheImageStaysOnTheBlog)
-{
-    Blog blog;
-    blog.server.setReply(QStringLiteral("metaWeblog.newPost"),
-                         {200, FakeXmlRpcServer::faultResponse(500, QStringLiteral("Sorry, your entry could not be posted."))});
-    blog.folder.write(QStringLiteral("picture.png"), kPng);
-    PostOptions options;
-    options.featuredImage = blog.folder.file(QStringLiteral("picture.png"));
-    try {
-        PublishWordPress(blog.article(options), blog.env);
-        ADD_FAILURE() << "no error";
-    } catch (const PublishError &e) {
-        EXPECT_TRUE(e.message().startsWith(QStringLiteral("It stopped at step 2 of 5"))) << e.message().toStdString();
-        EXPECT_TRUE(e.message().contains(QStringLiteral("attachment id 77"))) << e.message().toStdString();
-    }
-    EXPECT_EQ(blog.methods(), (QStringList{"wp.uploadFile", "metaWeblog.newPost"}));
 }
 
 TEST(PostOptionsOverRest, TagsAreFoundByTheirWholeNameOnEveryPageAndMadeWhenMissing)
