@@ -114,7 +114,7 @@
     </message>
     <message>
         <source>WordPress rows as scheduled posts, the first at START (local time: 2027-01-05T07:00 or &quot;tomorrow 07:00&quot;).</source>
-        <translation>WordPress の行を予約投稿にします。最初の行は START に公開されます (この PC の時刻: 2027-01-05T07:00 や &quot;tomorrow 07:00&quot;)。</translation>
+        <translation>WordPress の行を予約投稿にします。最初の行は開始日時に公開されます (この PC の時刻: 2027-01-05T07:00 や &quot;tomorrow 07:00&quot;)。</translation>
     </message>
     <message>
         <source>publish (the default) or draft: save every WordPress row as a draft.</source>
