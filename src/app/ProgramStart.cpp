@@ -1,7 +1,10 @@
 #include "app/ProgramStart.h"
 
 #include "app/Translations.h"
+#include "platform/CoreDumps.h"
+#include "platform/PrivateFiles.h"
 #include "platform/Settings.h"
+#include "platform/StaleBrowserProfiles.h"
 
 #include <QCoreApplication>
 
@@ -15,6 +18,13 @@ void startProgram(const QString &name, const Settings &settings)
                                                 .arg(VELLUMAR_VERSION_MINOR)
                                                 .arg(VELLUMAR_VERSION_PATCH));
     installTranslations(settings.uiLanguage);
+}
+
+QString prepareRun(const Settings &settings)
+{
+    RefuseCoreDumps();
+    RemoveStaleBrowserProfiles();
+    return PrepareWorkingFolder(settings.workingFolder);
 }
 
 } // namespace vellumar

@@ -10,4 +10,11 @@ struct Settings;
 
 void startProgram(const QString &name, const Settings &settings);
 
+// What a run that may hold passwords (the windows, autopost; never --help or --version)
+// does next: refuses core dumps, makes the working folder ready (PrepareWorkingFolder)
+// and removes the browser profiles that killed runs left behind. Returns the working
+// folder's one-line warning, or the empty text; throws FileError when the working folder
+// cannot be used.
+QString prepareRun(const Settings &settings);
+
 } // namespace vellumar

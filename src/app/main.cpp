@@ -4,7 +4,7 @@
 #include "app/ProgramStart.h"
 #include "app/ServiceWiring.h"
 #include "app/Translations.h"
-#include "platform/Environment.h"
+#include "platform/Errors.h"
 #include "platform/Settings.h"
 #include "shell/AppIcon.h"
 #include "shell/Form1.h"
@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QMessageBox>
 #include <cstdio>
 
 namespace {
@@ -29,8 +30,6 @@ bool hasDisplay()
 int main(int argc, char **argv)
 {
     const vellumar::Settings settings = vellumar::Settings::load();
-    // Working files made before they were private become their owner's only.
-    vellumar::Environment(settings).folder.narrowToOwner();
     if (vellumar::hasCommandLine(argc, argv))
         return vellumar::runCommandLine(argc, argv, settings);
     if (!hasDisplay()) {
@@ -44,6 +43,15 @@ int main(int argc, char **argv)
     }
     QApplication app(argc, argv);
     vellumar::startProgram(QStringLiteral("Vellumar"), settings);
+    try {
+        const QString warning = vellumar::prepareRun(settings);
+        if (!warning.isEmpty())
+            std::fprintf(stderr, "%s\n", warning.toLocal8Bit().constData());
+    } catch (const vellumar::FileError &e) {
+        std::fprintf(stderr, "%s\n", e.text().toLocal8Bit().constData());
+        QMessageBox::critical(nullptr, QStringLiteral("Vellumar"), e.text());
+        return 1;
+    }
     vellumar::installFontSubstitutions();
     QApplication::setWindowIcon(vellumar::appIcon());
 

@@ -1,6 +1,7 @@
 #include "compose/AutoPostJournal.h"
 
 #include "platform/Errors.h"
+#include "platform/PrivateFiles.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -11,8 +12,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vellumar {
@@ -98,13 +97,14 @@ void AutoPostJournal::waitUntilOnDisk()
 
 void AutoPostJournal::openForAppend()
 {
-    const QByteArray native = QFile::encodeName(m_path);
-    m_fd = ::open(native.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
-    if (m_fd < 0)
+    try {
+        // Never through a symbolic link; an older journal is narrowed to its owner too.
+        m_fd = OpenPrivateFile(m_path, FileOpening::Append);
+    } catch (const FileError &e) {
         throw FileError(QCoreApplication::translate("AutoPostJournal", "The auto-posting journal \"%1\" could not be opened for writing, so nothing was "
                            "posted.\nCheck the working folder's permissions and free space.\n詳細: %2")
-                            .arg(m_path, systemError()));
-    ::fchmod(m_fd, 0600); // an older journal is narrowed to its owner as well
+                            .arg(m_path, e.message()));
+    }
 }
 
 void AutoPostJournal::append(const JournalEntry &entry)

@@ -7,6 +7,7 @@
 #include "platform/NetworkMessages.h"
 #include "platform/RunControl.h"
 #include "platform/Settings.h"
+#include "platform/StaleBrowserProfiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -65,6 +66,14 @@ QString findChromium(const QString &configured)
         return found;
     throw BrowserError(QCoreApplication::translate("Browser", "%1 was not found on this computer. %2")
                            .arg(QStringLiteral("Chromium"), installHint()));
+}
+
+// The private profile, and Chromium's crash reports inside it (they may hold what the
+// pages held), so that they go with the profile.
+QStringList profileArguments(const QString &profile)
+{
+    return {QStringLiteral("--user-data-dir=") + profile,
+            QStringLiteral("--crash-dumps-dir=") + profile + QStringLiteral("/crash-reports")};
 }
 
 QString firstLine(const QString &message)
@@ -156,13 +165,16 @@ BrowserSession::BrowserSession(const Settings &settings, bool hidden)
         if (!problem.isEmpty())
             throw BrowserError(problem);
     }
-    m_profile = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/vellumar-browser-XXXXXX"));
+    // Named after this process, so that a later run removes it if this one is killed
+    // before it can (StaleBrowserProfiles.h).
+    m_profile = std::make_unique<QTemporaryDir>(QDir::tempPath() + QLatin1Char('/') + BrowserProfilePrefix()
+                                                + QStringLiteral("XXXXXX"));
     if (!m_profile->isValid())
         throw BrowserError(QCoreApplication::translate("Browser", "No private profile folder could be made for the browser: %1")
                                .arg(m_profile->errorString()));
     try {
         m_pipe = std::make_unique<DevToolsPipe>(launch.chromium,
-                                                launch.arguments + QStringList{QStringLiteral("--user-data-dir=") + m_profile->path()},
+                                                launch.arguments + profileArguments(m_profile->path()),
                                                 errorLogPath());
         m_pipe->setEventHandler([this](const QString &method, const QJsonObject &params, const QString &sessionId) {
             onEvent(method, params, sessionId);

@@ -94,6 +94,7 @@ Settings Settings::load(const QString &iniPath)
     static const std::pair<const char *, bool Settings::*> switches[] = {
         {"autopost/amazon", &Settings::autopostAmazon},
         {"autopost/rakuten", &Settings::autopostRakuten},
+        {"network/allow_plain_http_login", &Settings::allowPlainHttpLogin},
     };
     for (const auto &[key, member] : texts)
         read(ini, key, s.*member);

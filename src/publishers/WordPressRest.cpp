@@ -4,6 +4,7 @@
 #include "platform/Environment.h"
 #include "platform/MarkupEscape.h"
 #include "platform/ReplaceAll.h"
+#include "platform/WebAddress.h"
 #include "publishers/WordPressRestSession.h"
 
 #include <QCoreApplication>
@@ -137,6 +138,7 @@ QString restApiSuggestion(const QString &xmlRpcUrl)
     url.setPath(path + QStringLiteral("wp-json/"));
     url.setQuery(QString());
     url.setFragment(QString());
+    url.setUserInfo(QString());
     // The application password goes over https only, except to this computer.
     if (!isLoopbackHost(url.host()))
         url.setScheme(QStringLiteral("https"));

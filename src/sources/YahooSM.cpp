@@ -2,6 +2,7 @@
 
 #include "platform/Environment.h"
 #include "platform/MarkupEscape.h"
+#include "platform/WebAddress.h"
 #include "platform/XmlDocument.h"
 #include "sources/BlockMarkup.h"
 #include "sources/ResponseDump.h"
@@ -22,7 +23,7 @@ bool SearchYahooBlogs(const QString &keyword, qint16 count, const Environment &e
     const QString url = yahooBlogSearchUrl(env.settings.yahooBlogSearch, keyword, count);
 
     XmlDocument feed;
-    if (!fetchDumpedAnswer(url, QStringLiteral("\\yxxx.txt"), {url}, feed, env))
+    if (!fetchDumpedAnswer(url, QStringLiteral("\\yxxx.txt"), {withoutUserInfo(url)}, feed, env))
         return false; // the block files of an earlier search stay
 
     // A block file that cannot be written fails the fetch; what was written stays.
