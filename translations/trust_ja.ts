@@ -28,8 +28,8 @@
         <translation>作業フォルダー「%1」はほかのユーザーも読めます (モード %2)。「chmod 700」で自分だけのフォルダーにできます。</translation>
     </message>
     <message>
-        <source>it is a symbolic link, and nothing is written through one. Remove the link and try again.</source>
-        <translation>シンボリックリンクのため、書き込みませんでした (リンク先には書き込みません)。リンクを削除してから、もう一度実行してください。</translation>
+        <source>The working file &quot;%1&quot; is a symbolic link; no working file is read or written through one. Remove the link and try again.</source>
+        <translation>作業ファイル「%1」はシンボリックリンクです。作業ファイルをリンク越しに読み書きすることはありません。リンクを削除してから、もう一度実行してください。</translation>
     </message>
     <message>
         <source>it is not a plain file.</source>

@@ -40,14 +40,17 @@ bool writeAll(int fd, const QByteArray &bytes)
 
 AutoPostJournal::AutoPostJournal(QString path) : m_path(std::move(path))
 {
-    QFile file(m_path);
-    if (!file.exists())
-        return;
-    if (!file.open(QIODevice::ReadOnly))
+    std::optional<QByteArray> read;
+    try {
+        read = ReadPrivateFile(m_path); // never through a symbolic link
+    } catch (const FileError &e) {
         throw FileError(QCoreApplication::translate("AutoPostJournal", "The auto-posting journal \"%1\" could not be read.\n"
                            "Check the file's permissions.\n詳細: %2")
-                            .arg(m_path, file.errorString()));
-    const QByteArray bytes = file.readAll();
+                            .arg(m_path, e.message()));
+    }
+    if (!read)
+        return;
+    const QByteArray bytes = std::move(*read);
     m_endsInsideLine = !bytes.isEmpty() && !bytes.endsWith('\n');
     const QList<QByteArray> lines = bytes.split('\n');
     for (qsizetype i = 0; i < lines.size(); ++i) {

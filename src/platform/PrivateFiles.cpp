@@ -33,6 +33,13 @@ QString systemError(int error) { return QString::fromLocal8Bit(std::strerror(err
     throw FileError(QCoreApplication::translate("Files", "The working file \"%1\" could not be written: %2").arg(path, why));
 }
 
+[[noreturn]] void refuseLink(const QString &path)
+{
+    throw FileError(QCoreApplication::translate("Files", "The working file \"%1\" is a symbolic link; no working file is "
+                                                         "read or written through one. Remove the link and try again.")
+                        .arg(path));
+}
+
 } // namespace
 
 void MakePrivateFolders(const QString &path)
@@ -78,6 +85,27 @@ QString PrepareWorkingFolder(const QString &path)
     return {};
 }
 
+std::optional<QByteArray> ReadPrivateFile(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        if (error == ENOENT)
+            return std::nullopt;
+        if (error == ELOOP)
+            refuseLink(path);
+        throw FileError(QCoreApplication::translate("Files", "The working file \"%1\" could not be read: %2")
+                            .arg(path, systemError(error)));
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        throw FileError(QCoreApplication::translate("Files", "The working file \"%1\" could not be read: %2")
+                            .arg(path, file.errorString()));
+    }
+    return file.readAll();
+}
+
 int OpenPrivateFile(const QString &path, FileOpening how)
 {
     const QByteArray native = QFile::encodeName(path);
@@ -96,8 +124,7 @@ int OpenPrivateFile(const QString &path, FileOpening how)
     if (fd < 0) {
         const int error = errno;
         if (error == ELOOP)
-            refuseFile(path, QCoreApplication::translate("Files", "it is a symbolic link, and nothing is written "
-                                                                  "through one. Remove the link and try again."));
+            refuseLink(path);
         refuseFile(path, systemError(error));
     }
     struct stat info {};

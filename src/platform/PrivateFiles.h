@@ -2,7 +2,9 @@
 // Folders and files that only their owner may read: the program keeps login names,
 // article bodies, response dumps and the password key in them. Nothing here follows a
 // symbolic link to a file, and no mode is changed but that of a file opened here.
+#include <QByteArray>
 #include <QString>
+#include <optional>
 
 namespace vellumar {
 
@@ -24,5 +26,9 @@ QString PrepareWorkingFolder(const QString &path);
 // when it is a symbolic link or not a plain file, or cannot be opened.
 enum class FileOpening { Truncate, Append };
 int OpenPrivateFile(const QString &path, FileOpening how);
+
+// Reads a whole file without following a symbolic link; nothing when it does not exist.
+// Throws FileError naming the file when it is a symbolic link or cannot be read.
+std::optional<QByteArray> ReadPrivateFile(const QString &path);
 
 } // namespace vellumar
