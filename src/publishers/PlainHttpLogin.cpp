@@ -1,6 +1,6 @@
 #include "publishers/PlainHttpLogin.h"
 
-#include "platform/Browser.h"
+#include "platform/browser/Browser.h"
 #include "platform/Errors.h"
 #include "platform/Settings.h"
 #include "platform/WebAddress.h"
