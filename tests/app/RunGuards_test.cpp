@@ -61,6 +61,25 @@ TEST(RunGuards, ASharedWorkingFolderIsRefusedAndOneOthersMayReadIsUsedWithAWarni
         EXPECT_TRUE(r.err.contains(QLatin1String("paths/working_folder"))) << r.err.toStdString();
         EXPECT_EQ(fileMode(sandbox.workingFolder()), 01777u);
         EXPECT_FALSE(QFile::exists(sandbox.workingFile(QStringLiteral("autopost.jsonl"))));
+
+        // The windows say it on stderr as well as in a message box, and open no editor.
+        QProcess windows;
+        QProcessEnvironment env = sandbox.environment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        windows.setProcessEnvironment(env);
+        windows.start(QStringLiteral(VELLUMAR_BINARY), {});
+        ASSERT_TRUE(windows.waitForStarted(30000));
+        QByteArray said;
+        QElapsedTimer clock;
+        clock.start();
+        while (!said.contains("paths/working_folder") && clock.elapsed() < 30000) {
+            windows.waitForReadyRead(200);
+            said += windows.readAllStandardError();
+        }
+        windows.kill();
+        windows.waitForFinished(5000);
+        EXPECT_TRUE(said.contains(native(sandbox.workingFolder()))) << said.toStdString();
+        EXPECT_EQ(fileMode(sandbox.workingFolder()), 01777u);
     }
     {
         ProgramSandbox sandbox;
