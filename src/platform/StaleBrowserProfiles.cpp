@@ -73,7 +73,10 @@ int RemoveStaleBrowserProfiles(const QString &tempFolder)
     const int top = ::open(QFile::encodeName(tempFolder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (top < 0)
         return 0;
-    DIR *dir = ::fdopendir(::dup(top));
+    const int listing = ::dup(top);
+    DIR *dir = listing < 0 ? nullptr : ::fdopendir(listing);
+    if (!dir && listing >= 0)
+        ::close(listing);
     int removed = 0;
     while (dir) {
         const dirent *entry = ::readdir(dir);
