@@ -29,12 +29,16 @@ bool hasDisplay()
 
 int main(int argc, char **argv)
 {
-    const vellumar::Settings settings = vellumar::Settings::load();
     if (vellumar::hasCommandLine(argc, argv))
-        return vellumar::runCommandLine(argc, argv, settings);
+        return vellumar::runCommandLine(argc, argv);
+    vellumar::Settings settings;
     if (!hasDisplay()) {
         QCoreApplication core(argc, argv);
-        vellumar::installTranslations(settings.uiLanguage);
+        try {
+            vellumar::startProgram(QStringLiteral("Vellumar"));
+        } catch (const vellumar::Error &e) {
+            std::fprintf(stderr, "%s\n", e.text().toLocal8Bit().constData());
+        }
         const QString line = QCoreApplication::translate(
             "main", "Vellumar needs a graphical display (neither DISPLAY nor WAYLAND_DISPLAY is set); "
                     "\"vellumar autopost\" runs without one.");
@@ -42,12 +46,12 @@ int main(int argc, char **argv)
         return 1;
     }
     QApplication app(argc, argv);
-    vellumar::startProgram(QStringLiteral("Vellumar"), settings);
     try {
+        settings = vellumar::startProgram(QStringLiteral("Vellumar"));
         const QString warning = vellumar::prepareRun(settings);
         if (!warning.isEmpty())
             std::fprintf(stderr, "%s\n", warning.toLocal8Bit().constData());
-    } catch (const vellumar::FileError &e) {
+    } catch (const vellumar::Error &e) {
         std::fprintf(stderr, "%s\n", e.text().toLocal8Bit().constData());
         QMessageBox::critical(nullptr, QStringLiteral("Vellumar"), e.text());
         return 1;
