@@ -8,6 +8,7 @@
 #include "platform/NetworkMessages.h"
 #include "platform/PasswordProtection.h"
 #include "platform/RunControl.h"
+#include "publishers/PlainHttpLogin.h"
 #include "publishers/WordPressOptions.h"
 
 #include <QCoreApplication>
@@ -410,6 +411,7 @@ QString Publish::run()
 QString PublishWordPress(const PostRequest &request, const Environment &env, QString *postId)
 {
     RefuseSealedPassword(request.password);
+    RefusePlainHttpLogin(request.endpointUrl, env.settings, Text::tr("Publishing to WordPress failed."));
     Publish publish(request, env);
     const QString notice = publish.run();
     if (postId)
