@@ -1,5 +1,7 @@
 #include "platform/Settings.h"
 
+#include "platform/SettingKeys.h"
+
 #include <QDir>
 #include <QSettings>
 
@@ -58,7 +60,7 @@ Settings Settings::defaults()
     return s;
 }
 
-Settings Settings::load(const QString &iniPath)
+Settings Settings::load(const QString &iniPath, const std::function<QString(const QString &key)> &secret)
 {
     Settings s = defaults();
     const QSettings ini(iniPath, QSettings::IniFormat);
@@ -81,6 +83,9 @@ Settings Settings::load(const QString &iniPath)
         {"ids/amazon_associate_tag", &Settings::amazonAssociateTag},
         {"ids/rakuten_developer_id", &Settings::rakutenDeveloperId},
         {"ids/rakuten_affiliate_id", &Settings::rakutenAffiliateId},
+        {"ids/rakuten_access_key", &Settings::rakutenAccessKey},
+        {"ids/amazon_credential_secret", &Settings::amazonCredentialSecret},
+        {"ids/youtube_api_key", &Settings::youtubeApiKey},
         {"browser/chromium", &Settings::chromiumPath},
         {"browser/host_resolver_rules", &Settings::hostResolverRules},
         {"ui/language", &Settings::uiLanguage},
@@ -95,8 +100,12 @@ Settings Settings::load(const QString &iniPath)
         {"autopost/amazon", &Settings::autopostAmazon},
         {"autopost/rakuten", &Settings::autopostRakuten},
     };
-    for (const auto &[key, member] : texts)
+    const QStringList secrets = SecretSettingKeys();
+    for (const auto &[key, member] : texts) {
         read(ini, key, s.*member);
+        if (secret && (s.*member).isEmpty() && secrets.contains(QLatin1String(key)))
+            s.*member = secret(QLatin1String(key));
+    }
     for (const auto &[key, member] : numbers)
         read(ini, key, s.*member);
     for (const auto &[key, member] : switches)

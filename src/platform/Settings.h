@@ -2,6 +2,7 @@
 // The program's settings: one optional INI file, every key with a default.
 // Tests build a Settings value in code and point every host at their own servers.
 #include <QString>
+#include <functional>
 
 namespace vellumar {
 
@@ -30,6 +31,11 @@ struct Settings {
     QString amazonAssociateTag = QStringLiteral("4821kqt-22");
     QString rakutenDeveloperId = QStringLiteral("7e2c90d4a1f6b38e5d0c47a9b2e61f08");
     QString rakutenAffiliateId = QStringLiteral("5b17c09a.4e2d86f3.5b17c09c.9f03a7d2");
+    // ids/rakuten_access_key, ids/amazon_credential_secret, ids/youtube_api_key: the API
+    // secrets, from the settings file where written there by hand, else from the keyring.
+    QString rakutenAccessKey;
+    QString amazonCredentialSecret;
+    QString youtubeApiKey;
 
     // browser/*: empty paths mean "find on PATH" (Debian's chromium binary first).
     QString chromiumPath;
@@ -53,8 +59,11 @@ struct Settings {
 
     // The defaults, with the working folder set to the per-user data folder.
     static Settings defaults();
-    // Reads the settings file; keys missing from it keep their defaults.
-    static Settings load(const QString &iniPath = defaultFilePath());
+    // Reads the settings file; keys missing from it keep their defaults. A secret
+    // (SecretSettingKeys()) that the file leaves empty is asked of secret, when given, by
+    // its INI key.
+    static Settings load(const QString &iniPath = defaultFilePath(),
+                         const std::function<QString(const QString &key)> &secret = {});
     // $XDG_CONFIG_HOME/vellumar/vellumar.ini
     static QString defaultFilePath();
     // $XDG_DATA_HOME/vellumar

@@ -6,6 +6,7 @@
 #include "platform/RunControl.h"
 #include "shell/AppIcon.h"
 #include "shell/AutoPostWindow.h"
+#include "shell/PreferencesWindow.h"
 #include "shell/ShellFonts.h"
 #include "shell/Twips.h"
 #include "shell/frmAbout.h"
@@ -29,6 +30,17 @@ Form1::Form1(Form2Options editorOptions, QWidget *parent)
     setFont(windowFont());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint);
+
+    // Preferences stay open to the user during an auto-posting run: the run reads its
+    // settings once, at its start.
+    QMenu *menutools = menuBar()->addMenu(tr("&Tools"));
+    menutools->setObjectName(QStringLiteral("menutools"));
+    menuPreferences = menutools->addAction(tr("Preferences..."));
+    menuPreferences->setObjectName(QStringLiteral("menuPreferences"));
+    connect(menuPreferences, &QAction::triggered, this, [this] {
+        PreferencesWindow::open(this, m_editorOptions.preferences ? m_editorOptions.preferences()
+                                                                  : PreferencesOptions::standard());
+    });
 
     QMenu *menuhelp = menuBar()->addMenu(QStringLiteral("ヘルプ（&H）"));
     menuhelp->setObjectName(QStringLiteral("menuhelp"));

@@ -3,7 +3,8 @@
 // the launcher for good; the Help menu opens the About box. "自動投稿実行" runs the
 // auto-poster over the working folder's wp.csv in an AutoPostWindow (the launcher stays,
 // "設定画面へ" disabled meanwhile) and shows a summary at the end; "自動投稿停止" stops
-// that run at its next wait. "Command1" carries its caption only.
+// that run at its next wait. "Command1" carries its caption only. 「環境設定...」 opens the
+// preferences window, during an auto-posting run too.
 #include "shell/CommandGuard.h"
 #include "shell/Form2.h"
 
@@ -34,6 +35,7 @@ private:
     CommandGuard m_guard;
     QPushButton *Command1 = nullptr, *Command2 = nullptr, *Command3 = nullptr, *Command4 = nullptr;
     QAction *menuabout = nullptr;
+    QAction *menuPreferences = nullptr; // 「環境設定...」
     QPointer<class AutoPostWindow> m_autoPostWindow;
     bool m_autoPosting = false;
     bool m_closeRequested = false;

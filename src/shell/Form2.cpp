@@ -3,9 +3,12 @@
 #include "compose/CloseCommand.h"
 #include "compose/SavedFieldSets.h"
 #include "compose/CategoryListCommand.h"
+#include "platform/DesktopKeyring.h"
 #include "platform/Environment.h"
+#include "platform/SecretSettings.h"
 #include "platform/Errors.h"
 #include "shell/AppIcon.h"
+#include "shell/PreferencesWindow.h"
 #include "shell/ProgressWindow.h"
 #include "shell/ShellFonts.h"
 #include "shell/Twips.h"
@@ -74,11 +77,12 @@ void fitCaptionToWidth(QLabel *label)
 Form2Options Form2Options::standard()
 {
     Form2Options o;
-    o.settings = [] { return Settings::load(); };
+    o.settings = [] { return LoadSettingsWithSecrets(ProgramKeyring().get()); };
     o.showMessage = showMessageBox;
     o.chooseSettingsFile = ChooseSettingsFile;
     o.browserLauncher = [](const Settings &settings) { return std::make_unique<ChromiumLauncher>(settings); };
-    o.passwordProtection = [] { return PasswordProtection(); };
+    o.passwordProtection = [] { return PasswordProtection(PasswordProtection::defaultKeyFilePath(), ProgramKeyring()); };
+    o.preferences = [] { return PreferencesOptions::standard(); };
     o.endProgram = [] { QCoreApplication::quit(); };
     return o;
 }
@@ -100,6 +104,7 @@ Form2::Form2(Form2Options options, QWidget *parent)
     orStandard(m_options.browserLauncher, standard.browserLauncher);
     orStandard(m_options.passwordProtection, standard.passwordProtection);
     orStandard(m_options.endProgram, standard.endProgram);
+    orStandard(m_options.preferences, standard.preferences);
 
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("VELLUMAR"));
@@ -117,6 +122,7 @@ Form2::Form2(Form2Options options, QWidget *parent)
         m_guard.addCommand(command);
     m_guard.addCommand(menuSR);
     m_guard.addCommand(menuSH);
+    m_guard.addCommand(menuPreferences);
 
     connect(Command1, &QPushButton::clicked, this, &Form2::command1Click);
     connect(Command5, &QPushButton::clicked, this, &Form2::command5Click);
@@ -124,6 +130,7 @@ Form2::Form2(Form2Options options, QWidget *parent)
     connect(Command3, &QPushButton::clicked, this, &Form2::command3Click);
     connect(menuSR, &QAction::triggered, this, &Form2::menuSRClick);
     connect(Command6, &QPushButton::clicked, this, &Form2::command6Click);
+    connect(menuPreferences, &QAction::triggered, this, [this] { PreferencesWindow::open(this, m_options.preferences()); });
     // menuSH "設定保存(&A)" does nothing.
 }
 
@@ -135,6 +142,10 @@ void Form2::buildMenu()
     menuSR->setObjectName(QStringLiteral("menuSR"));
     menuSH = menuf->addAction(QStringLiteral("設定保存(&A)"));
     menuSH->setObjectName(QStringLiteral("menuSH"));
+    QMenu *menutools = menuBar()->addMenu(tr("&Tools"));
+    menutools->setObjectName(QStringLiteral("menutools"));
+    menuPreferences = menutools->addAction(tr("Preferences..."));
+    menuPreferences->setObjectName(QStringLiteral("menuPreferences"));
 }
 
 void Form2::buildControls()

@@ -8,6 +8,7 @@
 #include "platform/Settings.h"
 #include "shell/CommandGuard.h"
 #include "shell/Form2Fields.h"
+#include "shell/PreferencesWindow.h"
 #include "shell/SettingsFileDialog.h"
 
 #include <QMainWindow>
@@ -40,6 +41,8 @@ struct Form2Options {
     std::function<PasswordProtection()> passwordProtection;
     // Ends the program once the window has closed.
     std::function<void()> endProgram;
+    // What the preferences window 「環境設定...」 reads and writes.
+    std::function<PreferencesOptions()> preferences;
 
     // The program's own: the settings file, message boxes, quit (services unset).
     static Form2Options standard();
@@ -94,7 +97,7 @@ private:
            *Label10 = nullptr, *Label11 = nullptr, *Label12 = nullptr, *Label13 = nullptr;
     QPushButton *Command1 = nullptr, *Command2 = nullptr, *Command3 = nullptr,
                 *Command5 = nullptr, *Command6 = nullptr;
-    QAction *menuSR = nullptr, *menuSH = nullptr;
+    QAction *menuSR = nullptr, *menuSH = nullptr, *menuPreferences = nullptr;
 };
 
 } // namespace vellumar

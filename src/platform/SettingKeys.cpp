@@ -1,0 +1,330 @@
+#include "platform/SettingKeys.h"
+
+#include "platform/CodePage.h"
+#include "platform/Errors.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QUrl>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vellumar {
+namespace {
+
+QString translated(const char *text) { return QCoreApplication::translate("SettingKeys", text); }
+
+using K = SettingKind;
+using T = SettingTab;
+
+// The sections of the tabs.
+#define SECTION(text) QT_TRANSLATE_NOOP("SettingKeys", text)
+const char *const files = SECTION("Files and text");
+const char *const messages = SECTION("Messages and network");
+const char *const blogSearch = SECTION("Blog search and feed check");
+const char *const amazon = SECTION("Amazon");
+const char *const rakuten = SECTION("楽天");
+const char *const youTube = SECTION("YouTube");
+const char *const blogs = SECTION("Blog services");
+const char *const browser = SECTION("Browser");
+const char *const pauses = SECTION("Pauses");
+const char *const autoPost = SECTION("Auto-posting");
+#undef SECTION
+#define N(text) QT_TRANSLATE_NOOP("SettingKeys", text)
+
+const QList<SettingKey> table = {
+    // 全般
+    {"paths/working_folder", T::General, files, K::Folder, N("Working folder"),
+     N("The folder of the working files: the fetched blocks, the response dumps, wp.csv and the auto-posting "
+       "journal. It is made readable by you only."),
+     "", N("the per-user data folder")},
+    {"text/codepage", T::General, files, K::CodePage, N("Code page"),
+     N("The code page of the working files, such as UTF-8 or CP932 (CP932 makes them byte-compatible with the "
+       "Windows tool). Empty: the locale's character set."),
+     "", N("the locale's character set")},
+    {"ui/language", T::General, messages, K::Choice, N("Language"),
+     N("The language of the program's own messages: ja (Japanese) or en (English)."), "ja", nullptr, 0, 0,
+     "ja|en"},
+    {"network/timeout_s", T::General, messages, K::Number, N("Time-out (seconds)"),
+     N("How long one HTTP request may take, in seconds."), "60", nullptr, 1, 3600},
+    {"network/allow_plain_http_login", T::General, messages, K::Switch, N("Logins over plain http"),
+     N("true: a login or password may be sent over plain http to a host other than this computer. Keep it "
+       "false unless the blog offers no https."),
+     "false"},
+
+    // 取得元
+    {"services/blog_search_template", T::Sources, blogSearch, K::Template, N("Blog search feed"),
+     N("A feed address with {keyword} in it, such as https://b.hatena.ne.jp/q/{keyword}?mode=rss&sort=recent. "
+       "When set, the blog-search block reads this feed. Such feeds are unofficial."),
+     ""},
+    {"services/yahoo_blog_search", T::Sources, blogSearch, K::Address, N("Yahoo blog search"),
+     N("The address of the Yahoo blog search, used when no blog search feed is set."),
+     "http://blog-search.yahoo.co.jp/rss"},
+    {"services/feed_check_url", T::Sources, blogSearch, K::Address, N("Feed check: RSS"),
+     N("The RSS address of the feed check. Empty: no feed check; the blocks always join the article."), ""},
+    {"services/feed_ping_url", T::Sources, blogSearch, K::Address, N("Feed check: RDF"),
+     N("The RDF address requested before the feed check."), ""},
+
+    {"sources/amazon", T::Sources, amazon, K::Choice, N("Way"),
+     N("creators: the Amazon Creators API; ecs: the old product advertising request. Empty: creators when a "
+       "credential id is set, else ecs."),
+     "", N("creators with a credential id, else ecs"), 0, 0, "creators|ecs"},
+    {"ids/amazon_associate_tag", T::Sources, amazon, K::Text, N("Associate tag"),
+     N("Your Amazon associate tag, used when the editor's アソシエイト box is empty and always by auto-posting. "
+       "Empty: the program's built-in tag, which earns you nothing."),
+     "4821kqt-22"},
+    {"ids/amazon_credential_id", T::Sources, amazon, K::Text, N("Credential id"),
+     N("The credential id of the Creators API (Associates Central, Tools, Creators API)."), ""},
+    {"ids/amazon_credential_secret", T::Sources, amazon, K::Secret, N("Credential secret"),
+     N("The credential secret of the Creators API. Kept in the desktop keyring, not in the settings file."), ""},
+    {"ids/amazon_credential_version", T::Sources, amazon, K::Choice, N("Credential version"),
+     N("The version of the credential; it chooses the token service."), "2.3", nullptr, 0, 0,
+     "2.1|2.2|2.3|3.1|3.2|3.3"},
+    {"services/amazon_token_endpoint", T::Sources, amazon, K::Address, N("Token service"),
+     N("The address that gives the Creators API its tokens. Empty: the one of the credential version."), "",
+     N("the credential version's")},
+    {"services/amazon_creators_endpoint", T::Sources, amazon, K::Address, N("Creators API"),
+     N("The address of the Creators API."), "https://creatorsapi.amazon"},
+    {"services/amazon_marketplace", T::Sources, amazon, K::Domain, N("Marketplace"),
+     N("The Amazon store the products come from."), "www.amazon.co.jp"},
+    {"ids/amazon_subscription_id", T::Sources, amazon, K::Text, N("Subscription id (old way)"),
+     N("The subscription id of the old product advertising request (ecs)."), "1KQ7M4RZ8WX2BN6TJ3HD"},
+    {"services/amazon_endpoint", T::Sources, amazon, K::Address, N("Item search (old way)"),
+     N("The address of the old product advertising request (ecs)."), "http://ecs.amazonaws.jp/onca/xml"},
+
+    {"sources/rakuten", T::Sources, rakuten, K::Choice, N("Way"),
+     N("ichiba: the current Ichiba item search; rws: the old Web Service request. Empty: ichiba when an access "
+       "key is set, else rws."),
+     "", N("ichiba with an access key, else rws"), 0, 0, "ichiba|rws"},
+    {"ids/rakuten_affiliate_id", T::Sources, rakuten, K::Text, N("Affiliate id"),
+     N("Your 楽天 affiliate id, used when the editor's 楽天アフィリエイト box is empty and always by "
+       "auto-posting. Empty: the program's built-in id, which earns you nothing."),
+     "5b17c09a.4e2d86f3.5b17c09c.9f03a7d2"},
+    {"ids/rakuten_application_id", T::Sources, rakuten, K::Text, N("Application id"),
+     N("The application id of your app on 楽天's new platform."), ""},
+    {"ids/rakuten_access_key", T::Sources, rakuten, K::Secret, N("Access key"),
+     N("The access key of your app on 楽天's new platform. Kept in the desktop keyring, not in the settings "
+       "file."),
+     ""},
+    {"ids/rakuten_app_url", T::Sources, rakuten, K::Address, N("App address"),
+     N("The address registered with your app; 楽天 refuses calls without it."), ""},
+    {"services/rakuten_ichiba_endpoint", T::Sources, rakuten, K::Address, N("Ichiba item search"),
+     N("The address of the Ichiba item search; its version is part of it."),
+     "https://openapi.rakuten.co.jp/ichibams/api/IchibaItem/Search/20220601"},
+    {"ids/rakuten_developer_id", T::Sources, rakuten, K::Text, N("Developer id (old way)"),
+     N("The developer id of the old Web Service request (rws)."), "7e2c90d4a1f6b38e5d0c47a9b2e61f08"},
+    {"services/rakuten_endpoint", T::Sources, rakuten, K::Address, N("Item search (old way)"),
+     N("The address of the old Web Service request (rws)."), "http://api.rakuten.co.jp/rws/1.11/rest"},
+
+    {"sources/youtube", T::Sources, youTube, K::Choice, N("Way"),
+     N("data-api: the YouTube Data API with your key; page: the old page lookup in a browser. Empty: data-api "
+       "when a key is set, else page."),
+     "", N("data-api with a key, else page"), 0, 0, "data-api|page"},
+    {"ids/youtube_api_key", T::Sources, youTube, K::Secret, N("API key"),
+     N("Your YouTube Data API key. Kept in the desktop keyring, not in the settings file."), ""},
+    {"services/youtube_oembed", T::Sources, youTube, K::Address, N("oEmbed"),
+     N("The oEmbed address that turns a typed video address into its embed code."),
+     "https://www.youtube.com/oembed"},
+    {"services/youtube_home", T::Sources, youTube, K::Address, N("Home page (old way)"),
+     N("The YouTube page of the old lookup in a browser."), "http://jp.youtube.com/"},
+
+    // 投稿先
+    {"services/fc2_domain", T::Publishing, blogs, K::Domain, N("FC2 domain"),
+     N("An endpoint address holding this domain goes to FC2."), "blog.fc2.com"},
+    {"services/dti_domain", T::Publishing, blogs, K::Domain, N("DTI blog domain"),
+     N("An endpoint address holding this domain goes to DTI blog."), "dtiblog.com"},
+    {"services/seesaa_account", T::Publishing, blogs, K::Address, N("Seesaa account"),
+     N("The address of the Seesaa account service."), "https://ssl.seesaa.jp"},
+    {"services/seesaa_blog", T::Publishing, blogs, K::Address, N("Seesaa blog"),
+     N("The address of the Seesaa blog service."), "http://blog.seesaa.jp"},
+    {"browser/chromium", T::Publishing, browser, K::Program, N("Chromium"),
+     N("The Chromium program the browser publishers drive. Empty: Debian's Chromium."), "",
+     N("/usr/lib/chromium/chromium, else chromium on PATH")},
+    {"browser/headless", T::Publishing, browser, K::Choice, N("Headless"),
+     N("auto: the publishers' browsers are visible when there is a display; always: every browser runs "
+       "hidden."),
+     "auto", nullptr, 0, 0, "auto|always"},
+    {"browser/host_resolver_rules", T::Publishing, browser, K::Text, N("Host rules"),
+     N("When set, passed to Chromium as --host-resolver-rules (commas included)."), ""},
+    {"pauses/end_ms", T::Publishing, pauses, K::Number, N("End pause (ms)"),
+     N("The pause at the end of every browser publish and YouTube page lookup, in milliseconds."), "10000",
+     nullptr, 0, 600000},
+    {"pauses/seesaa_submit_ms", T::Publishing, pauses, K::Number, N("Seesaa submit pause (ms)"),
+     N("The pause after the Seesaa article is submitted, in milliseconds."), "40000", nullptr, 0, 600000},
+
+    // 自動投稿
+    {"autopost/amazon", T::AutoPost, autoPost, K::Switch, N("Amazon block"),
+     N("Auto-posting adds the Amazon block to each row's article (with the associate tag of the 取得元 tab)."),
+     "false"},
+    {"autopost/rakuten", T::AutoPost, autoPost, K::Switch, N("楽天 block"),
+     N("Auto-posting adds the 楽天 block to each row's article (with the affiliate id of the 取得元 tab)."),
+     "false"},
+    {"autopost/interval_s", T::AutoPost, autoPost, K::Number, N("Interval (seconds)"),
+     N("Seconds to wait between two rows of an auto-posting run."), "0", nullptr, 0, 86400},
+};
+#undef N
+
+QString fieldName(const SettingKey &key)
+{
+    return QCoreApplication::translate("SettingKeys", "\"%1\" (%2)").arg(key.translatedCaption(), QLatin1String(key.key));
+}
+
+QString addressProblem(const QString &value)
+{
+    const QUrl url(value, QUrl::StrictMode);
+    if (value.trimmed() != value || !url.isValid() || url.host().isEmpty()
+        || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")))
+        return QCoreApplication::translate("SettingKeys", "an address beginning with http:// or https:// and a host, such as https://example.com/");
+    return {};
+}
+
+// Whether the folder can be the owner's only: an existing one must be a folder of this
+// user (not a link to one), a missing one must be creatable in the nearest folder above.
+QString folderProblem(const QString &value)
+{
+    if (!QDir::isAbsolutePath(value))
+        return QCoreApplication::translate("SettingKeys", "a folder given from the root, such as /home/you/vellumar");
+    const QByteArray native = QFile::encodeName(QDir::cleanPath(value));
+    struct stat info {};
+    if (::lstat(native.constData(), &info) == 0) {
+        if (S_ISLNK(info.st_mode))
+            return QCoreApplication::translate("SettingKeys", "a folder itself, not a symbolic link to one");
+        if (!S_ISDIR(info.st_mode))
+            return QCoreApplication::translate("SettingKeys", "a folder; this is a file");
+        if (info.st_uid != ::geteuid())
+            return QCoreApplication::translate("SettingKeys", "a folder of your own (this one belongs to another user, so it cannot be made yours only)");
+        return {};
+    }
+    QString above = QFileInfo(QDir::cleanPath(value)).absolutePath();
+    while (!QFileInfo::exists(above) && above != QLatin1String("/"))
+        above = QFileInfo(above).absolutePath();
+    if (!QFileInfo(above).isDir() || ::access(QFile::encodeName(above).constData(), W_OK | X_OK) != 0)
+        return QCoreApplication::translate("SettingKeys", "a folder that can be created (you may not write to \"%1\")").arg(above);
+    return {};
+}
+
+QString programProblem(const QString &value)
+{
+    if (value.contains(QLatin1Char('/'))) {
+        const QFileInfo file(value);
+        if (!QDir::isAbsolutePath(value) || !file.isFile() || !file.isExecutable())
+            return QCoreApplication::translate("SettingKeys", "a program file that exists and may be run, given from the root, or a program name on PATH");
+        return {};
+    }
+    if (QStandardPaths::findExecutable(value).isEmpty())
+        return QCoreApplication::translate("SettingKeys", "a program name found on PATH, or a program file given from the root (\"%1\" is not on PATH)").arg(value);
+    return {};
+}
+
+QString kindProblem(const SettingKey &key, const QString &value)
+{
+    switch (key.kind) {
+    case K::Text:
+    case K::Secret:
+        if (value.contains(QLatin1Char('\n')) || value.contains(QLatin1Char('\r')))
+            return QCoreApplication::translate("SettingKeys", "one line of text");
+        return {};
+    case K::Number: {
+        bool ok = false;
+        const int n = value.toInt(&ok);
+        if (!ok || n < key.minimum || n > key.maximum)
+            return QCoreApplication::translate("SettingKeys", "a whole number from %1 to %2").arg(key.minimum).arg(key.maximum);
+        return {};
+    }
+    case K::Switch:
+        if (value != QLatin1String("true") && value != QLatin1String("false"))
+            return QCoreApplication::translate("SettingKeys", "true or false");
+        return {};
+    case K::Choice:
+        if (!key.choiceList().contains(value))
+            return QCoreApplication::translate("SettingKeys", "one of: %1").arg(key.choiceList().join(QStringLiteral(", ")));
+        return {};
+    case K::Address:
+        return addressProblem(value);
+    case K::Template:
+        if (!value.contains(QLatin1String("{keyword}")))
+            return QCoreApplication::translate("SettingKeys", "an address holding {keyword} where the keyword goes");
+        return addressProblem(QString(value).replace(QLatin1String("{keyword}"), QLatin1String("keyword")));
+    case K::Domain:
+        if (value.contains(QLatin1Char(' ')) || value.contains(QLatin1Char('/')) || value.contains(QLatin1Char('\t')))
+            return QCoreApplication::translate("SettingKeys", "a domain such as example.com, without blanks, scheme or path");
+        return {};
+    case K::CodePage:
+        try {
+            const CodePage page(value);
+            Q_UNUSED(page);
+        } catch (const Error &) {
+            return QCoreApplication::translate("SettingKeys", "a code page this system knows, such as UTF-8, CP932 or EUC-JP (\"%1\" is not known)").arg(value);
+        }
+        return {};
+    case K::Folder:
+        return folderProblem(value);
+    case K::Program:
+        return programProblem(value);
+    }
+    return {};
+}
+
+} // namespace
+
+QString SettingKey::translatedCaption() const { return translated(caption); }
+QString SettingKey::translatedTooltip() const { return translated(tooltip); }
+QString SettingKey::translatedSection() const { return translated(section); }
+
+QString SettingKey::placeholder() const
+{
+    return defaultNote ? translated(defaultNote) : QString::fromUtf8(defaultValue);
+}
+
+QStringList SettingKey::choiceList() const
+{
+    return QString::fromLatin1(choices).split(QLatin1Char('|'), Qt::SkipEmptyParts);
+}
+
+const QList<SettingKey> &SettingKeys() { return table; }
+
+const SettingKey *FindSettingKey(const QString &key)
+{
+    for (const SettingKey &k : table) {
+        if (key == QLatin1String(k.key))
+            return &k;
+    }
+    return nullptr;
+}
+
+QStringList SecretSettingKeys()
+{
+    QStringList keys;
+    for (const SettingKey &k : table) {
+        if (k.isSecret())
+            keys << QLatin1String(k.key);
+    }
+    return keys;
+}
+
+QString SettingTabCaption(SettingTab tab)
+{
+    switch (tab) {
+    case T::General: return QCoreApplication::translate("SettingKeys", "General");
+    case T::Sources: return QCoreApplication::translate("SettingKeys", "Sources");
+    case T::Publishing: return QCoreApplication::translate("SettingKeys", "Publishing");
+    case T::AutoPost: return QCoreApplication::translate("SettingKeys", "Auto-posting");
+    }
+    return {};
+}
+
+QString CheckSettingValue(const SettingKey &key, const QString &value)
+{
+    if (value.isEmpty())
+        return {};
+    const QString takes = kindProblem(key, value);
+    if (takes.isEmpty())
+        return {};
+    return QCoreApplication::translate("SettingKeys", "The field %1 cannot take \"%2\": it takes %3.")
+        .arg(fieldName(key), key.isSecret() ? QCoreApplication::translate("SettingKeys", "(hidden)") : value, takes);
+}
+
+} // namespace vellumar

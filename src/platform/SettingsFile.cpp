@@ -1,0 +1,89 @@
+#include "platform/SettingsFile.h"
+
+#include "platform/Errors.h"
+#include "platform/PrivateFiles.h"
+#include "platform/SettingKeys.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStringList>
+
+namespace vellumar {
+namespace {
+
+// The text after "key=" in the file's group section, as written: QSettings reads an
+// unquoted value with commas as a list and drops the blanks around them.
+QString writtenText(const QString &iniPath, const QString &key)
+{
+    const qsizetype slash = key.indexOf(QLatin1Char('/'));
+    const QString group = slash < 0 ? QStringLiteral("General") : key.left(slash);
+    const QString name = slash < 0 ? key : key.mid(slash + 1);
+    QFile file(iniPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QString current;
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+            current = line.mid(1, line.size() - 2);
+            continue;
+        }
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (current == group && equals > 0 && line.left(equals).trimmed() == name)
+            return line.mid(equals + 1).trimmed();
+    }
+    return {};
+}
+
+} // namespace
+
+QHash<QString, QString> ReadSettingValues(const QString &iniPath)
+{
+    QHash<QString, QString> values;
+    if (!QFileInfo::exists(iniPath))
+        return values;
+    const QSettings ini(iniPath, QSettings::IniFormat);
+    for (const QString &key : ini.allKeys()) {
+        const QVariant value = ini.value(key);
+        values.insert(key, value.userType() == QMetaType::QStringList ? writtenText(iniPath, key) : value.toString());
+    }
+    return values;
+}
+
+void WriteSettingValues(const QString &iniPath, const QHash<QString, QString> &changes)
+{
+    MakePrivateFolders(QFileInfo(iniPath).absolutePath());
+    // A file that is to hold a secret is its owner's only before the secret is written
+    // (QSettings writes through a new file that takes the old one's rights).
+    bool secret = false;
+    for (const QString &key : SecretSettingKeys())
+        secret = secret || !changes.value(key).isEmpty();
+    if (secret) {
+        QFile file(iniPath);
+        if (file.open(QIODevice::Append))
+            file.close();
+        QFile::setPermissions(iniPath, QFile::ReadOwner | QFile::WriteOwner);
+    }
+    {
+        QSettings ini(iniPath, QSettings::IniFormat);
+        for (auto change = changes.cbegin(); change != changes.cend(); ++change) {
+            if (change.value().isEmpty())
+                ini.remove(change.key());
+            else
+                ini.setValue(change.key(), change.value());
+        }
+        for (const QString &key : SecretSettingKeys())
+            secret = secret || !ini.value(key).toString().isEmpty();
+        ini.sync();
+        if (ini.status() != QSettings::NoError)
+            throw FileError(QCoreApplication::translate("SettingsFile", "The settings file \"%1\" could not be written. "
+                                                                        "Check that you may write to its folder.")
+                                .arg(iniPath));
+    }
+    if (secret)
+        QFile::setPermissions(iniPath, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+} // namespace vellumar
