@@ -126,6 +126,11 @@ void writeKeyringNote(const QString &path, const QString &where)
 {
     if (QFileInfo::exists(path))
         return;
+    try {
+        MakePrivateFolders(QFileInfo(path).absolutePath());
+    } catch (const FileError &) {
+        return;
+    }
     QFile note(path);
     if (note.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFile::ReadOwner | QFile::WriteOwner))
         note.write(QCoreApplication::translate("PasswordProtection", "The key that seals the saved passwords is in %1.\n")
@@ -247,7 +252,7 @@ std::optional<QByteArray> PasswordProtection::findKey(bool create) const
             if (!create)
                 return std::nullopt;
             const Key made{randomKey()};
-            if (moveToKeyring(made.bytes))
+            if (moveToKeyring(made.bytes).isEmpty())
                 return made.bytes;
         }
     }
@@ -266,18 +271,21 @@ std::optional<QByteArray> PasswordProtection::findKey(bool create) const
     return readKey(m_keyFilePath);
 }
 
-bool PasswordProtection::moveToKeyring(const QByteArray &key) const
+QString PasswordProtection::moveToKeyring(const QByteArray &key) const
 {
-    if (!m_keyring->write(keyringEntryName(), key).ok)
-        return false;
+    const SecretStore::Done written = m_keyring->write(keyringEntryName(), key);
+    if (!written.ok)
+        return written.problem;
     // The file goes only once the keyring gives the same key back.
     const SecretStore::Lookup back = m_keyring->read(keyringEntryName());
     if (back.outcome != SecretStore::Outcome::Found || back.value != key)
-        return false;
+        return back.problem.isEmpty()
+            ? QCoreApplication::translate("PasswordProtection", "the keyring did not give the key back as written")
+            : back.problem;
     writeKeyringNote(keyringNotePath(), keyringEntry(m_keyring.get()));
     if (QFileInfo::exists(m_keyFilePath))
         QFile::remove(m_keyFilePath);
-    return true;
+    return {};
 }
 
 QString PasswordProtection::settleKey() const
@@ -285,15 +293,18 @@ QString PasswordProtection::settleKey() const
     if (!m_keyring || !QFileInfo::exists(m_keyFilePath))
         return {};
     initSodium();
+    const SecretStore::Lookup found = m_keyring->read(keyringEntryName());
+    if (found.outcome == SecretStore::Outcome::Unreachable)
+        return found.problem;
+    if (found.outcome == SecretStore::Outcome::Found) {
+        findKey(false); // the same key in both, or two different keys
+        return {};
+    }
     std::optional<QByteArray> inFile = readKey(m_keyFilePath);
     if (!inFile)
         return {};
     const Key fileKey{std::move(*inFile)};
-    const SecretStore::Lookup found = m_keyring->read(keyringEntryName());
-    if (found.outcome == SecretStore::Outcome::Unreachable)
-        return found.problem;
-    findKey(false); // moves the file's key, or finds the two keys different
-    return {};
+    return moveToKeyring(fileKey.bytes);
 }
 
 void PasswordProtection::keepCopyInFile() const

@@ -38,8 +38,8 @@ public:
 
     // What a start does: moves a key that lies in the key file only into the keyring.
     // Nothing happens without a key file or without a keyring. Returns why the keyring did
-    // not answer (empty when it did, or when it was not needed). Throws FileError when
-    // both hold a key and the two differ.
+    // not answer or take the key (empty when it did, or was not needed). Throws FileError
+    // when both hold a key and the two differ.
     QString settleKey() const;
     // Puts a copy of the keyring's key into the key file, for runs that have no keyring
     // (cron): a key in both that is the same is no conflict. Throws FileError.
@@ -58,8 +58,9 @@ public:
 private:
     // The key; create: a new one when there is none. Nothing when there is none.
     std::optional<QByteArray> findKey(bool create) const;
-    // The key file's key moved into the keyring; false when the keyring did not take it.
-    bool moveToKeyring(const QByteArray &key) const;
+    // Puts key into the keyring and, once it reads back the same, removes the key file.
+    // Empty when done, else why the keyring did not take it (the file then stays).
+    QString moveToKeyring(const QByteArray &key) const;
 
     QString m_keyFilePath;
     std::shared_ptr<SecretStore> m_keyring;
