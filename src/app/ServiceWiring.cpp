@@ -1,5 +1,6 @@
 #include "app/ServiceWiring.h"
 
+#include "compose/BuiltInIds.h"
 #include "model/EditorFields.h"
 #include "platform/Environment.h"
 #include "publishers/DtiBlogPublisher.h"
@@ -55,11 +56,17 @@ ComposerServices makeComposerServices(const Environment &env, EditorFields &fiel
         *wordPressNotice = PublishWordPressRest(request, env, postId.get());
     };
     services.lastPostId = [postId] { return *postId; };
-    services.notify = [notify = std::move(notify), wordPressNotice](const QString &message) {
-        const QString notice = std::exchange(*wordPressNotice, QString());
-        if (!notify)
-            return;
-        notify(notice.isEmpty() ? message : message + QStringLiteral("\n") + notice);
+    // Product links with the program's own affiliate ids are told of under the first
+    // completion message of the process.
+    const QString builtInIds = BuiltInIdNotice(
+        fields.isTicked(CheckBox::Check1), fields.text(Field::Amazonid), fields.isTicked(CheckBox::Check3),
+        fields.text(Field::Rakutenid), env.settings);
+    services.notify = [notify = std::move(notify), wordPressNotice, builtInIds](const QString &message) {
+        QStringList lines{message};
+        lines << std::exchange(*wordPressNotice, QString()) << TakeNoticeOnce(builtInIds);
+        lines.removeAll(QString());
+        if (notify)
+            notify(lines.join(QLatin1Char('\n')));
     };
     return services;
 }

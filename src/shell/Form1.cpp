@@ -1,6 +1,7 @@
 #include "shell/Form1.h"
 
 #include "compose/AutoPoster.h"
+#include "compose/BuiltInIds.h"
 #include "platform/Environment.h"
 #include "platform/Errors.h"
 #include "platform/RunControl.h"
@@ -122,6 +123,10 @@ void Form1::command3Click()
             RunAutoPost(options, env, services, window->listener(),
                         m_editorOptions.passwordProtection ? m_editorOptions.passwordProtection() : PasswordProtection());
         summary = summaryText(result);
+        const QString builtInIds = TakeNoticeOnce(
+            BuiltInIdNotice(env.settings.autopostAmazon, QString(), env.settings.autopostRakuten, QString(), env.settings));
+        if (!builtInIds.isEmpty())
+            summary += QLatin1Char('\n') + builtInIds;
         if (result.failed > 0 || result.stopped)
             icon = QMessageBox::Warning;
     } catch (const Error &e) {

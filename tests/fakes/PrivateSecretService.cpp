@@ -41,7 +41,7 @@ PrivateSecretService::PrivateSecretService(const QString &display) : m_display(d
     m_bus.setChildProcessModifier([] { ::setsid(); });
     m_bus.start(QStringLiteral("/bin/sh"),
                 {QStringLiteral("-c"), QStringLiteral("\"$0\" --session --nofork --nopidfile --print-address=1 & "
-                                                      "read -r _; kill -TERM -- -$$"),
+                                                      "read -r _; kill -TERM 0"),
                  busDaemon});
     if (!m_bus.waitForStarted(10000)) {
         m_problem = QStringLiteral("dbus-daemon did not start");
