@@ -21,151 +21,147 @@ using K = SettingKind;
 using T = SettingTab;
 
 // The sections of the tabs.
-#define SECTION(text) QT_TRANSLATE_NOOP("SettingKeys", text)
-const char *const files = SECTION("Files and text");
-const char *const messages = SECTION("Messages and network");
-const char *const blogSearch = SECTION("Blog search and feed check");
-const char *const amazon = SECTION("Amazon");
-const char *const rakuten = SECTION("楽天");
-const char *const youTube = SECTION("YouTube");
-const char *const blogs = SECTION("Blog services");
-const char *const browser = SECTION("Browser");
-const char *const pauses = SECTION("Pauses");
-const char *const autoPost = SECTION("Auto-posting");
-#undef SECTION
-#define N(text) QT_TRANSLATE_NOOP("SettingKeys", text)
+const char *const files = QT_TRANSLATE_NOOP("SettingKeys", "Files and text");
+const char *const messages = QT_TRANSLATE_NOOP("SettingKeys", "Messages and network");
+const char *const blogSearch = QT_TRANSLATE_NOOP("SettingKeys", "Blog search and feed check");
+const char *const amazon = QT_TRANSLATE_NOOP("SettingKeys", "Amazon");
+const char *const rakuten = QT_TRANSLATE_NOOP("SettingKeys", "楽天");
+const char *const youTube = QT_TRANSLATE_NOOP("SettingKeys", "YouTube");
+const char *const blogs = QT_TRANSLATE_NOOP("SettingKeys", "Blog services");
+const char *const browser = QT_TRANSLATE_NOOP("SettingKeys", "Browser");
+const char *const pauses = QT_TRANSLATE_NOOP("SettingKeys", "Pauses");
+const char *const autoPost = QT_TRANSLATE_NOOP("SettingKeys", "Auto-posting");
 
 const QList<SettingKey> table = {
     // 全般
-    {"paths/working_folder", T::General, files, K::Folder, N("Working folder"),
-     N("The folder of the working files: the fetched blocks, the response dumps, wp.csv and the auto-posting "
+    {"paths/working_folder", T::General, files, K::Folder, QT_TRANSLATE_NOOP("SettingKeys", "Working folder"),
+     QT_TRANSLATE_NOOP("SettingKeys", "The folder of the working files: the fetched blocks, the response dumps, wp.csv and the auto-posting "
        "journal. It is made readable by you only."),
-     "", N("the per-user data folder")},
-    {"text/codepage", T::General, files, K::CodePage, N("Code page"),
-     N("The code page of the working files, such as UTF-8 or CP932 (CP932 makes them byte-compatible with the "
+     "", QT_TRANSLATE_NOOP("SettingKeys", "the per-user data folder")},
+    {"text/codepage", T::General, files, K::CodePage, QT_TRANSLATE_NOOP("SettingKeys", "Code page"),
+     QT_TRANSLATE_NOOP("SettingKeys", "The code page of the working files, such as UTF-8 or CP932 (CP932 makes them byte-compatible with the "
        "Windows tool). Empty: the locale's character set."),
-     "", N("the locale's character set")},
-    {"ui/language", T::General, messages, K::Choice, N("Language"),
-     N("The language of the program's own messages: ja (Japanese) or en (English)."), "ja", nullptr, 0, 0,
+     "", QT_TRANSLATE_NOOP("SettingKeys", "the locale's character set")},
+    {"ui/language", T::General, messages, K::Choice, QT_TRANSLATE_NOOP("SettingKeys", "Language"),
+     QT_TRANSLATE_NOOP("SettingKeys", "The language of the program's own messages: ja (Japanese) or en (English)."), "ja", nullptr, 0, 0,
      "ja|en"},
-    {"network/timeout_s", T::General, messages, K::Number, N("Time-out (seconds)"),
-     N("How long one HTTP request may take, in seconds."), "60", nullptr, 1, 3600},
-    {"network/allow_plain_http_login", T::General, messages, K::Switch, N("Logins over plain http"),
-     N("true: a login or password may be sent over plain http to a host other than this computer. Keep it "
+    {"network/timeout_s", T::General, messages, K::Number, QT_TRANSLATE_NOOP("SettingKeys", "Time-out (seconds)"),
+     QT_TRANSLATE_NOOP("SettingKeys", "How long one HTTP request may take, in seconds."), "60", nullptr, 1, 3600},
+    {"network/allow_plain_http_login", T::General, messages, K::Switch, QT_TRANSLATE_NOOP("SettingKeys", "Logins over plain http"),
+     QT_TRANSLATE_NOOP("SettingKeys", "true: a login or password may be sent over plain http to a host other than this computer. Keep it "
        "false unless the blog offers no https."),
      "false"},
 
     // 取得元
-    {"services/blog_search_template", T::Sources, blogSearch, K::Template, N("Blog search feed"),
-     N("A feed address with {keyword} in it, such as https://b.hatena.ne.jp/q/{keyword}?mode=rss&sort=recent. "
+    {"services/blog_search_template", T::Sources, blogSearch, K::Template, QT_TRANSLATE_NOOP("SettingKeys", "Blog search feed"),
+     QT_TRANSLATE_NOOP("SettingKeys", "A feed address with {keyword} in it, such as https://b.hatena.ne.jp/q/{keyword}?mode=rss&sort=recent. "
        "When set, the blog-search block reads this feed. Such feeds are unofficial."),
      ""},
-    {"services/yahoo_blog_search", T::Sources, blogSearch, K::Address, N("Yahoo blog search"),
-     N("The address of the Yahoo blog search, used when no blog search feed is set."),
+    {"services/yahoo_blog_search", T::Sources, blogSearch, K::Address, QT_TRANSLATE_NOOP("SettingKeys", "Yahoo blog search"),
+     QT_TRANSLATE_NOOP("SettingKeys", "The address of the Yahoo blog search, used when no blog search feed is set."),
      "http://blog-search.yahoo.co.jp/rss"},
-    {"services/feed_check_url", T::Sources, blogSearch, K::Address, N("Feed check: RSS"),
-     N("The RSS address of the feed check. Empty: no feed check; the blocks always join the article."), ""},
-    {"services/feed_ping_url", T::Sources, blogSearch, K::Address, N("Feed check: RDF"),
-     N("The RDF address requested before the feed check."), ""},
+    {"services/feed_check_url", T::Sources, blogSearch, K::Address, QT_TRANSLATE_NOOP("SettingKeys", "Feed check: RSS"),
+     QT_TRANSLATE_NOOP("SettingKeys", "The RSS address of the feed check. Empty: no feed check; the blocks always join the article."), ""},
+    {"services/feed_ping_url", T::Sources, blogSearch, K::Address, QT_TRANSLATE_NOOP("SettingKeys", "Feed check: RDF"),
+     QT_TRANSLATE_NOOP("SettingKeys", "The RDF address requested before the feed check."), ""},
 
-    {"sources/amazon", T::Sources, amazon, K::Choice, N("Way"),
-     N("creators: the Amazon Creators API; ecs: the old product advertising request. Empty: creators when a "
+    {"sources/amazon", T::Sources, amazon, K::Choice, QT_TRANSLATE_NOOP("SettingKeys", "Way"),
+     QT_TRANSLATE_NOOP("SettingKeys", "creators: the Amazon Creators API; ecs: the old product advertising request. Empty: creators when a "
        "credential id is set, else ecs."),
-     "", N("creators with a credential id, else ecs"), 0, 0, "creators|ecs"},
-    {"ids/amazon_associate_tag", T::Sources, amazon, K::Text, N("Associate tag"),
-     N("Your Amazon associate tag, used when the editor's アソシエイト box is empty and always by auto-posting. "
+     "", QT_TRANSLATE_NOOP("SettingKeys", "creators with a credential id, else ecs"), 0, 0, "creators|ecs"},
+    {"ids/amazon_associate_tag", T::Sources, amazon, K::Text, QT_TRANSLATE_NOOP("SettingKeys", "Associate tag"),
+     QT_TRANSLATE_NOOP("SettingKeys", "Your Amazon associate tag, used when the editor's アソシエイト box is empty and always by auto-posting. "
        "Empty: the program's built-in tag, which earns you nothing."),
      "4821kqt-22"},
-    {"ids/amazon_credential_id", T::Sources, amazon, K::Text, N("Credential id"),
-     N("The credential id of the Creators API (Associates Central, Tools, Creators API)."), ""},
-    {"ids/amazon_credential_secret", T::Sources, amazon, K::Secret, N("Credential secret"),
-     N("The credential secret of the Creators API. Kept in the desktop keyring, not in the settings file."), ""},
-    {"ids/amazon_credential_version", T::Sources, amazon, K::Choice, N("Credential version"),
-     N("The version of the credential; it chooses the token service."), "2.3", nullptr, 0, 0,
+    {"ids/amazon_credential_id", T::Sources, amazon, K::Text, QT_TRANSLATE_NOOP("SettingKeys", "Credential id"),
+     QT_TRANSLATE_NOOP("SettingKeys", "The credential id of the Creators API (Associates Central, Tools, Creators API)."), ""},
+    {"ids/amazon_credential_secret", T::Sources, amazon, K::Secret, QT_TRANSLATE_NOOP("SettingKeys", "Credential secret"),
+     QT_TRANSLATE_NOOP("SettingKeys", "The credential secret of the Creators API. Kept in the desktop keyring, not in the settings file."), ""},
+    {"ids/amazon_credential_version", T::Sources, amazon, K::Choice, QT_TRANSLATE_NOOP("SettingKeys", "Credential version"),
+     QT_TRANSLATE_NOOP("SettingKeys", "The version of the credential; it chooses the token service."), "2.3", nullptr, 0, 0,
      "2.1|2.2|2.3|3.1|3.2|3.3"},
-    {"services/amazon_token_endpoint", T::Sources, amazon, K::Address, N("Token service"),
-     N("The address that gives the Creators API its tokens. Empty: the one of the credential version."), "",
-     N("the credential version's")},
-    {"services/amazon_creators_endpoint", T::Sources, amazon, K::Address, N("Creators API"),
-     N("The address of the Creators API."), "https://creatorsapi.amazon"},
-    {"services/amazon_marketplace", T::Sources, amazon, K::Domain, N("Marketplace"),
-     N("The Amazon store the products come from."), "www.amazon.co.jp"},
-    {"ids/amazon_subscription_id", T::Sources, amazon, K::Text, N("Subscription id (old way)"),
-     N("The subscription id of the old product advertising request (ecs)."), "1KQ7M4RZ8WX2BN6TJ3HD"},
-    {"services/amazon_endpoint", T::Sources, amazon, K::Address, N("Item search (old way)"),
-     N("The address of the old product advertising request (ecs)."), "http://ecs.amazonaws.jp/onca/xml"},
+    {"services/amazon_token_endpoint", T::Sources, amazon, K::Address, QT_TRANSLATE_NOOP("SettingKeys", "Token service"),
+     QT_TRANSLATE_NOOP("SettingKeys", "The address that gives the Creators API its tokens. Empty: the one of the credential version."), "",
+     QT_TRANSLATE_NOOP("SettingKeys", "the credential version's")},
+    {"services/amazon_creators_endpoint", T::Sources, amazon, K::Address, QT_TRANSLATE_NOOP("SettingKeys", "Creators API"),
+     QT_TRANSLATE_NOOP("SettingKeys", "The address of the Creators API."), "https://creatorsapi.amazon"},
+    {"services/amazon_marketplace", T::Sources, amazon, K::Domain, QT_TRANSLATE_NOOP("SettingKeys", "Marketplace"),
+     QT_TRANSLATE_NOOP("SettingKeys", "The Amazon store the products come from."), "www.amazon.co.jp"},
+    {"ids/amazon_subscription_id", T::Sources, amazon, K::Text, QT_TRANSLATE_NOOP("SettingKeys", "Subscription id (old way)"),
+     QT_TRANSLATE_NOOP("SettingKeys", "The subscription id of the old product advertising request (ecs)."), "1KQ7M4RZ8WX2BN6TJ3HD"},
+    {"services/amazon_endpoint", T::Sources, amazon, K::Address, QT_TRANSLATE_NOOP("SettingKeys", "Item search (old way)"),
+     QT_TRANSLATE_NOOP("SettingKeys", "The address of the old product advertising request (ecs)."), "http://ecs.amazonaws.jp/onca/xml"},
 
-    {"sources/rakuten", T::Sources, rakuten, K::Choice, N("Way"),
-     N("ichiba: the current Ichiba item search; rws: the old Web Service request. Empty: ichiba when an access "
+    {"sources/rakuten", T::Sources, rakuten, K::Choice, QT_TRANSLATE_NOOP("SettingKeys", "Way"),
+     QT_TRANSLATE_NOOP("SettingKeys", "ichiba: the current Ichiba item search; rws: the old Web Service request. Empty: ichiba when an access "
        "key is set, else rws."),
-     "", N("ichiba with an access key, else rws"), 0, 0, "ichiba|rws"},
-    {"ids/rakuten_affiliate_id", T::Sources, rakuten, K::Text, N("Affiliate id"),
-     N("Your 楽天 affiliate id, used when the editor's 楽天アフィリエイト box is empty and always by "
+     "", QT_TRANSLATE_NOOP("SettingKeys", "ichiba with an access key, else rws"), 0, 0, "ichiba|rws"},
+    {"ids/rakuten_affiliate_id", T::Sources, rakuten, K::Text, QT_TRANSLATE_NOOP("SettingKeys", "Affiliate id"),
+     QT_TRANSLATE_NOOP("SettingKeys", "Your 楽天 affiliate id, used when the editor's 楽天アフィリエイト box is empty and always by "
        "auto-posting. Empty: the program's built-in id, which earns you nothing."),
      "5b17c09a.4e2d86f3.5b17c09c.9f03a7d2"},
-    {"ids/rakuten_application_id", T::Sources, rakuten, K::Text, N("Application id"),
-     N("The application id of your app on 楽天's new platform."), ""},
-    {"ids/rakuten_access_key", T::Sources, rakuten, K::Secret, N("Access key"),
-     N("The access key of your app on 楽天's new platform. Kept in the desktop keyring, not in the settings "
+    {"ids/rakuten_application_id", T::Sources, rakuten, K::Text, QT_TRANSLATE_NOOP("SettingKeys", "Application id"),
+     QT_TRANSLATE_NOOP("SettingKeys", "The application id of your app on 楽天's new platform."), ""},
+    {"ids/rakuten_access_key", T::Sources, rakuten, K::Secret, QT_TRANSLATE_NOOP("SettingKeys", "Access key"),
+     QT_TRANSLATE_NOOP("SettingKeys", "The access key of your app on 楽天's new platform. Kept in the desktop keyring, not in the settings "
        "file."),
      ""},
-    {"ids/rakuten_app_url", T::Sources, rakuten, K::Address, N("App address"),
-     N("The address registered with your app; 楽天 refuses calls without it."), ""},
-    {"services/rakuten_ichiba_endpoint", T::Sources, rakuten, K::Address, N("Ichiba item search"),
-     N("The address of the Ichiba item search; its version is part of it."),
+    {"ids/rakuten_app_url", T::Sources, rakuten, K::Address, QT_TRANSLATE_NOOP("SettingKeys", "App address"),
+     QT_TRANSLATE_NOOP("SettingKeys", "The address registered with your app; 楽天 refuses calls without it."), ""},
+    {"services/rakuten_ichiba_endpoint", T::Sources, rakuten, K::Address, QT_TRANSLATE_NOOP("SettingKeys", "Ichiba item search"),
+     QT_TRANSLATE_NOOP("SettingKeys", "The address of the Ichiba item search; its version is part of it."),
      "https://openapi.rakuten.co.jp/ichibams/api/IchibaItem/Search/20220601"},
-    {"ids/rakuten_developer_id", T::Sources, rakuten, K::Text, N("Developer id (old way)"),
-     N("The developer id of the old Web Service request (rws)."), "7e2c90d4a1f6b38e5d0c47a9b2e61f08"},
-    {"services/rakuten_endpoint", T::Sources, rakuten, K::Address, N("Item search (old way)"),
-     N("The address of the old Web Service request (rws)."), "http://api.rakuten.co.jp/rws/1.11/rest"},
+    {"ids/rakuten_developer_id", T::Sources, rakuten, K::Text, QT_TRANSLATE_NOOP("SettingKeys", "Developer id (old way)"),
+     QT_TRANSLATE_NOOP("SettingKeys", "The developer id of the old Web Service request (rws)."), "7e2c90d4a1f6b38e5d0c47a9b2e61f08"},
+    {"services/rakuten_endpoint", T::Sources, rakuten, K::Address, QT_TRANSLATE_NOOP("SettingKeys", "Item search (old way)"),
+     QT_TRANSLATE_NOOP("SettingKeys", "The address of the old Web Service request (rws)."), "http://api.rakuten.co.jp/rws/1.11/rest"},
 
-    {"sources/youtube", T::Sources, youTube, K::Choice, N("Way"),
-     N("data-api: the YouTube Data API with your key; page: the old page lookup in a browser. Empty: data-api "
+    {"sources/youtube", T::Sources, youTube, K::Choice, QT_TRANSLATE_NOOP("SettingKeys", "Way"),
+     QT_TRANSLATE_NOOP("SettingKeys", "data-api: the YouTube Data API with your key; page: the old page lookup in a browser. Empty: data-api "
        "when a key is set, else page."),
-     "", N("data-api with a key, else page"), 0, 0, "data-api|page"},
-    {"ids/youtube_api_key", T::Sources, youTube, K::Secret, N("API key"),
-     N("Your YouTube Data API key. Kept in the desktop keyring, not in the settings file."), ""},
-    {"services/youtube_oembed", T::Sources, youTube, K::Address, N("oEmbed"),
-     N("The oEmbed address that turns a typed video address into its embed code."),
+     "", QT_TRANSLATE_NOOP("SettingKeys", "data-api with a key, else page"), 0, 0, "data-api|page"},
+    {"ids/youtube_api_key", T::Sources, youTube, K::Secret, QT_TRANSLATE_NOOP("SettingKeys", "API key"),
+     QT_TRANSLATE_NOOP("SettingKeys", "Your YouTube Data API key. Kept in the desktop keyring, not in the settings file."), ""},
+    {"services/youtube_oembed", T::Sources, youTube, K::Address, QT_TRANSLATE_NOOP("SettingKeys", "oEmbed"),
+     QT_TRANSLATE_NOOP("SettingKeys", "The oEmbed address that turns a typed video address into its embed code."),
      "https://www.youtube.com/oembed"},
-    {"services/youtube_home", T::Sources, youTube, K::Address, N("Home page (old way)"),
-     N("The YouTube page of the old lookup in a browser."), "http://jp.youtube.com/"},
+    {"services/youtube_home", T::Sources, youTube, K::Address, QT_TRANSLATE_NOOP("SettingKeys", "Home page (old way)"),
+     QT_TRANSLATE_NOOP("SettingKeys", "The YouTube page of the old lookup in a browser."), "http://jp.youtube.com/"},
 
     // 投稿先
-    {"services/fc2_domain", T::Publishing, blogs, K::Domain, N("FC2 domain"),
-     N("An endpoint address holding this domain goes to FC2."), "blog.fc2.com"},
-    {"services/dti_domain", T::Publishing, blogs, K::Domain, N("DTI blog domain"),
-     N("An endpoint address holding this domain goes to DTI blog."), "dtiblog.com"},
-    {"services/seesaa_account", T::Publishing, blogs, K::Address, N("Seesaa account"),
-     N("The address of the Seesaa account service."), "https://ssl.seesaa.jp"},
-    {"services/seesaa_blog", T::Publishing, blogs, K::Address, N("Seesaa blog"),
-     N("The address of the Seesaa blog service."), "http://blog.seesaa.jp"},
-    {"browser/chromium", T::Publishing, browser, K::Program, N("Chromium"),
-     N("The Chromium program the browser publishers drive. Empty: Debian's Chromium."), "",
-     N("/usr/lib/chromium/chromium, else chromium on PATH")},
-    {"browser/headless", T::Publishing, browser, K::Choice, N("Headless"),
-     N("auto: the publishers' browsers are visible when there is a display; always: every browser runs "
+    {"services/fc2_domain", T::Publishing, blogs, K::Domain, QT_TRANSLATE_NOOP("SettingKeys", "FC2 domain"),
+     QT_TRANSLATE_NOOP("SettingKeys", "An endpoint address holding this domain goes to FC2."), "blog.fc2.com"},
+    {"services/dti_domain", T::Publishing, blogs, K::Domain, QT_TRANSLATE_NOOP("SettingKeys", "DTI blog domain"),
+     QT_TRANSLATE_NOOP("SettingKeys", "An endpoint address holding this domain goes to DTI blog."), "dtiblog.com"},
+    {"services/seesaa_account", T::Publishing, blogs, K::Address, QT_TRANSLATE_NOOP("SettingKeys", "Seesaa account"),
+     QT_TRANSLATE_NOOP("SettingKeys", "The address of the Seesaa account service."), "https://ssl.seesaa.jp"},
+    {"services/seesaa_blog", T::Publishing, blogs, K::Address, QT_TRANSLATE_NOOP("SettingKeys", "Seesaa blog"),
+     QT_TRANSLATE_NOOP("SettingKeys", "The address of the Seesaa blog service."), "http://blog.seesaa.jp"},
+    {"browser/chromium", T::Publishing, browser, K::Program, QT_TRANSLATE_NOOP("SettingKeys", "Chromium"),
+     QT_TRANSLATE_NOOP("SettingKeys", "The Chromium program the browser publishers drive. Empty: Debian's Chromium."), "",
+     QT_TRANSLATE_NOOP("SettingKeys", "/usr/lib/chromium/chromium, else chromium on PATH")},
+    {"browser/headless", T::Publishing, browser, K::Choice, QT_TRANSLATE_NOOP("SettingKeys", "Headless"),
+     QT_TRANSLATE_NOOP("SettingKeys", "auto: the publishers' browsers are visible when there is a display; always: every browser runs "
        "hidden."),
      "auto", nullptr, 0, 0, "auto|always"},
-    {"browser/host_resolver_rules", T::Publishing, browser, K::Text, N("Host rules"),
-     N("When set, passed to Chromium as --host-resolver-rules (commas included)."), ""},
-    {"pauses/end_ms", T::Publishing, pauses, K::Number, N("End pause (ms)"),
-     N("The pause at the end of every browser publish and YouTube page lookup, in milliseconds."), "10000",
+    {"browser/host_resolver_rules", T::Publishing, browser, K::Text, QT_TRANSLATE_NOOP("SettingKeys", "Host rules"),
+     QT_TRANSLATE_NOOP("SettingKeys", "When set, passed to Chromium as --host-resolver-rules (commas included)."), ""},
+    {"pauses/end_ms", T::Publishing, pauses, K::Number, QT_TRANSLATE_NOOP("SettingKeys", "End pause (ms)"),
+     QT_TRANSLATE_NOOP("SettingKeys", "The pause at the end of every browser publish and YouTube page lookup, in milliseconds."), "10000",
      nullptr, 0, 600000},
-    {"pauses/seesaa_submit_ms", T::Publishing, pauses, K::Number, N("Seesaa submit pause (ms)"),
-     N("The pause after the Seesaa article is submitted, in milliseconds."), "40000", nullptr, 0, 600000},
+    {"pauses/seesaa_submit_ms", T::Publishing, pauses, K::Number, QT_TRANSLATE_NOOP("SettingKeys", "Seesaa submit pause (ms)"),
+     QT_TRANSLATE_NOOP("SettingKeys", "The pause after the Seesaa article is submitted, in milliseconds."), "40000", nullptr, 0, 600000},
 
     // 自動投稿
-    {"autopost/amazon", T::AutoPost, autoPost, K::Switch, N("Amazon block"),
-     N("Auto-posting adds the Amazon block to each row's article (with the associate tag of the 取得元 tab)."),
+    {"autopost/amazon", T::AutoPost, autoPost, K::Switch, QT_TRANSLATE_NOOP("SettingKeys", "Amazon block"),
+     QT_TRANSLATE_NOOP("SettingKeys", "Auto-posting adds the Amazon block to each row's article (with the associate tag of the 取得元 tab)."),
      "false"},
-    {"autopost/rakuten", T::AutoPost, autoPost, K::Switch, N("楽天 block"),
-     N("Auto-posting adds the 楽天 block to each row's article (with the affiliate id of the 取得元 tab)."),
+    {"autopost/rakuten", T::AutoPost, autoPost, K::Switch, QT_TRANSLATE_NOOP("SettingKeys", "楽天 block"),
+     QT_TRANSLATE_NOOP("SettingKeys", "Auto-posting adds the 楽天 block to each row's article (with the affiliate id of the 取得元 tab)."),
      "false"},
-    {"autopost/interval_s", T::AutoPost, autoPost, K::Number, N("Interval (seconds)"),
-     N("Seconds to wait between two rows of an auto-posting run."), "0", nullptr, 0, 86400},
+    {"autopost/interval_s", T::AutoPost, autoPost, K::Number, QT_TRANSLATE_NOOP("SettingKeys", "Interval (seconds)"),
+     QT_TRANSLATE_NOOP("SettingKeys", "Seconds to wait between two rows of an auto-posting run."), "0", nullptr, 0, 86400},
 };
-#undef N
 
 QString fieldName(const SettingKey &key)
 {
