@@ -133,6 +133,14 @@ Keep the one your saved passwords were sealed with: to keep the keyring's, move 
 <context>
     <name>SettingKeys</name>
     <message>
+        <source>Browser command time-out (seconds)</source>
+        <translation>ブラウザー命令のタイムアウト（秒）</translation>
+    </message>
+    <message>
+        <source>How long one browser command may take, in seconds; a page stuck in a script fails the run after this long instead of hanging it.</source>
+        <translation>ブラウザーの命令 1 回にかけてよい時間（秒）です。スクリプトで止まったページは、止まったままにせず、この時間のあとで失敗として終わらせます。</translation>
+    </message>
+    <message>
         <source>&quot;%1&quot; (%2)</source>
         <translation>「%1」(%2)</translation>
     </message>

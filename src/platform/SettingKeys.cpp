@@ -146,6 +146,10 @@ const QList<SettingKey> table = {
      "auto", nullptr, 0, 0, "auto|always"},
     {"browser/host_resolver_rules", T::Publishing, browser, K::Text, QT_TRANSLATE_NOOP("SettingKeys", "Host rules"),
      QT_TRANSLATE_NOOP("SettingKeys", "When set, passed to Chromium as --host-resolver-rules (commas included)."), ""},
+    {"browser/call_timeout_s", T::Publishing, browser, K::Number, QT_TRANSLATE_NOOP("SettingKeys", "Browser command time-out (seconds)"),
+     QT_TRANSLATE_NOOP("SettingKeys", "How long one browser command may take, in seconds; a page stuck in a script fails the run after "
+       "this long instead of hanging it."),
+     "180", nullptr, 1, 3600},
     {"pauses/end_ms", T::Publishing, pauses, K::Number, QT_TRANSLATE_NOOP("SettingKeys", "End pause (ms)"),
      QT_TRANSLATE_NOOP("SettingKeys", "The pause at the end of every browser publish and YouTube page lookup, in milliseconds."), "10000",
      nullptr, 0, 600000},

@@ -61,6 +61,8 @@ struct Settings {
     bool autopostRakuten = false;
     int autopostIntervalSeconds = 0;
 
+    bool operator==(const Settings &) const = default;
+
     // The defaults, with the working folder set to the per-user data folder.
     static Settings defaults();
     // Reads the settings file; keys missing from it keep their defaults. A secret
