@@ -133,6 +133,26 @@ Keep the one your saved passwords were sealed with: to keep the keyring's, move 
 <context>
     <name>SettingKeys</name>
     <message>
+        <source>Data API search</source>
+        <translation>Data API の検索</translation>
+    </message>
+    <message>
+        <source>Least time between calls (ms)</source>
+        <translation>呼び出しの最短間隔（ミリ秒）</translation>
+    </message>
+    <message>
+        <source>The address of the YouTube Data API v3 search.</source>
+        <translation>YouTube Data API v3 の検索のアドレスです。</translation>
+    </message>
+    <message>
+        <source>The field %1: %2</source>
+        <translation>項目 %1: %2</translation>
+    </message>
+    <message>
+        <source>The least time between two calls of the Ichiba item search from one run, in milliseconds (楽天 allows one call a second).</source>
+        <translation>1 回の実行で市場の商品検索を呼び出す間隔の最短時間（ミリ秒）です（楽天は 1 秒に 1 回まで認めています）。</translation>
+    </message>
+    <message>
         <source>Browser command time-out (seconds)</source>
         <translation>ブラウザー命令のタイムアウト（秒）</translation>
     </message>
@@ -509,10 +529,6 @@ Keep the one your saved passwords were sealed with: to keep the keyring's, move 
         <translation>あなたの楽天アフィリエイト ID です。設定画面の楽天アフィリエイト欄が空のときと、自動投稿では常に使います。空欄: プログラムに組み込まれた ID（あなたの収入になりません）。</translation>
     </message>
     <message>
-        <source>a code page this system knows, such as UTF-8, CP932 or EUC-JP (&quot;%1&quot; is not known)</source>
-        <translation>このシステムが知っているコードページ（例: UTF-8、CP932、EUC-JP。「%1」は知られていません）</translation>
-    </message>
-    <message>
         <source>a domain such as example.com, without blanks, scheme or path</source>
         <translation>example.com のようなドメイン（空白、スキーム、パスなし）</translation>
     </message>
@@ -543,10 +559,6 @@ Keep the one your saved passwords were sealed with: to keep the keyring's, move 
     <message>
         <source>a program name found on PATH, or a program file given from the root (&quot;%1&quot; is not on PATH)</source>
         <translation>PATH 上のプログラム名、またはルートから書いたプログラムファイル（「%1」は PATH にありません）</translation>
-    </message>
-    <message>
-        <source>a whole number from %1 to %2</source>
-        <translation>%1 から %2 までの整数</translation>
     </message>
     <message>
         <source>an address beginning with http:// or https:// and a host, such as https://example.com/</source>

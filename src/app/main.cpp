@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QTimer>
+#include <QMessageBox>
 #include <cstdio>
 
 namespace {
@@ -32,14 +33,16 @@ bool hasDisplay()
 
 int main(int argc, char **argv)
 {
-    const vellumar::Settings settings = vellumar::Settings::load();
-    // Working files made before they were private become their owner's only.
-    vellumar::Environment(settings).folder.narrowToOwner();
     if (vellumar::hasCommandLine(argc, argv))
-        return vellumar::runCommandLine(argc, argv, settings);
+        return vellumar::runCommandLine(argc, argv);
+    vellumar::Settings settings;
     if (!hasDisplay()) {
         QCoreApplication core(argc, argv);
-        vellumar::installTranslations(settings.uiLanguage);
+        try {
+            vellumar::startProgram(QStringLiteral("Vellumar"));
+        } catch (const vellumar::Error &e) {
+            std::fprintf(stderr, "%s\n", e.text().toLocal8Bit().constData());
+        }
         const QString line = QCoreApplication::translate(
             "main", "Vellumar needs a graphical display (neither DISPLAY nor WAYLAND_DISPLAY is set); "
                     "\"vellumar autopost\" runs without one.");
@@ -47,7 +50,15 @@ int main(int argc, char **argv)
         return 1;
     }
     QApplication app(argc, argv);
-    vellumar::startProgram(QStringLiteral("Vellumar"), settings);
+    try {
+        settings = vellumar::startProgram(QStringLiteral("Vellumar"));
+    } catch (const vellumar::Error &e) {
+        std::fprintf(stderr, "%s\n", e.text().toLocal8Bit().constData());
+        QMessageBox::critical(nullptr, QStringLiteral("Vellumar"), e.text());
+        return 1;
+    }
+    // Working files made before they were private become their owner's only.
+    vellumar::Environment(settings).folder.narrowToOwner();
     vellumar::installFontSubstitutions();
     QApplication::setWindowIcon(vellumar::appIcon());
 

@@ -1,7 +1,6 @@
 #include "platform/SettingKeys.h"
 
-#include "platform/CodePage.h"
-#include "platform/Errors.h"
+#include "platform/Settings.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -43,10 +42,10 @@ const QList<SettingKey> table = {
        "Windows tool). Empty: the locale's character set."),
      "", QT_TRANSLATE_NOOP("SettingKeys", "the locale's character set")},
     {"ui/language", T::General, messages, K::Choice, QT_TRANSLATE_NOOP("SettingKeys", "Language"),
-     QT_TRANSLATE_NOOP("SettingKeys", "The language of the program's own messages: ja (Japanese) or en (English)."), "ja", nullptr, 0, 0,
+     QT_TRANSLATE_NOOP("SettingKeys", "The language of the program's own messages: ja (Japanese) or en (English)."), "ja", nullptr,
      "ja|en"},
     {"network/timeout_s", T::General, messages, K::Number, QT_TRANSLATE_NOOP("SettingKeys", "Time-out (seconds)"),
-     QT_TRANSLATE_NOOP("SettingKeys", "How long one HTTP request may take, in seconds."), "60", nullptr, 1, 3600},
+     QT_TRANSLATE_NOOP("SettingKeys", "How long one HTTP request may take, in seconds."), "60"},
     {"network/allow_plain_http_login", T::General, messages, K::Switch, QT_TRANSLATE_NOOP("SettingKeys", "Logins over plain http"),
      QT_TRANSLATE_NOOP("SettingKeys", "true: a login or password may be sent over plain http to a host other than this computer. Keep it "
        "false unless the blog offers no https."),
@@ -68,7 +67,7 @@ const QList<SettingKey> table = {
     {"sources/amazon", T::Sources, amazon, K::Choice, QT_TRANSLATE_NOOP("SettingKeys", "Way"),
      QT_TRANSLATE_NOOP("SettingKeys", "creators: the Amazon Creators API; ecs: the old product advertising request. Empty: creators when a "
        "credential id is set, else ecs."),
-     "", QT_TRANSLATE_NOOP("SettingKeys", "creators with a credential id, else ecs"), 0, 0, "creators|ecs"},
+     "", QT_TRANSLATE_NOOP("SettingKeys", "creators with a credential id, else ecs"), "creators|ecs"},
     {"ids/amazon_associate_tag", T::Sources, amazon, K::Text, QT_TRANSLATE_NOOP("SettingKeys", "Associate tag"),
      QT_TRANSLATE_NOOP("SettingKeys", "Your Amazon associate tag, used when the editor's アソシエイト box is empty and always by auto-posting. "
        "Empty: the program's built-in tag, which earns you nothing."),
@@ -78,7 +77,7 @@ const QList<SettingKey> table = {
     {"ids/amazon_credential_secret", T::Sources, amazon, K::Secret, QT_TRANSLATE_NOOP("SettingKeys", "Credential secret"),
      QT_TRANSLATE_NOOP("SettingKeys", "The credential secret of the Creators API. Kept in the desktop keyring, not in the settings file."), ""},
     {"ids/amazon_credential_version", T::Sources, amazon, K::Choice, QT_TRANSLATE_NOOP("SettingKeys", "Credential version"),
-     QT_TRANSLATE_NOOP("SettingKeys", "The version of the credential; it chooses the token service."), "2.3", nullptr, 0, 0,
+     QT_TRANSLATE_NOOP("SettingKeys", "The version of the credential; it chooses the token service."), "2.3", nullptr,
      "2.1|2.2|2.3|3.1|3.2|3.3"},
     {"services/amazon_token_endpoint", T::Sources, amazon, K::Address, QT_TRANSLATE_NOOP("SettingKeys", "Token service"),
      QT_TRANSLATE_NOOP("SettingKeys", "The address that gives the Creators API its tokens. Empty: the one of the credential version."), "",
@@ -95,7 +94,7 @@ const QList<SettingKey> table = {
     {"sources/rakuten", T::Sources, rakuten, K::Choice, QT_TRANSLATE_NOOP("SettingKeys", "Way"),
      QT_TRANSLATE_NOOP("SettingKeys", "ichiba: the current Ichiba item search; rws: the old Web Service request. Empty: ichiba when an access "
        "key is set, else rws."),
-     "", QT_TRANSLATE_NOOP("SettingKeys", "ichiba with an access key, else rws"), 0, 0, "ichiba|rws"},
+     "", QT_TRANSLATE_NOOP("SettingKeys", "ichiba with an access key, else rws"), "ichiba|rws"},
     {"ids/rakuten_affiliate_id", T::Sources, rakuten, K::Text, QT_TRANSLATE_NOOP("SettingKeys", "Affiliate id"),
      QT_TRANSLATE_NOOP("SettingKeys", "Your 楽天 affiliate id, used when the editor's 楽天アフィリエイト box is empty and always by "
        "auto-posting. Empty: the program's built-in id, which earns you nothing."),
@@ -111,6 +110,10 @@ const QList<SettingKey> table = {
     {"services/rakuten_ichiba_endpoint", T::Sources, rakuten, K::Address, QT_TRANSLATE_NOOP("SettingKeys", "Ichiba item search"),
      QT_TRANSLATE_NOOP("SettingKeys", "The address of the Ichiba item search; its version is part of it."),
      "https://openapi.rakuten.co.jp/ichibams/api/IchibaItem/Search/20220601"},
+    {"services/rakuten_interval_ms", T::Sources, rakuten, K::Number, QT_TRANSLATE_NOOP("SettingKeys", "Least time between calls (ms)"),
+     QT_TRANSLATE_NOOP("SettingKeys", "The least time between two calls of the Ichiba item search from one run, in milliseconds (楽天 "
+       "allows one call a second)."),
+     "1000"},
     {"ids/rakuten_developer_id", T::Sources, rakuten, K::Text, QT_TRANSLATE_NOOP("SettingKeys", "Developer id (old way)"),
      QT_TRANSLATE_NOOP("SettingKeys", "The developer id of the old Web Service request (rws)."), "7e2c90d4a1f6b38e5d0c47a9b2e61f08"},
     {"services/rakuten_endpoint", T::Sources, rakuten, K::Address, QT_TRANSLATE_NOOP("SettingKeys", "Item search (old way)"),
@@ -119,9 +122,12 @@ const QList<SettingKey> table = {
     {"sources/youtube", T::Sources, youTube, K::Choice, QT_TRANSLATE_NOOP("SettingKeys", "Way"),
      QT_TRANSLATE_NOOP("SettingKeys", "data-api: the YouTube Data API with your key; page: the old page lookup in a browser. Empty: data-api "
        "when a key is set, else page."),
-     "", QT_TRANSLATE_NOOP("SettingKeys", "data-api with a key, else page"), 0, 0, "data-api|page"},
+     "", QT_TRANSLATE_NOOP("SettingKeys", "data-api with a key, else page"), "data-api|page"},
     {"ids/youtube_api_key", T::Sources, youTube, K::Secret, QT_TRANSLATE_NOOP("SettingKeys", "API key"),
      QT_TRANSLATE_NOOP("SettingKeys", "Your YouTube Data API key. Kept in the desktop keyring, not in the settings file."), ""},
+    {"services/youtube_data_api", T::Sources, youTube, K::Address, QT_TRANSLATE_NOOP("SettingKeys", "Data API search"),
+     QT_TRANSLATE_NOOP("SettingKeys", "The address of the YouTube Data API v3 search."),
+     "https://www.googleapis.com/youtube/v3/search"},
     {"services/youtube_oembed", T::Sources, youTube, K::Address, QT_TRANSLATE_NOOP("SettingKeys", "oEmbed"),
      QT_TRANSLATE_NOOP("SettingKeys", "The oEmbed address that turns a typed video address into its embed code."),
      "https://www.youtube.com/oembed"},
@@ -143,18 +149,17 @@ const QList<SettingKey> table = {
     {"browser/headless", T::Publishing, browser, K::Choice, QT_TRANSLATE_NOOP("SettingKeys", "Headless"),
      QT_TRANSLATE_NOOP("SettingKeys", "auto: the publishers' browsers are visible when there is a display; always: every browser runs "
        "hidden."),
-     "auto", nullptr, 0, 0, "auto|always"},
+     "auto", nullptr, "auto|always"},
     {"browser/host_resolver_rules", T::Publishing, browser, K::Text, QT_TRANSLATE_NOOP("SettingKeys", "Host rules"),
      QT_TRANSLATE_NOOP("SettingKeys", "When set, passed to Chromium as --host-resolver-rules (commas included)."), ""},
     {"browser/call_timeout_s", T::Publishing, browser, K::Number, QT_TRANSLATE_NOOP("SettingKeys", "Browser command time-out (seconds)"),
      QT_TRANSLATE_NOOP("SettingKeys", "How long one browser command may take, in seconds; a page stuck in a script fails the run after "
        "this long instead of hanging it."),
-     "180", nullptr, 1, 3600},
+     "180"},
     {"pauses/end_ms", T::Publishing, pauses, K::Number, QT_TRANSLATE_NOOP("SettingKeys", "End pause (ms)"),
-     QT_TRANSLATE_NOOP("SettingKeys", "The pause at the end of every browser publish and YouTube page lookup, in milliseconds."), "10000",
-     nullptr, 0, 600000},
+     QT_TRANSLATE_NOOP("SettingKeys", "The pause at the end of every browser publish and YouTube page lookup, in milliseconds."), "10000",},
     {"pauses/seesaa_submit_ms", T::Publishing, pauses, K::Number, QT_TRANSLATE_NOOP("SettingKeys", "Seesaa submit pause (ms)"),
-     QT_TRANSLATE_NOOP("SettingKeys", "The pause after the Seesaa article is submitted, in milliseconds."), "40000", nullptr, 0, 600000},
+     QT_TRANSLATE_NOOP("SettingKeys", "The pause after the Seesaa article is submitted, in milliseconds."), "40000"},
 
     // 自動投稿
     {"autopost/amazon", T::AutoPost, autoPost, K::Switch, QT_TRANSLATE_NOOP("SettingKeys", "Amazon block"),
@@ -164,7 +169,7 @@ const QList<SettingKey> table = {
      QT_TRANSLATE_NOOP("SettingKeys", "Auto-posting adds the 楽天 block to each row's article (with the affiliate id of the 取得元 tab)."),
      "false"},
     {"autopost/interval_s", T::AutoPost, autoPost, K::Number, QT_TRANSLATE_NOOP("SettingKeys", "Interval (seconds)"),
-     QT_TRANSLATE_NOOP("SettingKeys", "Seconds to wait between two rows of an auto-posting run."), "0", nullptr, 0, 86400},
+     QT_TRANSLATE_NOOP("SettingKeys", "Seconds to wait between two rows of an auto-posting run."), "0"},
 };
 
 QString fieldName(const SettingKey &key)
@@ -227,13 +232,9 @@ QString kindProblem(const SettingKey &key, const QString &value)
         if (value.contains(QLatin1Char('\n')) || value.contains(QLatin1Char('\r')))
             return QCoreApplication::translate("SettingKeys", "one line of text");
         return {};
-    case K::Number: {
-        bool ok = false;
-        const int n = value.toInt(&ok);
-        if (!ok || n < key.minimum || n > key.maximum)
-            return QCoreApplication::translate("SettingKeys", "a whole number from %1 to %2").arg(key.minimum).arg(key.maximum);
-        return {};
-    }
+    case K::Number:
+        // The settings reader's own check.
+        return settingValueProblem(QLatin1String(key.key), value).value_or(QString());
     case K::Switch:
         if (value != QLatin1String("true") && value != QLatin1String("false"))
             return QCoreApplication::translate("SettingKeys", "true or false");
@@ -253,13 +254,7 @@ QString kindProblem(const SettingKey &key, const QString &value)
             return QCoreApplication::translate("SettingKeys", "a domain such as example.com, without blanks, scheme or path");
         return {};
     case K::CodePage:
-        try {
-            const CodePage page(value);
-            Q_UNUSED(page);
-        } catch (const Error &) {
-            return QCoreApplication::translate("SettingKeys", "a code page this system knows, such as UTF-8, CP932 or EUC-JP (\"%1\" is not known)").arg(value);
-        }
-        return {};
+        return settingValueProblem(QLatin1String(key.key), value).value_or(QString());
     case K::Folder:
         return folderProblem(value);
     case K::Program:
@@ -320,9 +315,14 @@ QString CheckSettingValue(const SettingKey &key, const QString &value)
 {
     if (value.isEmpty())
         return {};
+    // The settings reader's check comes first: what it refuses would stop every command.
+    if (const std::optional<QString> problem = settingValueProblem(QLatin1String(key.key), value))
+        return QCoreApplication::translate("SettingKeys", "The field %1: %2").arg(fieldName(key), *problem);
     const QString takes = kindProblem(key, value);
     if (takes.isEmpty())
         return {};
+    if (key.kind == K::Number || key.kind == K::CodePage)
+        return QCoreApplication::translate("SettingKeys", "The field %1: %2").arg(fieldName(key), takes);
     return QCoreApplication::translate("SettingKeys", "The field %1 cannot take \"%2\": it takes %3.")
         .arg(fieldName(key), key.isSecret() ? QCoreApplication::translate("SettingKeys", "(hidden)") : value, takes);
 }

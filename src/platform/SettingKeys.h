@@ -13,7 +13,7 @@ enum class SettingTab { General, Sources, Publishing, AutoPost };
 
 enum class SettingKind {
     Text,     // any text
-    Number,   // a whole number from minimum to maximum
+    Number,   // a whole number in the range the settings reader gives (settingRange)
     Switch,   // true or false
     Choice,   // one of choices
     Address,  // an http or https address with a host
@@ -36,7 +36,6 @@ struct SettingKey {
     // English source of the placeholder when the default is not one value (it depends on
     // other settings or on the machine); null: the placeholder is the default itself.
     const char *defaultNote = nullptr;
-    int minimum = 0, maximum = 0; // Number
     const char *choices = "";     // Choice: the values, separated by '|'
 
     QString translatedCaption() const;

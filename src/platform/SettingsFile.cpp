@@ -3,6 +3,7 @@
 #include "platform/Errors.h"
 #include "platform/PrivateFiles.h"
 #include "platform/SettingKeys.h"
+#include "platform/Settings.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -11,34 +12,6 @@
 #include <QStringList>
 
 namespace vellumar {
-namespace {
-
-// The text after "key=" in the file's group section, as written: QSettings reads an
-// unquoted value with commas as a list and drops the blanks around them.
-QString writtenText(const QString &iniPath, const QString &key)
-{
-    const qsizetype slash = key.indexOf(QLatin1Char('/'));
-    const QString group = slash < 0 ? QStringLiteral("General") : key.left(slash);
-    const QString name = slash < 0 ? key : key.mid(slash + 1);
-    QFile file(iniPath);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QString current;
-    while (!file.atEnd()) {
-        const QString line = QString::fromUtf8(file.readLine()).trimmed();
-        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
-            current = line.mid(1, line.size() - 2);
-            continue;
-        }
-        const qsizetype equals = line.indexOf(QLatin1Char('='));
-        if (current == group && equals > 0 && line.left(equals).trimmed() == name)
-            return line.mid(equals + 1).trimmed();
-    }
-    return {};
-}
-
-} // namespace
-
 QHash<QString, QString> ReadSettingValues(const QString &iniPath)
 {
     QHash<QString, QString> values;
@@ -46,8 +19,7 @@ QHash<QString, QString> ReadSettingValues(const QString &iniPath)
         return values;
     const QSettings ini(iniPath, QSettings::IniFormat);
     for (const QString &key : ini.allKeys()) {
-        const QVariant value = ini.value(key);
-        values.insert(key, value.userType() == QMetaType::QStringList ? writtenText(iniPath, key) : value.toString());
+        values.insert(key, readSettingText(ini, key).value_or(QString()));
     }
     return values;
 }

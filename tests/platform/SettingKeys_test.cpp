@@ -16,26 +16,27 @@ using namespace vellumar::test;
 
 namespace {
 
-// The keys of the README's settings table (rows beginning "| `group/key`").
+// The keys of the README's settings table: the keys in backquotes in the first cell of
+// its rows (a row may name several).
 QStringList readmeKeys()
 {
     QFile readme(QStringLiteral(VELLUMAR_SOURCE_DIR "/README.md"));
     EXPECT_TRUE(readme.open(QIODevice::ReadOnly));
     QStringList keys;
-    const QRegularExpression row(QStringLiteral("^\\| `([a-z_]+/[a-z_0-9]+)`"), QRegularExpression::MultilineOption);
-    for (auto m = row.globalMatch(QString::fromUtf8(readme.readAll())); m.hasNext();)
-        keys << m.next().captured(1);
+    const QRegularExpression key(QStringLiteral("`([a-z_]+/[a-z_0-9]+)`"));
+    for (const QString &line : QString::fromUtf8(readme.readAll()).split(QLatin1Char('\n'))) {
+        if (!line.startsWith(QLatin1String("| `")))
+            continue;
+        const QString firstCell = line.section(QLatin1Char('|'), 1, 1);
+        for (auto m = key.globalMatch(firstCell); m.hasNext();)
+            keys << m.next().captured(1);
+    }
     return keys;
 }
 
-// Keys whose reader belongs to the content sources of issue 22; the table shows them
-// already, the reader reads them once those sources land.
-const QStringList readLater = {
-    "sources/rakuten", "ids/rakuten_application_id", "ids/rakuten_app_url", "services/rakuten_ichiba_endpoint",
-    "sources/amazon", "ids/amazon_credential_id", "ids/amazon_credential_version", "services/amazon_token_endpoint",
-    "services/amazon_creators_endpoint", "services/amazon_marketplace", "sources/youtube", "services/youtube_oembed",
-    "services/blog_search_template", "network/allow_plain_http_login",
-};
+// Keys of the table that another change of the settings reader brings (the trust rules'
+// plain-http switch); the table shows them already.
+const QStringList readLater = {"network/allow_plain_http_login"};
 
 TEST(SettingKeys, EveryKeyOfTheReadmeIsInTheTableOnce)
 {
@@ -71,9 +72,10 @@ TEST(SettingKeys, TheTablesDefaultsAreTheReadersAndTheReaderReadsEveryKey)
         }
         if (readLater.contains(QLatin1String(key.key)))
             continue;
-        const QString other = key.kind == SettingKind::Number ? QString::number(key.minimum + 3)
+        const QString other = key.kind == SettingKind::Number ? QString::number(settingRange(QString::fromLatin1(key.key))->minimum + 3)
             : key.kind == SettingKind::Switch                 ? QStringLiteral("true")
             : key.kind == SettingKind::Choice                 ? key.choiceList().constLast()
+            : key.kind == SettingKind::CodePage               ? QStringLiteral("CP932")
                                                               : QStringLiteral("https://example.com/x");
         {
             QSettings file(ini, QSettings::IniFormat);

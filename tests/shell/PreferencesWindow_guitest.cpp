@@ -41,7 +41,7 @@ PrivateSecretService &session()
 QString validValue(const SettingKey &key, const TempFolder &folder)
 {
     switch (key.kind) {
-    case SettingKind::Number: return QString::number(key.minimum + 7);
+    case SettingKind::Number: return QString::number(settingRange(QString::fromLatin1(key.key))->minimum + 7);
     case SettingKind::Switch: return QStringLiteral("true");
     case SettingKind::Choice: return key.choiceList().constLast();
     case SettingKind::Address: return QStringLiteral("https://example.com/%1?a=1").arg(QLatin1String(key.key));
