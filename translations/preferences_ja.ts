@@ -15,7 +15,7 @@
         <translation>、</translation>
     </message>
     <message>
-        <source>The product links carry the program's built-in %1, not yours: their sales earn you nothing. Set your own in 「環境設定...」 (tab 取得元), or type it into the editor's box.</source>
+        <source>The product links carry %1 built into the program, not yours: their sales earn you nothing. Set your own in 「環境設定...」 (tab 取得元), or type it into the editor's box.</source>
         <translation>商品リンクには、あなたのものではなくプログラムに組み込まれた %1 が付いています。この売上はあなたの収入になりません。「環境設定...」（取得元タブ）で自分のものを設定するか、設定画面の欄に入力してください。</translation>
     </message>
     <message>

@@ -1,6 +1,7 @@
 #include "compose/BuiltInIds.h"
 
 #include "platform/Settings.h"
+#include "sources/ServiceCall.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -13,16 +14,19 @@ QString BuiltInIdNotice(bool amazonWanted, const QString &typedAmazonTag, bool r
 {
     const Settings builtIn;
     QStringList used;
-    if (amazonWanted && typedAmazonTag.isEmpty() && settings.amazonAssociateTag == builtIn.amazonAssociateTag)
+    // The current ways (Creators API, Ichiba item search) use only ids the user set.
+    if (amazonWanted && typedAmazonTag.isEmpty() && !usesAmazonCreators(settings)
+        && settings.amazonAssociateTag == builtIn.amazonAssociateTag)
         used << QCoreApplication::translate("BuiltInIds", "the Amazon associate tag %1").arg(builtIn.amazonAssociateTag);
-    if (rakutenWanted && typedRakutenId.isEmpty() && settings.rakutenAffiliateId == builtIn.rakutenAffiliateId)
+    if (rakutenWanted && typedRakutenId.isEmpty() && !usesRakutenIchiba(settings)
+        && settings.rakutenAffiliateId == builtIn.rakutenAffiliateId)
         used << QCoreApplication::translate("BuiltInIds", "the 楽天 affiliate id %1").arg(builtIn.rakutenAffiliateId);
     if (used.isEmpty())
         return {};
     return QCoreApplication::translate(
                "BuiltInIds",
-               "The product links carry the program's built-in %1, not yours: their sales earn you nothing. Set your "
-               "own in 「環境設定...」 (tab 取得元), or type it into the editor's box.")
+               "The product links carry %1 built into the program, not yours: their sales earn you nothing. Set "
+               "your own in 「環境設定...」 (tab 取得元), or type it into the editor's box.")
         .arg(used.join(QCoreApplication::translate("BuiltInIds", " and ")));
 }
 

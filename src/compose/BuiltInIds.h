@@ -1,7 +1,8 @@
 #pragma once
 // The program's built-in affiliate ids (the defaults of ids/amazon_associate_tag and
 // ids/rakuten_affiliate_id) earn the user nothing: a publish or an auto-posting run that
-// would use one says so, once per process, and points to the preferences window.
+// would use one says so, once per process, and points to the preferences window. The
+// current ways of the sources (Creators API, Ichiba item search) never use them.
 #include <QString>
 
 namespace vellumar {

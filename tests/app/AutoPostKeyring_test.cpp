@@ -87,6 +87,23 @@ TEST_F(AutoPostKeyring, WithoutASessionBusTheKeyFileIsUsedAndTheRunSaysSoOnce)
     EXPECT_FALSE(r.err.contains(QStringLiteral("pw-secret")));
 }
 
+TEST_F(AutoPostKeyring, BuiltInAffiliateIdsAreToldOnceOnStderr)
+{
+    writeSealedRow();
+    sandbox.set(QStringLiteral("autopost/amazon"), QStringLiteral("true"));
+    sandbox.set(QStringLiteral("autopost/rakuten"), QStringLiteral("true"));
+    const ProgramResult r = sandbox.run({QStringLiteral("autopost"), QStringLiteral("--dry-run")}, 60000);
+    EXPECT_EQ(r.err.count(QStringLiteral("built into the program")), 1) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("4821kqt-22"))) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("5b17c09a.4e2d86f3.5b17c09c.9f03a7d2"))) << r.err.toStdString();
+
+    // The user's own ids: nothing to tell.
+    sandbox.set(QStringLiteral("ids/amazon_associate_tag"), QStringLiteral("mine-22"));
+    sandbox.set(QStringLiteral("ids/rakuten_affiliate_id"), QStringLiteral("mine.1"));
+    const ProgramResult own = sandbox.run({QStringLiteral("autopost"), QStringLiteral("--dry-run")}, 60000);
+    EXPECT_FALSE(own.err.contains(QStringLiteral("built into the program"))) << own.err.toStdString();
+}
+
 TEST_F(AutoPostKeyring, WithAKeyringTheKeyMovesThereAndTheRowsStillOpen)
 {
     PrivateSecretService keyring;
