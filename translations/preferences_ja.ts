@@ -133,6 +133,10 @@ Keep the one your saved passwords were sealed with: to keep the keyring's, move 
 <context>
     <name>SettingKeys</name>
     <message>
+        <source>(none)</source>
+        <translation>（なし）</translation>
+    </message>
+    <message>
         <source>Data API search</source>
         <translation>Data API の検索</translation>
     </message>

@@ -68,6 +68,12 @@ std::shared_ptr<Answer> runJob(QKeychain::Job *job, int timeoutMs)
     job->start();
     if (!answer->finished)
         loop.exec();
+    if (!answer->finished) {
+        // Still pending in the keyring: it deletes itself if it ever finishes. Kept in a
+        // list meanwhile, so that it is not taken for a leak.
+        static QList<QPointer<QKeychain::Job>> abandoned;
+        abandoned.append(QPointer<QKeychain::Job>(job));
+    }
     RunControl::throwIfStopRequested();
     return answer;
 }

@@ -271,7 +271,11 @@ QString SettingKey::translatedSection() const { return translated(section); }
 
 QString SettingKey::placeholder() const
 {
-    return defaultNote ? translated(defaultNote) : QString::fromUtf8(defaultValue);
+    if (defaultNote)
+        return translated(defaultNote);
+    if (!*defaultValue)
+        return QCoreApplication::translate("SettingKeys", "(none)");
+    return QString::fromUtf8(defaultValue);
 }
 
 QStringList SettingKey::choiceList() const

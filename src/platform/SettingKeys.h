@@ -41,7 +41,8 @@ struct SettingKey {
     QString translatedCaption() const;
     QString translatedTooltip() const;
     QString translatedSection() const;
-    // What an empty field means: the default value, or the note, for the placeholder.
+    // What an empty field means, for the placeholder: the default value, the note, or
+    // "(none)" where the default is empty.
     QString placeholder() const;
     QStringList choiceList() const;
     bool isSecret() const { return kind == SettingKind::Secret; }

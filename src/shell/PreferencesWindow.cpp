@@ -116,6 +116,9 @@ void PreferencesWindow::buildTab(SettingTab tab)
         QWidget *row = nullptr;
         if (isCombo(key)) {
             auto *combo = new QComboBox(content);
+            // A long default note must not widen the tab past the window.
+            combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+            combo->setMinimumContentsLength(16);
             combo->addItem(tr("Default (%1)").arg(key.placeholder()), QString());
             const QStringList values = key.kind == SettingKind::Switch
                 ? QStringList{QStringLiteral("true"), QStringLiteral("false")}
