@@ -5,48 +5,18 @@
 // X display (nobody answers) the run does not hang: it waits once, says where the
 // secrets are and ends.
 #include "fakes/FakeXmlRpcServer.h"
+#include "fakes/PrivateDisplay.h"
 #include "fakes/PrivateSecretService.h"
 #include "fakes/ProgramRun.h"
 #include "platform/PasswordProtection.h"
 
 #include <QElapsedTimer>
-#include <QStandardPaths>
 #include <gtest/gtest.h>
 
 using namespace vellumar;
 using namespace vellumar::test;
 
 namespace {
-
-// Xvfb on a display number it picks itself, ended with the object.
-class PrivateDisplay {
-public:
-    PrivateDisplay()
-    {
-        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-        if (xvfb.isEmpty())
-            return;
-        m_server.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
-                              QStringLiteral("tcp")});
-        if (!m_server.waitForStarted())
-            return;
-        QByteArray out;
-        while (!out.contains('\n') && m_server.waitForReadyRead(30000))
-            out += m_server.readAllStandardOutput();
-        if (!out.trimmed().isEmpty())
-            m_display = QStringLiteral(":") + QString::fromLatin1(out.trimmed());
-    }
-    ~PrivateDisplay()
-    {
-        m_server.terminate();
-        m_server.waitForFinished();
-    }
-    const QString &name() const { return m_display; }
-
-private:
-    QProcess m_server;
-    QString m_display;
-};
 
 class AutoPostKeyring : public ::testing::Test {
 protected:

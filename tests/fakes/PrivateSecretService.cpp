@@ -106,6 +106,16 @@ void PrivateSecretService::useInThisProcess() const
     qunsetenv("DISPLAY");
 }
 
+PrivateSecretService &PrivateSecretService::forThisProcess()
+{
+    static PrivateSecretService *service = [] {
+        auto *s = new PrivateSecretService;
+        s->useInThisProcess();
+        return s;
+    }();
+    return *service;
+}
+
 bool PrivateSecretService::runTool(const QStringList &arguments, const QByteArray &input, QByteArray *output) const
 {
     QProcess tool;

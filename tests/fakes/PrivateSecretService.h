@@ -31,6 +31,9 @@ public:
     QProcessEnvironment environment() const;
     // Points this process at the bus (before its first use of D-Bus).
     void useInThisProcess() const;
+    // The one session of a test program whose own code uses the keyring: made and used
+    // on the first call, kept to the program's end.
+    static PrivateSecretService &forThisProcess();
 
     // The secret of an entry of the service "Vellumar" as QtKeychain files it, read past
     // the program with secret-tool (Debian libsecret-tools); nothing when there is none.

@@ -19,23 +19,12 @@ using namespace vellumar::test;
 
 namespace {
 
-// One session for the whole program, kept to its end (see PrivateSecretService.h).
-PrivateSecretService &session()
-{
-    static PrivateSecretService *service = [] {
-        auto *s = new PrivateSecretService;
-        s->useInThisProcess();
-        return s;
-    }();
-    return *service;
-}
-
 class DesktopKeyringTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!session().problem().isEmpty())
-            GTEST_FAIL() << session().problem().toStdString();
+        if (!PrivateSecretService::forThisProcess().problem().isEmpty())
+            GTEST_FAIL() << PrivateSecretService::forThisProcess().problem().toStdString();
     }
     // Each case has entries of its own: the keyring is shared by the cases.
     QString entry(const char *name) const
@@ -71,12 +60,12 @@ TEST_F(DesktopKeyringTest, StoresReadsAndRemovesSecrets)
 {
     const QByteArray secret("s3cret, with a comma\x01\xff", 22);
     ASSERT_TRUE(keyring->write(entry("a"), secret).ok);
-    EXPECT_EQ(session().lookup(entry("a")), secret) << "secret-tool sees what the program stored";
+    EXPECT_EQ(PrivateSecretService::forThisProcess().lookup(entry("a")), secret) << "secret-tool sees what the program stored";
     const SecretStore::Lookup back = keyring->read(entry("a"));
     EXPECT_EQ(back.outcome, SecretStore::Outcome::Found);
     EXPECT_EQ(back.value, secret);
 
-    ASSERT_TRUE(session().store(entry("b"), "stored from outside"));
+    ASSERT_TRUE(PrivateSecretService::forThisProcess().store(entry("b"), "stored from outside"));
     EXPECT_EQ(keyring->read(entry("b")).value, QByteArray("stored from outside"));
 
     EXPECT_EQ(keyring->read(entry("none")).outcome, SecretStore::Outcome::Missing);
@@ -91,7 +80,7 @@ TEST_F(DesktopKeyringTest, ANewKeyIsMadeInTheKeyringAndNoKeyFile)
     const PasswordProtection protection(config.file("vellumar/password.key"), named);
     const QString sealed = protection.protect(QStringLiteral("pw"));
     EXPECT_FALSE(QFile::exists(config.file("vellumar/password.key")));
-    EXPECT_EQ(session().lookup(entry("key")).size(), 32);
+    EXPECT_EQ(PrivateSecretService::forThisProcess().lookup(entry("key")).size(), 32);
     EXPECT_TRUE(QFile::exists(protection.keyringNotePath()));
     EXPECT_EQ(protection.unprotect(sealed), QStringLiteral("pw"));
     // Without the keyring the password cannot be opened, and no second key is made.
@@ -114,7 +103,7 @@ TEST_F(DesktopKeyringTest, AKeyInTheFileMovesIntoTheKeyringAndOldPasswordsStillO
     const PasswordProtection protection(keyFile, named);
     EXPECT_EQ(protection.settleKey(), QString());
     EXPECT_FALSE(QFile::exists(keyFile)) << "moved, not copied";
-    EXPECT_EQ(session().lookup(entry("key")), fileKey);
+    EXPECT_EQ(PrivateSecretService::forThisProcess().lookup(entry("key")), fileKey);
     EXPECT_EQ(protection.unprotect(sealed), QStringLiteral("saved before"));
     EXPECT_EQ(protection.unprotect(protection.protect(QStringLiteral("new"))), QStringLiteral("new"));
 
@@ -131,7 +120,7 @@ TEST_F(DesktopKeyringTest, TwoDifferentKeysAreAnErrorNamingBoth)
 {
     const QString keyFile = config.file("vellumar/password.key");
     const QString sealed = PasswordProtection(keyFile).protect(QStringLiteral("pw"));
-    ASSERT_TRUE(session().store(entry("key"), QByteArray(32, 'k')));
+    ASSERT_TRUE(PrivateSecretService::forThisProcess().store(entry("key"), QByteArray(32, 'k')));
     auto named = std::make_shared<NamedKeyKeyring>(keyring, entry("key"));
     const PasswordProtection protection(keyFile, named);
 
@@ -151,7 +140,7 @@ TEST_F(DesktopKeyringTest, TwoDifferentKeysAreAnErrorNamingBoth)
     }
     // Neither key was touched.
     EXPECT_TRUE(QFile::exists(keyFile));
-    EXPECT_EQ(session().lookup(entry("key")), QByteArray(32, 'k'));
+    EXPECT_EQ(PrivateSecretService::forThisProcess().lookup(entry("key")), QByteArray(32, 'k'));
     EXPECT_EQ(PasswordProtection(keyFile).unprotect(sealed), QStringLiteral("pw"));
 }
 
@@ -184,7 +173,7 @@ TEST_F(DesktopKeyringTest, ZLockedKeyringCountsAsNotAnsweringAndTheFileTakesOver
     const QString sealed = PasswordProtection(keyFile, named).protect(QStringLiteral("pw"));
     ASSERT_FALSE(QFile::exists(keyFile));
     ASSERT_TRUE(keyring->write(entry("api"), "x").ok);
-    ASSERT_TRUE(session().lock());
+    ASSERT_TRUE(PrivateSecretService::forThisProcess().lock());
 
     QElapsedTimer clock;
     clock.start();

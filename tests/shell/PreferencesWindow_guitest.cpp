@@ -27,16 +27,6 @@ using namespace vellumar::test;
 
 namespace {
 
-PrivateSecretService &session()
-{
-    static PrivateSecretService *service = [] {
-        auto *s = new PrivateSecretService;
-        s->useInThisProcess();
-        return s;
-    }();
-    return *service;
-}
-
 // A value of each kind that is valid and differs from every default.
 QString validValue(const SettingKey &key, const TempFolder &folder)
 {
@@ -60,8 +50,8 @@ class PreferencesWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!session().problem().isEmpty())
-            GTEST_FAIL() << session().problem().toStdString();
+        if (!PrivateSecretService::forThisProcess().problem().isEmpty())
+            GTEST_FAIL() << PrivateSecretService::forThisProcess().problem().toStdString();
         for (const QString &key : SecretSettingKeys())
             keyring->remove(key);
     }
@@ -242,7 +232,7 @@ TEST_F(PreferencesWindowTest, NoSecretIsInAnyFileAfterASave)
     }
     EXPECT_GE(files, 1) << "the settings file was written";
     for (int i = 0; i < secrets.size(); ++i)
-        EXPECT_EQ(session().lookup(SecretSettingKeys()[i]), secrets[i].toUtf8());
+        EXPECT_EQ(PrivateSecretService::forThisProcess().lookup(SecretSettingKeys()[i]), secrets[i].toUtf8());
     EXPECT_TRUE(messages.isEmpty());
 }
 
@@ -258,7 +248,7 @@ TEST_F(PreferencesWindowTest, ASecretTypedIntoTheFileIsOfferedToMoveIntoTheKeyri
         ASSERT_TRUE(window->save());
     }
     EXPECT_FALSE(iniBytes().contains("typed-by-hand"));
-    EXPECT_EQ(session().lookup(QStringLiteral("ids/youtube_api_key")), QByteArray("typed-by-hand"));
+    EXPECT_EQ(PrivateSecretService::forThisProcess().lookup(QStringLiteral("ids/youtube_api_key")), QByteArray("typed-by-hand"));
 
     // Declined, it stays where the user typed it.
     writeIni("[ids]\nrakuten_access_key=keep-in-file\n");
