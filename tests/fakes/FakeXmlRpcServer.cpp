@@ -22,6 +22,8 @@ FakeXmlRpcServer::FakeXmlRpcServer()
             m_calls.append(call);
             reply = m_replies.value(call.method, reply);
         }
+        if (reply.delayMs > 0)
+            m_server.pause(reply.delayMs);
         res.status = reply.status;
         res.set_content(reply.body.toStdString(), "text/xml; charset=UTF-8");
     });

@@ -26,6 +26,7 @@ public:
     struct Reply {
         int status = 200;
         QByteArray body;
+        int delayMs = 0; // the answer comes this late (the request is recorded at once)
     };
 
     FakeXmlRpcServer();
