@@ -541,20 +541,8 @@ Keep the one your saved passwords were sealed with: to keep the keyring's, move 
         <translation>/home/you/vellumar のようにルートから書いたフォルダー</translation>
     </message>
     <message>
-        <source>a folder itself, not a symbolic link to one</source>
-        <translation>シンボリックリンクではないフォルダーそのもの</translation>
-    </message>
-    <message>
-        <source>a folder of your own (this one belongs to another user, so it cannot be made yours only)</source>
-        <translation>自分のフォルダー（これは別のユーザーのもので、自分だけのものにできません）</translation>
-    </message>
-    <message>
         <source>a folder that can be created (you may not write to &quot;%1&quot;)</source>
         <translation>作成できるフォルダー（「%1」に書き込めません）</translation>
-    </message>
-    <message>
-        <source>a folder; this is a file</source>
-        <translation>フォルダー（これはファイルです）</translation>
     </message>
     <message>
         <source>a program file that exists and may be run, given from the root, or a program name on PATH</source>

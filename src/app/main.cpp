@@ -5,7 +5,6 @@
 #include "app/ServiceWiring.h"
 #include "app/Translations.h"
 #include "platform/DesktopKeyring.h"
-#include "platform/Environment.h"
 #include "platform/Errors.h"
 #include "platform/PasswordProtection.h"
 #include "platform/Settings.h"
@@ -52,13 +51,14 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     try {
         settings = vellumar::startProgram(QStringLiteral("Vellumar"));
+        const QString warning = vellumar::prepareRun(settings);
+        if (!warning.isEmpty())
+            std::fprintf(stderr, "%s\n", warning.toLocal8Bit().constData());
     } catch (const vellumar::Error &e) {
         std::fprintf(stderr, "%s\n", e.text().toLocal8Bit().constData());
         QMessageBox::critical(nullptr, QStringLiteral("Vellumar"), e.text());
         return 1;
     }
-    // Working files made before they were private become their owner's only.
-    vellumar::Environment(settings).folder.narrowToOwner();
     vellumar::installFontSubstitutions();
     QApplication::setWindowIcon(vellumar::appIcon());
 

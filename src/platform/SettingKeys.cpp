@@ -1,6 +1,8 @@
 #include "platform/SettingKeys.h"
 
+#include "platform/PrivateFiles.h"
 #include "platform/Settings.h"
+#include "platform/Errors.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -8,7 +10,6 @@
 #include <QStandardPaths>
 #include <QUrl>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vellumar {
@@ -186,24 +187,23 @@ QString addressProblem(const QString &value)
     return {};
 }
 
-// Whether the folder can be the owner's only: an existing one must be a folder of this
-// user (not a link to one), a missing one must be creatable in the nearest folder above.
+// Whether the folder passes the start's check of the working folder (PrepareWorkingFolder,
+// which changes nothing of an existing folder); a missing one must be creatable in the
+// nearest folder above. Empty when it can be used, else the whole message.
 QString folderProblem(const QString &value)
 {
     if (!QDir::isAbsolutePath(value))
         return QCoreApplication::translate("SettingKeys", "a folder given from the root, such as /home/you/vellumar");
-    const QByteArray native = QFile::encodeName(QDir::cleanPath(value));
-    struct stat info {};
-    if (::lstat(native.constData(), &info) == 0) {
-        if (S_ISLNK(info.st_mode))
-            return QCoreApplication::translate("SettingKeys", "a folder itself, not a symbolic link to one");
-        if (!S_ISDIR(info.st_mode))
-            return QCoreApplication::translate("SettingKeys", "a folder; this is a file");
-        if (info.st_uid != ::geteuid())
-            return QCoreApplication::translate("SettingKeys", "a folder of your own (this one belongs to another user, so it cannot be made yours only)");
+    const QString folder = QDir::cleanPath(value);
+    if (QFileInfo::exists(folder) || QFileInfo(folder).isSymLink()) {
+        try {
+            PrepareWorkingFolder(folder);
+        } catch (const FileError &e) {
+            return e.message();
+        }
         return {};
     }
-    QString above = QFileInfo(QDir::cleanPath(value)).absolutePath();
+    QString above = QFileInfo(folder).absolutePath();
     while (!QFileInfo::exists(above) && above != QLatin1String("/"))
         above = QFileInfo(above).absolutePath();
     if (!QFileInfo(above).isDir() || ::access(QFile::encodeName(above).constData(), W_OK | X_OK) != 0)
@@ -325,7 +325,8 @@ QString CheckSettingValue(const SettingKey &key, const QString &value)
     const QString takes = kindProblem(key, value);
     if (takes.isEmpty())
         return {};
-    if (key.kind == K::Number || key.kind == K::CodePage)
+    // A whole message of the start's folder check names the folder itself.
+    if (key.kind == K::Folder && QDir::isAbsolutePath(value) && QFileInfo::exists(QDir::cleanPath(value)))
         return QCoreApplication::translate("SettingKeys", "The field %1: %2").arg(fieldName(key), takes);
     return QCoreApplication::translate("SettingKeys", "The field %1 cannot take \"%2\": it takes %3.")
         .arg(fieldName(key), key.isSecret() ? QCoreApplication::translate("SettingKeys", "(hidden)") : value, takes);

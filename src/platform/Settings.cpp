@@ -305,6 +305,7 @@ Settings Settings::load(const QString &iniPath, const std::function<QString(cons
     static const std::pair<const char *, bool Settings::*> switches[] = {
         {"autopost/amazon", &Settings::autopostAmazon},
         {"autopost/rakuten", &Settings::autopostRakuten},
+        {"network/allow_plain_http_login", &Settings::allowPlainHttpLogin},
     };
 
     QStringList problems;

@@ -91,6 +91,8 @@ TEST(SettingKeys, ValuesAreCheckedByKindNamingTheField)
     QDir().mkpath(folder.file(QStringLiteral("mine")));
     folder.write(QStringLiteral("a-file"), "x");
     QFile::link(folder.file(QStringLiteral("mine")), folder.file(QStringLiteral("link")));
+    QDir().mkpath(folder.file(QStringLiteral("shared")));
+    QFile::setPermissions(folder.file(QStringLiteral("shared")), QFileDevice::Permissions(0x7777));
     const struct {
         const char *key;
         QString value;
@@ -119,7 +121,9 @@ TEST(SettingKeys, ValuesAreCheckedByKindNamingTheField)
         {"services/fc2_domain", QStringLiteral("https://blog.fc2.com/"), false},
         {"paths/working_folder", folder.file(QStringLiteral("mine")), true},
         {"paths/working_folder", folder.file(QStringLiteral("new/deeper")), true},
-        {"paths/working_folder", folder.file(QStringLiteral("link")), false},
+        {"paths/working_folder", folder.file(QStringLiteral("link")), true}, // as the start takes it
+        {"paths/working_folder", folder.file(QStringLiteral("shared")), false},
+        {"paths/working_folder", QStringLiteral("/tmp"), false},
         {"paths/working_folder", folder.file(QStringLiteral("a-file")), false},
         {"paths/working_folder", folder.file(QStringLiteral("a-file/below")), false},
         {"paths/working_folder", QStringLiteral("work"), false},
