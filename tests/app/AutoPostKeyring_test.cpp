@@ -1,7 +1,7 @@
 // `vellumar autopost`, run as the built program, and where it finds the key of the saved
 // passwords: with no session bus at all (cron) the 0600 key file, said once on stderr;
 // with a keyring that answers (GNOME Keyring on a private session) the key moves there
-// and the rows still open; with a locked keyring whose unlock prompt waits on a private
+// and the rows still open (the window program moves it at its start too); with a locked keyring whose unlock prompt waits on a private
 // X display (nobody answers) the run does not hang: it waits once, says where the
 // secrets are and ends.
 #include "fakes/FakeXmlRpcServer.h"
@@ -94,6 +94,29 @@ TEST_F(AutoPostKeyring, WithAKeyringTheKeyMovesThereAndTheRowsStillOpen)
     const ProgramResult again = sandbox.run({QStringLiteral("autopost"), QStringLiteral("--again")}, 60000);
     EXPECT_EQ(again.exitCode, 0) << again.err.toStdString();
     EXPECT_EQ(blog.calls(QStringLiteral("metaWeblog.newPost")).size(), 2);
+}
+
+TEST_F(AutoPostKeyring, TheWindowProgramMovesTheKeyAtItsStartToo)
+{
+    PrivateSecretService keyring;
+    ASSERT_TRUE(keyring.problem().isEmpty()) << keyring.problem().toStdString();
+    sandbox.setEnvironment(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), keyring.busAddress());
+    sandbox.setEnvironment(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    writeSealedRow();
+    const QByteArray key = keyFileBytes();
+    QProcess program;
+    sandbox.start(program, {});
+    QElapsedTimer clock;
+    clock.start();
+    while (QFile::exists(sandbox.keyFile()) && clock.elapsed() < 20000 && program.state() == QProcess::Running)
+        program.waitForFinished(100);
+    EXPECT_FALSE(QFile::exists(sandbox.keyFile())) << program.readAllStandardError().toStdString();
+    EXPECT_EQ(keyring.lookup(PasswordProtection::keyringEntryName()), key);
+    EXPECT_EQ(program.state(), QProcess::Running) << "the launcher stays up";
+    program.terminate();
+    if (!program.waitForFinished(10000))
+        program.kill();
+    program.waitForFinished(5000);
 }
 
 TEST_F(AutoPostKeyring, TwoDifferentKeysStopTheRunNamingBoth)
