@@ -7,11 +7,12 @@ set -euo pipefail
 BUILD_PACKAGES=(
   cmake g++ make pkg-config git
   qt6-base-dev libgl-dev qt6-l10n-tools
-  libcurl4-openssl-dev libpugixml-dev libsodium-dev
+  libcurl4-openssl-dev libpugixml-dev libsodium-dev qtkeychain-qt6-dev
   libcpp-httplib-dev libgtest-dev libgmock-dev
 )
+# libsecret-1-0: QtKeychain reaches the desktop keyring (Secret Service) through it.
 RUNTIME_PACKAGES=(
-  chromium qt6-translations-l10n
+  chromium qt6-translations-l10n libsecret-1-0
   fontconfig fonts-ipafont-gothic fonts-ipafont-mincho
 )
 # WordPress with MariaDB and PHP for the XML-RPC tests. php8.2-cgi and mini-httpd come
@@ -22,9 +23,11 @@ WORDPRESS_PACKAGES=(
 )
 # Tools the tests call: clang and its runtime for the sanitizer and fuzzing builds, pgrep
 # for the tests that check no browser is left, a private X display (Xvfb) for the
-# visible-browser test, desktop-file-validate and man for the install test. The list of
-# every tool a test or script calls, with its package, is checked by InstallDeps_test.
-TOOL_PACKAGES=(clang libclang-rt-14-dev procps xvfb desktop-file-utils man-db)
+# visible-browser test and the keyring's unlock prompt, a real Secret Service on a private
+# D-Bus session for the keyring tests (secret-tool reads it past the program), and
+# desktop-file-validate and man for the install test. The list of every tool a test or
+# script calls, with its package, is checked by InstallDeps_test.
+TOOL_PACKAGES=(clang libclang-rt-14-dev procps xvfb dbus gnome-keyring libsecret-tools desktop-file-utils man-db)
 # Benchmarks (scripts/bench.sh): the curl replay, a display for the editor, Node.js and
 # npm for the Playwright reference (Debian's nodejs comes without npm; a Node.js that has
 # its own npm needs no package).

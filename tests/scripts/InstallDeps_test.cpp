@@ -93,6 +93,9 @@ constexpr Tool kTools[] = {
     {"git", "git", "all"},
     {"clang++", "clang", "all"},                               // the sanitizer and fuzzing builds
     {"lupdate", "qt6-l10n-tools", "all"},                      // Translations_test
+    {"dbus-daemon", "dbus", "all"},                            // the keyring tests' private session bus
+    {"gnome-keyring-daemon", "gnome-keyring", "all"},          // their Secret Service
+    {"secret-tool", "libsecret-tools", "all"},                 // reads the keyring past the program
     {"man", "man-db", "all"},                                  // Install_test
     {"desktop-file-validate", "desktop-file-utils", "all"},    // Install_test
     {"pgrep", "procps", "all"},                                // no browser is left behind
@@ -126,12 +129,12 @@ bool listed(const QString &program)
 }
 
 // The programs the sources start by a literal name: QProcess's start, execute and
-// setProgram and the tests' runTool; findExecutable; a shell's `command -v NAME` and
+// setProgram and the tests' runTool (with its arguments in one list or not); findExecutable; a shell's `command -v NAME` and
 // `for tool in NAME...`; CMake's COMMAND NAME. Each with the file that names it.
 QMap<QString, QString> programsStarted()
 {
     static const QRegularExpression cpp(QStringLiteral(
-        "(?:\\.start|::execute|startDetached|setProgram|findExecutable|runTool)\\(\\s*QStringLiteral\\(\"([^\"/\\s]+)\"\\)"));
+        "(?:\\.start|::execute|startDetached|setProgram|findExecutable|runTool)\\(\\s*\\{?\\s*QStringLiteral\\(\"([^\"/\\s]+)\"\\)"));
     static const QRegularExpression shell(QStringLiteral("command -v ([A-Za-z][\\w.+-]*)|for tool in ([^;]+); do"));
     static const QRegularExpression cmake(QStringLiteral("COMMAND ([A-Za-z][\\w.+-]*)"));
     QMap<QString, QString> found;
