@@ -76,11 +76,12 @@ QString stateLine(const AutoPostRow &row)
     return QString();
 }
 
-// "row 2/5 JUGEM: ..." (the step texts of the publishers may already name their service).
+// "row 7 (2/5) JUGEM: ...": the row's number in the file, then which of the chosen rows it
+// is (the step texts of the publishers may already name their service).
 QString progressLine(int index, int total, const AutoPostRow &row)
 {
     const QString text = stateLine(row);
-    const QString head = QCoreApplication::translate("AutoPostCommand", "row %1/%2").arg(index + 1).arg(total);
+    const QString head = QCoreApplication::translate("AutoPostCommand", "row %1 (%2/%3)").arg(row.number).arg(index + 1).arg(total);
     if (row.service.isEmpty() || text.startsWith(row.service + QLatin1Char(':')))
         return head + QLatin1Char(' ') + text;
     return head + QLatin1Char(' ') + row.service + QStringLiteral(": ") + text;

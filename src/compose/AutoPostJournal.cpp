@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSaveFile>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -65,15 +66,25 @@ AutoPostJournal::AutoPostJournal(QString path) : m_path(std::move(path))
         QJsonParseError error{};
         const QJsonDocument doc = QJsonDocument::fromJson(line, &error);
         if (!doc.isObject()) {
-            const bool last = i == lines.size() - 1;
-            m_warnings << (last ? QCoreApplication::translate("AutoPostJournal", "The last line (line %1) of the auto-posting journal \"%2\" is cut off: the "
-                                     "program probably ended while writing it. The line is kept as it is and "
-                                     "ignored; the rows it was about are posted again only if no other line "
-                                     "says they were published.")
-                                : QCoreApplication::translate("AutoPostJournal", "Line %1 of the auto-posting journal \"%2\" cannot be read and is ignored; "
-                                     "it is kept as it is."))
+            if (i == lines.size() - 1 && m_endsInsideLine) {
+                // A last line cut off when the program ended while writing it: dropped
+                // when the journal is next written, every other line kept.
+                m_keptBytes = bytes.left(bytes.size() - line.size());
+                m_dropCutLine = true;
+                m_endsInsideLine = false;
+                m_warnings << QCoreApplication::translate("AutoPostJournal", "The last line (line %1) of the auto-posting journal \"%2\" is cut off: the "
+                                  "program probably ended while writing it. The line is ignored and left out "
+                                  "when the journal is next written, every other line kept; nothing needs to be "
+                                  "done. The rows it was about are posted again only if no other line says they "
+                                  "were published.")
                                   .arg(i + 1)
                                   .arg(m_path);
+                continue;
+            }
+            m_warnings << QCoreApplication::translate("AutoPostJournal", "Line %1 of the auto-posting journal \"%2\" cannot be read and is ignored; "
+                                                                         "it is kept as it is.")
+                              .arg(i + 1)
+                              .arg(m_path);
             continue;
         }
         remember(entryOf(doc.object()));
@@ -118,8 +129,22 @@ void AutoPostJournal::waitUntilOnDisk()
                             .arg(QString::fromLocal8Bit(std::strerror(error))));
 }
 
+void AutoPostJournal::dropCutLine()
+{
+    QSaveFile file(m_path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(m_keptBytes) != m_keptBytes.size()
+        || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) || !file.commit())
+        throw FileError(QCoreApplication::translate("AutoPostJournal", "The auto-posting journal \"%1\" could not be written again without its "
+                           "cut-off last line, so nothing was posted.\nCheck the working folder's permissions and free space.\n詳細: %2")
+                            .arg(m_path, file.errorString()));
+    m_dropCutLine = false;
+    m_keptBytes.clear();
+}
+
 void AutoPostJournal::openForAppend()
 {
+    if (m_dropCutLine)
+        dropCutLine();
     const QByteArray native = QFile::encodeName(m_path);
     m_fd = ::open(native.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
     if (m_fd < 0)

@@ -3,9 +3,10 @@
 // object per line, appended and flushed to disk (fsync) when a row starts and when it
 // ends. A row whose key has a "published" line was posted and is not posted again; the
 // last end line of a key also tells whether its post may have been made ("uncertain") and
-// which draft it left ("draft_id"). The journal never holds a password. A line that cannot be read (a last line cut off when the
-// program ended while writing it) is kept as it is and reported; the next line written
-// starts on a line of its own.
+// which draft it left ("draft_id"). The journal never holds a password. A last line cut
+// off when the program ended while writing it is reported and dropped when the journal is
+// next written (the file is written again, every other line kept); any other line that
+// cannot be read is kept as it is and reported.
 #include "compose/SettingsRowReader.h"
 
 #include <QHash>
@@ -62,13 +63,16 @@ public:
 
 private:
     void openForAppend();
+    void dropCutLine();
     void remember(const JournalEntry &entry);
 
     QString m_path;
     int m_fd = -1;
     std::future<int> m_flushing; // errno of the flushes under way, 0 when they succeeded
     int m_lastRow = 0;            // the row of the last line, for the message
-    bool m_endsInsideLine = false; // the file's last line is cut off
+    bool m_endsInsideLine = false; // the file's last line lacks its line end
+    bool m_dropCutLine = false;    // the last line is cut off: write m_keptBytes before appending
+    QByteArray m_keptBytes;        // the journal without its cut-off last line
     QSet<QString> m_published;
     QHash<QString, JournalEntry> m_lastEnd;
     QStringList m_warnings;

@@ -11,6 +11,8 @@
 #include "platform/RunControl.h"
 
 #include <QCoreApplication>
+#include <algorithm>
+#include <limits>
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
@@ -47,12 +49,37 @@ struct FileRow {
     qsizetype itemCount = 0;
 };
 
-QList<FileRow> readRows(const QString &path, const Environment &env)
+QString cannotStart() { return QCoreApplication::translate("AutoPost", "Auto-posting could not start."); }
+
+// The rows' file must be a regular file: a folder, a named pipe or a device is said to
+// be one (a pipe would also hold the run until something writes to it).
+void checkRowsFile(const QString &path, bool fileCanBeNamed)
 {
-    if (!QFileInfo(path).isFile())
-        throw FileError(QCoreApplication::translate("AutoPost", "Auto-posting cannot start: the file \"%1\" does not exist.\n"
-                           "Save the fields with \"設定保存\" in the editor first, or name another file.")
-                            .arg(path));
+    const QFileInfo info(path);
+    const QString nameAnother = fileCanBeNamed
+        ? QCoreApplication::translate("AutoPost", "Name the rows file with --file, or leave --file out to use wp.csv of the working folder.")
+        : QString();
+    QString problem;
+    if (!info.exists() && !info.isSymLink()) {
+        problem = QCoreApplication::translate("AutoPost", "The file \"%1\" does not exist.\n"
+                                                          "Save the fields with \"設定保存\" in the editor first.").arg(path);
+        if (fileCanBeNamed)
+            problem += QLatin1Char('\n') + QCoreApplication::translate("AutoPost", "Or name another file with --file.");
+        throw FileError(cannotStart(), problem);
+    }
+    if (info.isDir())
+        problem = QCoreApplication::translate("AutoPost", "\"%1\" is a folder, not a rows file.").arg(path);
+    else if (!info.isFile())
+        problem = QCoreApplication::translate("AutoPost", "\"%1\" is not a regular file (a named pipe, a device or a broken link), so it cannot "
+                                                          "be read as a rows file.").arg(path);
+    else
+        return;
+    throw FileError(cannotStart(), nameAnother.isEmpty() ? problem : problem + QLatin1Char('\n') + nameAnother);
+}
+
+QList<FileRow> readRows(const QString &path, const Environment &env, bool fileCanBeNamed)
+{
+    checkRowsFile(path, fileCanBeNamed);
     QList<FileRow> rows;
     for (const SettingsRecord &record : ReadFieldSetRecords(path, env)) {
         FileRow row;
@@ -66,8 +93,8 @@ QList<FileRow> readRows(const QString &path, const Environment &env)
         rows.append(row);
     }
     if (rows.isEmpty())
-        throw FileError(QCoreApplication::translate("AutoPost", "Auto-posting cannot start: the file \"%1\" holds no complete saved field set.")
-                            .arg(path));
+        throw FileError(cannotStart(), QCoreApplication::translate("AutoPost", "The file \"%1\" holds no complete saved field set.")
+                                           .arg(path));
     return rows;
 }
 
@@ -224,16 +251,25 @@ QList<int> parseRowList(const QString &text)
         }
     };
     const auto number = [&text](const QString &part) {
+        const QString given = part.trimmed();
         bool ok = false;
-        const int n = part.trimmed().toInt(&ok);
+        const qlonglong n = given.toLongLong(&ok);
+        const bool digits = !given.isEmpty()
+            && std::all_of(given.begin(), given.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+        if ((ok && n > std::numeric_limits<int>::max()) || (!ok && digits))
+            throw InputError(QCoreApplication::translate("AutoPost", "The row list \"%1\" cannot be read: the row number \"%2\" is too large.")
+                                 .arg(text, given));
         if (!ok || n < 1)
             throw InputError(QCoreApplication::translate("AutoPost", "The row list \"%1\" cannot be read: \"%2\" is not a row number (rows are numbered "
                                 "from 1; write for example 1,3,5-7).")
-                                 .arg(text, part.trimmed()));
-        return n;
+                                 .arg(text, given));
+        return int(n);
     };
     for (const QString &part : text.split(QLatin1Char(','))) {
         const qsizetype dash = part.indexOf(QLatin1Char('-'));
+        if (part.trimmed().startsWith(QLatin1Char('-')))
+            throw InputError(QCoreApplication::translate("AutoPost", "The row list \"%1\" cannot be read: \"%2\" is below 1 (rows are numbered from 1).")
+                                 .arg(text, part.trimmed()));
         if (dash < 0) {
             add(number(part));
             continue;
@@ -258,7 +294,7 @@ AutoPostSummary RunAutoPost(const AutoPostOptions &options, const Environment &e
 {
     AutoPostSummary summary;
     const QString path = QFileInfo(options.file).absoluteFilePath();
-    const QList<FileRow> fileRows = readRows(path, env);
+    const QList<FileRow> fileRows = readRows(path, env, options.fileCanBeNamed);
     const QList<int> numbers = chosenRows(options.rows, fileRows.size(), path);
 
     // One run at a time: every run shares the working files and the journal.
@@ -277,6 +313,12 @@ AutoPostSummary RunAutoPost(const AutoPostOptions &options, const Environment &e
 
     AutoPostJournal journal(QDir(env.folder.path()).filePath(AutoPostJournal::fileName()));
     summary.warnings << journal.warnings();
+    // The folder's wp.csv in two spellings: say which one the run posts.
+    if (QFileInfo(path) == QFileInfo(SavedFieldSetsPath(env.folder))) {
+        const QString note = SavedFieldSetsChoiceNote(env.folder);
+        if (!note.isEmpty())
+            summary.warnings << note;
+    }
     if (listener.warning) {
         for (const QString &w : std::as_const(summary.warnings))
             listener.warning(w);

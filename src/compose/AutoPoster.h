@@ -56,6 +56,7 @@ struct AutoPostOptions {
     bool again = false;   // post rows the journal holds as published
     bool dryRun = false;
     int intervalSeconds = -1; // between two rows; -1: autopost/interval_s
+    bool fileCanBeNamed = false; // the user can name another rows file (the command line's --file)
 };
 
 struct AutoPostSummary {

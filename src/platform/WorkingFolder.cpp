@@ -44,6 +44,16 @@ bool WorkingFolder::exists(const QString &name) const
     return QFileInfo(filePath(name)).isFile();
 }
 
+QStringList WorkingFolder::sameNameFiles(const QString &name) const
+{
+    const QString wanted = bareName(name);
+    QStringList found;
+    for (const QString &entry : QDir(m_path).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
+        if (entry.compare(wanted, Qt::CaseInsensitive) == 0)
+            found << entry;
+    return found;
+}
+
 void WorkingFolder::narrowToOwner() const
 {
     NarrowToOwner(m_path);

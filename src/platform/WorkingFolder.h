@@ -26,6 +26,9 @@ public:
     // regard to case, else the name as given, in the folder.
     QString filePath(const QString &name) const;
     bool exists(const QString &name) const;
+    // Every file of the folder whose name matches name without regard to case ("wp.csv",
+    // "wp.CSV"), sorted; more than one only where the file system tells case apart.
+    QStringList sameNameFiles(const QString &name) const;
 
     // The folder and its files are its owner's only: a missing folder is created with
     // mode 0700 (and any missing parent), a new file with 0600.

@@ -116,7 +116,9 @@ void Form1::command3Click()
         if (result.failed > 0 || result.uncertain > 0 || result.stopped)
             icon = QMessageBox::Warning;
     } catch (const Error &e) {
-        summary = QCoreApplication::translate("Form1", "Auto-posting could not start.") + QLatin1Char('\n') + e.text();
+        // One headline: the error's own when it has one (it names the start as this does).
+        summary = (e.headline().isEmpty() ? QCoreApplication::translate("Form1", "Auto-posting could not start.") : e.headline())
+            + QLatin1Char('\n') + e.message();
         icon = QMessageBox::Warning;
     } catch (const RunStopped &) {
         summary = QCoreApplication::translate("Form1", "Auto-posting was stopped.");

@@ -21,6 +21,8 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStatusBar>
+#include <QFileInfo>
 
 namespace vellumar {
 namespace {
@@ -109,6 +111,8 @@ Form2::Form2(Form2Options options, QWidget *parent)
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     buildMenu();
     buildControls();
+    statusBar()->setObjectName(QStringLiteral("status"));
+    statusBar()->setSizeGripEnabled(false);
     m_fields = std::make_unique<Form2Fields>(m_c);
 
     for (QWidget *command : {static_cast<QWidget *>(Command1), static_cast<QWidget *>(Command2),
@@ -283,6 +287,8 @@ void Form2::load()
 
 bool Form2::runCommand(const QString &command, const QString &what, const std::function<void(Progress &)> &work)
 {
+    statusBar()->clearMessage(); // the last command's confirmation
+    statusBar()->setToolTip(QString());
     const bool succeeded = m_guard.run(command, what, work);
     if (m_closeRequested && !m_guard.isRunning()) {
         // The window was closed during the run, which has now unwound. What it had
@@ -350,16 +356,35 @@ void Form2::command5Click()
 
 void Form2::command2Click()
 {
-    runCommand(Command2->text(), tr("Saving the field set"), [this](Progress &progress) {
-        SaveFieldSet(*m_fields, environment(progress), m_options.passwordProtection());
-    });
+    SavedFieldSet saved;
+    QString choice;
+    // Confirmed in the status bar, not by a box the user must close.
+    if (runCommand(Command2->text(), tr("Saving the field set"), [&](Progress &progress) {
+            const Environment env = environment(progress);
+            saved = SaveFieldSet(*m_fields, env, m_options.passwordProtection());
+            choice = SavedFieldSetsChoiceNote(env.folder);
+        }))
+        showStatus(tr("Saved to \"%1\", which now holds %n row(s).", nullptr, int(saved.rows))
+                       .arg(QFileInfo(saved.path).fileName()),
+                   choice);
 }
 
 void Form2::command3Click()
 {
-    runCommand(Command3->text(), tr("Loading the field sets"), [this](Progress &progress) {
-        LoadSavedFieldSets(*m_fields, environment(progress), m_options.passwordProtection());
-    });
+    QString path, choice;
+    if (runCommand(Command3->text(), tr("Loading the field sets"), [&](Progress &progress) {
+            const Environment env = environment(progress);
+            path = SavedFieldSetsPath(env.folder);
+            choice = SavedFieldSetsChoiceNote(env.folder);
+            LoadSavedFieldSets(*m_fields, env, m_options.passwordProtection());
+        }))
+        showStatus(tr("Loaded \"%1\".").arg(QFileInfo(path).fileName()), choice);
+}
+
+void Form2::showStatus(const QString &done, const QString &note)
+{
+    statusBar()->showMessage(note.isEmpty() ? done : done + QLatin1Char(' ') + note);
+    statusBar()->setToolTip(note);
 }
 
 void Form2::menuSRClick()

@@ -72,6 +72,8 @@ private:
     // afterwards finishes a close asked for meanwhile.
     bool runCommand(const QString &command, const QString &what, const std::function<void(Progress &)> &work);
     void showMessage(const QString &text, QMessageBox::Icon icon);
+    // The status bar's line after a command: what it did, then a note (which file of two).
+    void showStatus(const QString &done, const QString &note);
     Environment environment(Progress &progress) const;
 
     // Command handlers, each one run through runCommand.

@@ -279,7 +279,7 @@ TEST_F(AutoPoster, AMissingFileAndARowOutOfRangeStopBeforeAnythingIsPosted)
     EXPECT_EQ(folder.read(QStringLiteral("wp.csv")), csv(threeRows())); // the file is untouched
 }
 
-TEST_F(AutoPoster, ACutOffJournalLineIsReportedKeptAndNothingElseIsLost)
+TEST_F(AutoPoster, ACutOffJournalLineIsReportedOnceAndDroppedAndNothingElseIsLost)
 {
     writeRows(threeRows());
     AutoPostOptions first;
@@ -301,19 +301,19 @@ TEST_F(AutoPoster, ACutOffJournalLineIsReportedKeptAndNothingElseIsLost)
     EXPECT_EQ(summary.skipped, 1);
     EXPECT_EQ(summary.published, 2);
 
-    // Everything that was there is still there, the fragment on a line of its own.
+    // Every whole line that was there is still there; the fragment is gone.
     const QByteArray after = folder.read(QStringLiteral("autopost.jsonl"));
-    EXPECT_TRUE(after.startsWith(cut + '\n'));
-    const QList<QByteArray> added = after.mid(cut.size() + 1).split('\n');
+    EXPECT_TRUE(after.startsWith(before)) << after.toStdString();
+    EXPECT_FALSE(after.contains("\"key\":\"ab\n")) << after.toStdString();
+    const QList<QByteArray> added = after.mid(before.size()).split('\n');
     ASSERT_EQ(added.size(), 5); // four lines and the empty text after the last line end
     for (int i = 0; i < 4; ++i)
         EXPECT_TRUE(QJsonDocument::fromJson(added[i]).isObject()) << added[i].toStdString();
 
-    // The next run reads the journal without complaint about the new lines.
+    // The next run reads the journal without a complaint: the cut line was told once.
     warnings.clear();
     EXPECT_EQ(run({}, listener).skipped, 3);
-    ASSERT_EQ(warnings.size(), 1);
-    EXPECT_TRUE(warnings[0].contains(QLatin1String("line 3"), Qt::CaseInsensitive)) << warnings[0].toStdString();
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
 }
 
 TEST_F(AutoPoster, ADryRunComposesEachRowAndPostsNothing)
