@@ -117,6 +117,31 @@ void CommandGuard::hideProgress()
         m_progress->hide();
 }
 
+void CommandGuard::whileAsking(const std::function<void()> &ask)
+{
+    if (!m_running || m_asking) {
+        ask();
+        return;
+    }
+    m_asking = true;
+    if (m_showLater)
+        m_showLater->stop();
+    const bool wasShown = m_progress && m_progress->isVisible();
+    if (wasShown)
+        m_progress->hide();
+    // The delay starts again when ask returns, or throws (then the run ends anyway).
+    struct Resume {
+        CommandGuard &guard;
+        ~Resume()
+        {
+            guard.m_asking = false;
+            if (guard.m_showLater && !guard.m_progressHidden)
+                guard.m_showLater->start(kProgressDelayMs);
+        }
+    } resume{*this};
+    ask();
+}
+
 bool CommandGuard::run(const QString &what, const std::function<void()> &work)
 {
     return run(QString(), what, [&work](Progress &) { work(); });
@@ -141,11 +166,13 @@ bool CommandGuard::run(const QString &command, const QString &what, const std::f
     QTimer showLater;
     showLater.setSingleShot(true);
     QObject::connect(&showLater, &QTimer::timeout, progress, [this] {
-        if (!m_progressHidden && m_window && m_window->isVisible() && m_progress)
+        if (!m_progressHidden && !m_asking && m_window && m_window->isVisible() && m_progress)
             m_progress->showOver();
     });
-    if (!command.isEmpty())
+    if (!command.isEmpty()) {
         showLater.start(kProgressDelayMs);
+        m_showLater = &showLater;
+    }
     std::optional<InputBlocker> blocker;
     if (QApplication::instance())
         blocker.emplace(m_window);
@@ -175,6 +202,7 @@ bool CommandGuard::run(const QString &command, const QString &what, const std::f
 
     // The run has ended: its window goes before anything is said about it.
     showLater.stop();
+    m_showLater = nullptr;
     blocker.reset();
     m_progress = nullptr;
     delete progress.data();

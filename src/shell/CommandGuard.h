@@ -12,6 +12,7 @@
 #include <functional>
 
 class QAction;
+class QTimer;
 class QWidget;
 
 namespace vellumar {
@@ -51,6 +52,10 @@ public:
     void requestStop();
     // Hides the progress window for the rest of the run (a message box takes its place).
     void hideProgress();
+    // Runs ask, a dialog of the command's own (the open-file dialog), with no progress
+    // window over it: the window is hidden while ask runs, and its half second starts
+    // again once ask returns and the work goes on. Outside a run it just runs ask.
+    void whileAsking(const std::function<void()> &ask);
     // The progress window of the run in progress, shown or not yet; null when idle.
     ProgressWindow *progressWindow() const { return m_progress; }
     // What the last stopped run had done (RunStopped::done); empty after any other end.
@@ -71,6 +76,8 @@ private:
     bool m_running = false;
     ProgressWindow *m_progress = nullptr;
     bool m_progressHidden = false;
+    QTimer *m_showLater = nullptr; // the progress window's delay of the run in progress
+    bool m_asking = false;         // the run waits on a dialog of its own
     QStringList m_lastStopDone;
 };
 

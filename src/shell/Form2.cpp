@@ -390,8 +390,13 @@ void Form2::showStatus(const QString &done, const QString &note)
 void Form2::menuSRClick()
 {
     runCommand(QStringLiteral("設定読み込み"), tr("Loading a settings file"), [this](Progress &progress) {
-        LoadChosenSettingsFile(this, *m_fields, environment(progress), m_options.chooseSettingsFile,
-                               m_options.passwordProtection());
+        // No progress window over the open-file dialog: the command only waits for the user.
+        const SettingsFileChooser choose = [this](QWidget *parent) {
+            std::optional<QString> path;
+            m_guard.whileAsking([&] { path = m_options.chooseSettingsFile(parent); });
+            return path;
+        };
+        LoadChosenSettingsFile(this, *m_fields, environment(progress), choose, m_options.passwordProtection());
     });
 }
 
