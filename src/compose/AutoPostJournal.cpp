@@ -1,6 +1,7 @@
 #include "compose/AutoPostJournal.h"
 
 #include "platform/Errors.h"
+#include "platform/PrivateFiles.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -8,12 +9,9 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vellumar {
@@ -49,14 +47,17 @@ bool writeAll(int fd, const QByteArray &bytes)
 
 AutoPostJournal::AutoPostJournal(QString path) : m_path(std::move(path))
 {
-    QFile file(m_path);
-    if (!file.exists())
-        return;
-    if (!file.open(QIODevice::ReadOnly))
+    std::optional<QByteArray> read;
+    try {
+        read = ReadPrivateFile(m_path); // never through a symbolic link
+    } catch (const FileError &e) {
         throw FileError(QCoreApplication::translate("AutoPostJournal", "The auto-posting journal \"%1\" could not be read.\n"
                            "Check the file's permissions.\n詳細: %2")
-                            .arg(m_path, file.errorString()));
-    const QByteArray bytes = file.readAll();
+                            .arg(m_path, e.message()));
+    }
+    if (!read)
+        return;
+    const QByteArray bytes = std::move(*read);
     m_endsInsideLine = !bytes.isEmpty() && !bytes.endsWith('\n');
     const QList<QByteArray> lines = bytes.split('\n');
     for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -131,12 +132,26 @@ void AutoPostJournal::waitUntilOnDisk()
 
 void AutoPostJournal::dropCutLine()
 {
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(m_keptBytes) != m_keptBytes.size()
-        || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) || !file.commit())
+    // Written beside the journal and renamed over it, so that an end meanwhile loses no line.
+    const QString rewritten = m_path + QStringLiteral(".rewrite");
+    QString failure;
+    try {
+        const int fd = OpenPrivateFile(rewritten, FileOpening::Truncate);
+        const bool written = writeAll(fd, m_keptBytes) && ::fsync(fd) == 0;
+        if (!written)
+            failure = systemError();
+        ::close(fd);
+        if (written && ::rename(QFile::encodeName(rewritten).constData(), QFile::encodeName(m_path).constData()) != 0)
+            failure = systemError();
+    } catch (const FileError &e) {
+        failure = e.message();
+    }
+    if (!failure.isEmpty()) {
+        QFile::remove(rewritten);
         throw FileError(QCoreApplication::translate("AutoPostJournal", "The auto-posting journal \"%1\" could not be written again without its "
                            "cut-off last line, so nothing was posted.\nCheck the working folder's permissions and free space.\n詳細: %2")
-                            .arg(m_path, file.errorString()));
+                            .arg(m_path, failure));
+    }
     m_dropCutLine = false;
     m_keptBytes.clear();
 }
@@ -145,13 +160,14 @@ void AutoPostJournal::openForAppend()
 {
     if (m_dropCutLine)
         dropCutLine();
-    const QByteArray native = QFile::encodeName(m_path);
-    m_fd = ::open(native.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
-    if (m_fd < 0)
+    try {
+        // Never through a symbolic link; an older journal is narrowed to its owner too.
+        m_fd = OpenPrivateFile(m_path, FileOpening::Append);
+    } catch (const FileError &e) {
         throw FileError(QCoreApplication::translate("AutoPostJournal", "The auto-posting journal \"%1\" could not be opened for writing, so nothing was "
                            "posted.\nCheck the working folder's permissions and free space.\n詳細: %2")
-                            .arg(m_path, systemError()));
-    ::fchmod(m_fd, 0600); // an older journal is narrowed to its owner as well
+                            .arg(m_path, e.message()));
+    }
 }
 
 void AutoPostJournal::append(const JournalEntry &entry)
