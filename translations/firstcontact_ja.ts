@@ -132,4 +132,19 @@ Check the working folder&apos;s permissions and free space.
         <translation>「%1」から読み込みました。</translation>
     </message>
 </context>
+<context>
+    <name>Network</name>
+    <message>
+        <source>The answer of &quot;%1&quot; could not be taken: one of its response headers is too large (over 100 KB), or memory ran out. Check the address.</source>
+        <translation>「%1」の応答を受け取れませんでした。応答のヘッダーに大きすぎるもの (100 KB 超) があるか、メモリーが足りません。アドレスを確かめてください。</translation>
+    </message>
+    <message>
+        <source>Try again later; if the service is always this slow, set network/timeout_s in the settings to a longer time.</source>
+        <translation>しばらくしてからもう一度試してください。いつもこのように遅い場合は、設定 network/timeout_s の秒数を長くしてください。</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; sent response headers that are too large to be taken. The address may not be the blog&apos;s, or its server is set up wrongly; check the address.</source>
+        <translation>「%1」が返した応答のヘッダーが大きすぎるため、受け取れませんでした。ブログのアドレスではないか、サーバーの設定に誤りがある可能性があります。アドレスを確かめてください。</translation>
+    </message>
+</context>
 </TS>

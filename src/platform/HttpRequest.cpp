@@ -289,7 +289,7 @@ void HttpRequest::perform(const QByteArray *body)
                                "The server redirected it to %2, another address, and the request carries the "
                                "login.\n"
                                "If the blog has really moved there, type its new address into \"RPCｴﾝﾄﾘｰﾎﾟｲﾝﾄ\".")
-                               .arg(host, QUrl(refusedTarget).adjusted(QUrl::RemoveUserInfo).toString()));
+                               .arg(host, shownAddress(refusedTarget))); // without its query: it may hold a session
     if (tooManyRedirects)
         throw NetworkError(QCoreApplication::translate(
                                "HttpRequest", "The request to %1 could not be made: it was redirected more than %2 times.")
