@@ -387,9 +387,9 @@ void Publish::fail(const Step &step, const QStringList &reason, const QString &d
 {
     if (step.number > 1 || !m_newPostResponse.isEmpty())
         writeDump();
-    QStringList lines{Text::tr("It stopped at step %1 of 4 (%2, %3).")
+    QStringList lines{Text::tr("It stopped at step %1 of 4 (%2).")
                           .arg(step.number)
-                          .arg(QCoreApplication::translate("WordPress", step.what), QLatin1String(step.method))};
+                          .arg(QCoreApplication::translate("WordPress", step.what))};
     lines += reason;
     const int status = m_networkFailure ? 0 : m_http.status();
     lines += xmlrpc::explainRefusal(status, fault, m_request.endpointUrl, m_networkFailure ? QString() : m_http.effectiveUrl());
@@ -405,7 +405,14 @@ void Publish::fail(const Step &step, const QStringList &reason, const QString &d
         lines.append(done->text);
     else if (m_draftMade)
         lines.append(draftNote());
-    const QString text = lines.join(QLatin1Char('\n')) + detail;
+    // The XML-RPC method is a technical name: it goes on the detail line, before the
+    // library's or the blog's own text.
+    const QString method = QLatin1String(step.method);
+    const QString detailStart = detailLine(QStringLiteral("-")).chopped(1);
+    const QString detailWithMethod = detail.startsWith(detailStart)
+        ? detailStart + method + QStringLiteral(": ") + detail.mid(detailStart.size())
+        : detail + detailLine(method);
+    const QString text = lines.join(QLatin1Char('\n')) + detailWithMethod;
     const QString headline = Text::tr("Publishing to WordPress failed.");
     const auto raise = [&done](auto error) {
         if (done)
