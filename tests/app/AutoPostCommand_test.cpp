@@ -229,6 +229,17 @@ TEST_F(AutoPostCommand, AFolderOrAPipeAsTheRowsFileIsToldAsSuch)
     EXPECT_EQ(posts(), 0);
 }
 
+// With wp.csv and wp.CSV both in the working folder, the run says which one it posts.
+TEST_F(AutoPostCommand, WithWpCsvInTwoSpellingsTheRunSaysWhichItUses)
+{
+    sandbox.writeWorkingFile(QStringLiteral("wp.csv"), rowsFor({blog.url()}));
+    sandbox.writeWorkingFile(QStringLiteral("wp.CSV"), rowsFor({blog.url(), blog.url()}));
+    const ProgramResult r = sandbox.run({"autopost", "--dry-run"});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QLatin1String("\"wp.CSV\", \"wp.csv\"; \"wp.csv\" is the one used"))) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QLatin1String("composed 1"))) << r.err.toStdString();
+}
+
 TEST_F(AutoPostCommand, PublishesTheRowsThenSkipsThemAndAgainPostsThemAgain)
 {
     sandbox.writeWorkingFile(QStringLiteral("wp.csv"), rowsFor({blog.url(), blog.url()}));

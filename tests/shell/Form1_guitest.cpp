@@ -257,8 +257,30 @@ TEST_F(AutoPostFromTheLauncher, WithoutWpCsvItSaysSoAndPostsNothing)
     start();
     ASSERT_EQ(probe.messages.size(), 1);
     EXPECT_TRUE(probe.messages[0].text.contains(QLatin1String("wp.csv"))) << probe.messages[0].text.toStdString();
+    // One headline, and no advice the launcher cannot follow (it cannot name another file).
+    EXPECT_EQ(probe.messages[0].text.count(QLatin1String("could not start")) + probe.messages[0].text.count(QLatin1String("cannot start")), 1)
+        << probe.messages[0].text.toStdString();
+    EXPECT_FALSE(probe.messages[0].text.contains(QLatin1String("another file"))) << probe.messages[0].text.toStdString();
+    EXPECT_FALSE(probe.messages[0].text.contains(QLatin1String("--file"))) << probe.messages[0].text.toStdString();
     EXPECT_TRUE(blog.calls().isEmpty());
     EXPECT_TRUE(button("Command3")->isEnabled());
+}
+
+// The row column holds five digits, also for a row far down a long file.
+TEST(AutoPostWindowRows, TheRowColumnFitsFiveDigits)
+{
+    AutoPostWindow window;
+    window.show();
+    QList<AutoPostRow> rows;
+    for (int n = 1; n < 2000; ++n)
+        rows.append(AutoPostRow{n, QStringLiteral("WordPress"), QStringLiteral("Title"), QString(), RowState::Waiting, QString(), QString()});
+    rows.append(AutoPostRow{12345, QStringLiteral("WordPress"), QStringLiteral("Title"), QString(), RowState::Waiting, QString(), QString()});
+    window.listener().rowsChosen(rows);
+    QCoreApplication::processEvents();
+    const QTableWidget *table = window.findChild<QTableWidget *>(QStringLiteral("rows"));
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->item(int(rows.size()) - 1, 0)->text(), QStringLiteral("12345"));
+    EXPECT_GE(table->columnWidth(0), table->fontMetrics().horizontalAdvance(QStringLiteral("12345")) + 8);
 }
 
 TEST_F(AutoPostFromTheLauncher, ClosingTheLauncherDuringARunStopsItAndThenCloses)
