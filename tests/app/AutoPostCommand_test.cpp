@@ -221,7 +221,7 @@ TEST_F(AutoPostCommand, AFolderOrAPipeAsTheRowsFileIsToldAsSuch)
     for (const auto &c : cases) {
         const ProgramResult r = sandbox.run({"autopost", "--file", c.path}, 20000);
         EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
-        EXPECT_TRUE(r.err.startsWith(QLatin1String("Auto-posting could not start.\n"))) << r.err.toStdString();
+        EXPECT_EQ(r.err.count(QLatin1String("Auto-posting could not start.\n")), 1) << r.err.toStdString();
         EXPECT_TRUE(r.err.contains(QLatin1String(c.said))) << r.err.toStdString();
         EXPECT_TRUE(r.err.contains(QLatin1String("--file"))) << r.err.toStdString();
         EXPECT_FALSE(r.err.contains(QLatin1String("does not exist"))) << r.err.toStdString();
