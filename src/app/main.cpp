@@ -9,6 +9,7 @@
 #include "platform/Settings.h"
 #include "shell/AppIcon.h"
 #include "shell/Form1.h"
+#include "shell/SharedSettings.h"
 #include "shell/ShellFonts.h"
 
 #include <QApplication>
@@ -61,6 +62,8 @@ int main(int argc, char **argv)
 
     vellumar::Form2Options editorOptions = vellumar::Form2Options::standard();
     editorOptions.services = vellumar::makeComposerServices;
+    // The settings read at the start are every window's until the preferences change them.
+    editorOptions.settings = std::make_shared<vellumar::SharedSettings>(settings);
     auto *launcher = new vellumar::Form1(editorOptions);
     launcher->setAttribute(Qt::WA_DeleteOnClose);
     launcher->show();

@@ -1,6 +1,7 @@
 #include "platform/CurlTransfer.h"
 
 #include "platform/EventLoopWait.h"
+#include "platform/UnexpectedError.h"
 #include "platform/RunControl.h"
 
 #include <QSocketNotifier>
@@ -53,10 +54,16 @@ private:
         std::unique_ptr<QSocketNotifier> read, write;
     };
 
+    // libcurl's C frames must not be unwound: a failure here aborts the transfer instead.
     static int onSocket(CURL *, curl_socket_t socket, int what, void *self, void *)
     {
-        static_cast<LoopTransfer *>(self)->watch(socket, what);
-        return 0;
+        try {
+            static_cast<LoopTransfer *>(self)->watch(socket, what);
+            return 0;
+        } catch (...) {
+            reportUnexpected(QStringLiteral("the HTTP socket watch"), std::current_exception());
+            return -1;
+        }
     }
 
     static int onTimer(CURLM *, long timeoutMs, void *self)

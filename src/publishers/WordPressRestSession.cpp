@@ -5,7 +5,8 @@
 #include "platform/Errors.h"
 #include "platform/HttpRequest.h"
 #include "platform/PasswordProtection.h"
-#include "publishers/rpcMT.h"
+#include "platform/SecretMask.h"
+#include "platform/WordPressAddress.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -14,7 +15,6 @@
 namespace vellumar {
 namespace {
 
-const QString kRestMark = QStringLiteral("/wp-json");
 // A broken server that always names a next page must not keep a command running.
 constexpr int kMaxPages = 10000;
 
@@ -78,23 +78,6 @@ bool namesNextPage(const QList<QPair<QByteArray, QByteArray>> &headers)
 QString WordPressRestSession::stepLine(const Step &step, const QString &reason)
 {
     return QCoreApplication::translate("WordPressRest", "Step %1 of %2 (%3): %4").arg(QString::number(step.number), QString::number(step.total), step.what, reason);
-}
-
-bool isWordPressRestUrl(const QString &url) { return url.contains(kRestMark); }
-
-bool isLoopbackHost(const QString &host)
-{
-    static const QRegularExpression ipv4Loopback(QStringLiteral("^127\\.\\d{1,3}\\.\\d{1,3}\\.\\d{1,3}$"));
-    const QString h = host.toLower();
-    return h == QLatin1String("localhost") || h == QLatin1String("::1") || ipv4Loopback.match(h).hasMatch();
-}
-
-QString restApiRoot(const QString &url)
-{
-    const qsizetype at = url.indexOf(kRestMark);
-    if (at < 0)
-        return {};
-    return url.left(at + kRestMark.size()).trimmed() + QLatin1Char('/');
 }
 
 WordPressRestSession::WordPressRestSession(const PostRequest &request, QString failureHeadline, QString dumpName,

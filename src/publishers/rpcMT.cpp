@@ -9,9 +9,10 @@
 #include "platform/PasswordProtection.h"
 #include "platform/ReplaceAll.h"
 #include "platform/RunControl.h"
+#include "platform/SecretMask.h"
 #include "platform/TextCharset.h"
+#include "platform/WordPressAddress.h"
 #include "platform/XmlDocument.h"
-#include "publishers/WordPressRest.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>

@@ -66,7 +66,4 @@ bool isPostIdNumber(const QString &id);
 // postId, when given, receives the id of the post once it has been published.
 QString PublishWordPress(const PostRequest &request, const Environment &env, QString *postId = nullptr);
 
-// The mask that stands for the password in the dump.
-inline constexpr char16_t kPasswordMask[] = u"********";
-
 } // namespace vellumar

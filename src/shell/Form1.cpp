@@ -82,6 +82,20 @@ QString summaryText(const AutoPostSummary &summary)
 
 } // namespace
 
+AutoPostSummary Form1::runAutoPost(AutoPostWindow &window)
+{
+    const Environment env(m_editorOptions.currentSettings());
+    AutoPostOptions options;
+    options.file = env.folder.filePath(QStringLiteral("\\wp.csv"));
+    const ComposerServicesFactory services = m_editorOptions.services
+        ? ComposerServicesFactory(m_editorOptions.services)
+        : ComposerServicesFactory([](const Environment &, EditorFields &, std::function<void(const QString &)>) {
+              return ComposerServices{};
+          });
+    return RunAutoPost(options, env, services, window.listener(),
+                       m_editorOptions.passwordProtection ? m_editorOptions.passwordProtection() : PasswordProtection());
+}
+
 void Form1::command3Click()
 {
     if (m_autoPosting)
@@ -99,29 +113,17 @@ void Form1::command3Click()
     window->show();
 
     QString summary;
-    QMessageBox::Icon icon = QMessageBox::Information;
-    try {
-        const Environment env(m_editorOptions.settings ? m_editorOptions.settings() : Settings::load());
-        AutoPostOptions options;
-        options.file = env.folder.filePath(QStringLiteral("\\wp.csv"));
-        const ComposerServicesFactory services = m_editorOptions.services
-            ? ComposerServicesFactory(m_editorOptions.services)
-            : ComposerServicesFactory([](const Environment &, EditorFields &, std::function<void(const QString &)>) {
-                  return ComposerServices{};
-              });
-        const AutoPostSummary result =
-            RunAutoPost(options, env, services, window->listener(),
-                        m_editorOptions.passwordProtection ? m_editorOptions.passwordProtection() : PasswordProtection());
+    QMessageBox::Icon icon = QMessageBox::Warning;
+    const CommandEnd end = runCatching(QStringLiteral("auto-posting"), [&] {
+        const AutoPostSummary result = runAutoPost(*window);
         summary = summaryText(result);
-        if (result.failed > 0 || result.uncertain > 0 || result.stopped)
-            icon = QMessageBox::Warning;
-    } catch (const Error &e) {
-        summary = QCoreApplication::translate("Form1", "Auto-posting could not start.") + QLatin1Char('\n') + e.text();
-        icon = QMessageBox::Warning;
-    } catch (const RunStopped &) {
+        if (result.failed == 0 && result.uncertain == 0 && !result.stopped)
+            icon = QMessageBox::Information;
+    });
+    if (end.kind == CommandEnd::Kind::Stopped)
         summary = QCoreApplication::translate("Form1", "Auto-posting was stopped.");
-        icon = QMessageBox::Warning;
-    }
+    else if (end.kind == CommandEnd::Kind::Failed)
+        summary = QCoreApplication::translate("Form1", "Auto-posting could not start.") + QLatin1Char('\n') + end.text();
 
     if (m_autoPostWindow) {
         m_autoPostWindow->finish(summary);

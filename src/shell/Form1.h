@@ -28,6 +28,8 @@ private:
     void command1Click();  // opens the editor, closes the launcher
     void command3Click();  // auto-posting over wp.csv
     void command4Click();  // stops the auto-posting run
+    // One auto-posting run over wp.csv, its rows shown in window; throws as RunAutoPost.
+    struct AutoPostSummary runAutoPost(class AutoPostWindow &window);
     void menuaboutClick(); // the About box, modal
 
     Form2Options m_editorOptions;

@@ -74,13 +74,19 @@ void fitCaptionToWidth(QLabel *label)
 Form2Options Form2Options::standard()
 {
     Form2Options o;
-    o.settings = [] { return Settings::load(); };
     o.showMessage = showMessageBox;
     o.chooseSettingsFile = ChooseSettingsFile;
     o.browserLauncher = [](const Settings &settings) { return std::make_unique<ChromiumLauncher>(settings); };
     o.passwordProtection = [] { return PasswordProtection(); };
     o.endProgram = [] { QCoreApplication::quit(); };
     return o;
+}
+
+const Settings &Form2Options::currentSettings()
+{
+    if (!settings)
+        settings = readSharedSettings();
+    return settings->current();
 }
 
 Form2::Form2(Form2Options options, QWidget *parent)
@@ -94,7 +100,6 @@ Form2::Form2(Form2Options options, QWidget *parent)
         if (!option)
             option = fallback;
     };
-    orStandard(m_options.settings, standard.settings);
     orStandard(m_options.showMessage, standard.showMessage);
     orStandard(m_options.chooseSettingsFile, standard.chooseSettingsFile);
     orStandard(m_options.browserLauncher, standard.browserLauncher);
@@ -305,9 +310,9 @@ void Form2::showMessage(const QString &text, QMessageBox::Icon icon)
     m_options.showMessage(this, text, icon);
 }
 
-Environment Form2::environment(Progress &progress) const
+Environment Form2::environment(Progress &progress)
 {
-    Environment env(m_options.settings());
+    Environment env(m_options.currentSettings());
     env.progress = &progress;
     return env;
 }
@@ -375,7 +380,7 @@ void Form2::command6Click()
     // The editor closes, ending the program, once the browser has been started.
     bool launched = false;
     runCommand(Command6->text(), tr("The close command"), [this, &launched](Progress &progress) {
-        const std::unique_ptr<BrowserLauncher> launcher = m_options.browserLauncher(m_options.settings());
+        const std::unique_ptr<BrowserLauncher> launcher = m_options.browserLauncher(m_options.currentSettings());
         RunCloseCommand(*m_fields, *launcher, [&launched] { launched = true; }, &progress);
     });
     if (launched)

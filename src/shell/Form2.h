@@ -9,6 +9,7 @@
 #include "shell/CommandGuard.h"
 #include "shell/Form2Fields.h"
 #include "shell/SettingsFileDialog.h"
+#include "shell/SharedSettings.h"
 
 #include <QMainWindow>
 #include <functional>
@@ -29,8 +30,9 @@ struct Form2Options {
     // its real wiring here. Unset, every source and publisher is unavailable.
     std::function<ComposerServices(const Environment &, EditorFields &, std::function<void(const QString &)>)>
         services;
-    // The settings a command runs with, read when the command starts.
-    std::function<Settings()> settings;
+    // The settings every command runs with, shared by the windows; unset, the settings
+    // file is read at the first command that needs it.
+    std::shared_ptr<SharedSettings> settings;
     ShowMessage showMessage;
     // The open-file dialog of the settings-file command.
     SettingsFileChooser chooseSettingsFile;
@@ -43,6 +45,8 @@ struct Form2Options {
 
     // The program's own: the settings file, message boxes, quit (services unset).
     static Form2Options standard();
+    // The settings a command runs with now (reads the settings file if none are held).
+    const Settings &currentSettings();
 };
 
 class Form2 : public QMainWindow {
@@ -72,7 +76,7 @@ private:
     // afterwards finishes a close asked for meanwhile.
     bool runCommand(const QString &command, const QString &what, const std::function<void(Progress &)> &work);
     void showMessage(const QString &text, QMessageBox::Icon icon);
-    Environment environment(Progress &progress) const;
+    Environment environment(Progress &progress);
 
     // Command handlers, each one run through runCommand.
     void command1Click(); // "ブログへ投稿": publishing run
