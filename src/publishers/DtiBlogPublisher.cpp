@@ -12,12 +12,8 @@ namespace {
 
 void publishDtiBlog(PostRequest &request, const Environment &env, PageSteps &steps)
 {
-    steps.begin(PageStep::StartBrowser);
-    Browser browser(env.settings, Browser::Visibility::Visible);
-    steps.begin(PageStep::Login);
-    browser.navigate(request.endpointUrl);
-    browser.setVisible(true);
-    WaitForPage(browser);
+    const std::unique_ptr<Browser> started = steps.startAndOpen(request.endpointUrl);
+    Browser &browser = *started;
 
     Form login = browser.document().form(QStringLiteral("form1"));
     login.element(QStringLiteral("id")).setValue(request.userId);
@@ -62,9 +58,7 @@ void publishDtiBlog(PostRequest &request, const Environment &env, PageSteps &ste
     browser.navigate2(QStringLiteral("javascript:document.logout.submit().execute()"));
     WaitForPage(browser);
 
-    browser.quit();
-    steps.begin(PageStep::EndPause);
-    PauseMs(env.settings.endPauseMs);
+    steps.quitAndPause(browser);
 }
 
 } // namespace

@@ -25,12 +25,8 @@ namespace {
 
 void publishFc2(PostRequest &request, const Environment &env, PageSteps &steps)
 {
-    steps.begin(PageStep::StartBrowser);
-    Browser browser(env.settings, Browser::Visibility::Visible);
-    steps.begin(PageStep::Login);
-    browser.navigate(request.endpointUrl);
-    browser.setVisible(true);
-    WaitForPage(browser);
+    const std::unique_ptr<Browser> started = steps.startAndOpen(request.endpointUrl);
+    Browser &browser = *started;
 
     Form login = browser.document().form(QStringLiteral("login"));
     login.element(QStringLiteral("id")).setValue(request.userId);
@@ -71,9 +67,7 @@ void publishFc2(PostRequest &request, const Environment &env, PageSteps &steps)
     browser.navigate(browser.locationUrl() + QStringLiteral("?mode=logging&process=out"));
     WaitForPage(browser);
 
-    browser.quit();
-    steps.begin(PageStep::EndPause);
-    PauseMs(env.settings.endPauseMs);
+    steps.quitAndPause(browser);
 }
 
 } // namespace

@@ -36,12 +36,8 @@ namespace {
 
 void publishJugem(PostRequest &request, const Environment &env, PageSteps &steps)
 {
-    steps.begin(PageStep::StartBrowser);
-    Browser browser(env.settings, Browser::Visibility::Visible);
-    steps.begin(PageStep::Login);
-    browser.navigate(request.endpointUrl);
-    browser.setVisible(true);
-    WaitForPage(browser);
+    const std::unique_ptr<Browser> started = steps.startAndOpen(request.endpointUrl);
+    Browser &browser = *started;
 
     Form login = browser.document().form(QStringLiteral("login_form"));
     login.element(QStringLiteral("account_name")).setValue(request.userId);
@@ -81,9 +77,7 @@ void publishJugem(PostRequest &request, const Environment &env, PageSteps &steps
     browser.navigate(location + QStringLiteral("?mode=logout"));
     WaitForPage(browser);
 
-    browser.quit();
-    steps.begin(PageStep::EndPause);
-    PauseMs(env.settings.endPauseMs);
+    steps.quitAndPause(browser);
 }
 
 } // namespace

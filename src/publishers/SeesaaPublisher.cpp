@@ -118,12 +118,8 @@ void publishSeesaa(PostRequest &request, const Environment &env, PageSteps &step
 {
     const SeesaaPages pages = seesaaPages(env.settings);
 
-    steps.begin(PageStep::StartBrowser);
-    Browser browser(env.settings, Browser::Visibility::Visible);
-    steps.begin(PageStep::Login);
-    browser.navigate(request.endpointUrl);
-    browser.setVisible(true);
-    WaitForPage(browser);
+    const std::unique_ptr<Browser> started = steps.startAndOpen(request.endpointUrl);
+    Browser &browser = *started;
     steps.typedAddressOpened();
 
     browser.navigate(pages.login);
@@ -181,9 +177,7 @@ void publishSeesaa(PostRequest &request, const Environment &env, PageSteps &step
     browser.navigate(pages.logout);
     WaitForPage(browser);
 
-    browser.quit();
-    steps.begin(PageStep::EndPause);
-    PauseMs(env.settings.endPauseMs);
+    steps.quitAndPause(browser);
 }
 
 } // namespace
