@@ -7,6 +7,7 @@
 #include "platform/browser/ChromiumInstance.h"
 #include "platform/Environment.h"
 #include "platform/Errors.h"
+#include "platform/LockFile.h"
 #include "platform/PrivateFiles.h"
 #include "platform/RunControl.h"
 #include "platform/UnexpectedError.h"
@@ -14,7 +15,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QSet>
 #include <memory>
 #include <optional>
@@ -331,12 +331,9 @@ private:
     void lockWorkingFolder()
     {
         MakePrivateFolders(m_env.folder.path());
-        m_lock = std::make_unique<QLockFile>(QDir(m_env.folder.path()).filePath(QStringLiteral("autopost.lock")));
-        m_lock->setStaleLockTime(0);
-        if (!m_lock->tryLock(0)) {
-            qint64 pid = 0;
-            QString host, app;
-            m_lock->getLockInfo(&pid, &host, &app);
+        m_lock = std::make_unique<LockFile>(QDir(m_env.folder.path()).filePath(QStringLiteral("autopost.lock")));
+        if (!m_lock->tryLock()) {
+            const qint64 pid = m_lock->holderPid();
             throw FileError(QCoreApplication::translate("AutoPost", "Another auto-posting run (process %1) is using the working folder \"%2\".\n"
                                "Wait until it has ended, or stop it, and start again.")
                                 .arg(pid)
@@ -514,7 +511,7 @@ private:
     const PasswordProtection &m_protection;
     QString m_path;
     QList<FileRow> m_fileRows;
-    std::unique_ptr<QLockFile> m_lock;
+    std::unique_ptr<LockFile> m_lock;
     std::unique_ptr<AutoPostJournal> m_journal;
     AutoPostSummary m_summary;
 };

@@ -301,6 +301,7 @@ const std::pair<const char *, int Settings::*> kNumberKeys[] = {
 const std::pair<const char *, bool Settings::*> kSwitchKeys[] = {
     {"autopost/amazon", &Settings::autopostAmazon},
     {"autopost/rakuten", &Settings::autopostRakuten},
+    {"network/allow_plain_http_login", &Settings::allowPlainHttpLogin},
 };
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "platform/WordPressAddress.h"
 
+#include "platform/WebAddress.h"
+
 #include <QCoreApplication>
 #include <QRegularExpression>
 #include <QUrl>
@@ -12,13 +14,6 @@ const QString kRestMark = QStringLiteral("/wp-json");
 } // namespace
 
 bool isWordPressRestUrl(const QString &url) { return url.contains(kRestMark); }
-
-bool isLoopbackHost(const QString &host)
-{
-    static const QRegularExpression ipv4Loopback(QStringLiteral("^127\\.\\d{1,3}\\.\\d{1,3}\\.\\d{1,3}$"));
-    const QString h = host.toLower();
-    return h == QLatin1String("localhost") || h == QLatin1String("::1") || ipv4Loopback.match(h).hasMatch();
-}
 
 QString restApiRoot(const QString &url)
 {
@@ -39,6 +34,7 @@ QString restApiSuggestion(const QString &xmlRpcUrl)
     url.setPath(path + QStringLiteral("wp-json/"));
     url.setQuery(QString());
     url.setFragment(QString());
+    url.setUserInfo(QString());
     // The application password goes over https only, except to this computer.
     if (!isLoopbackHost(url.host()))
         url.setScheme(QStringLiteral("https"));

@@ -1,7 +1,7 @@
 #pragma once
 // WordPress's two APIs as an endpoint address shows them, for every unit that chooses or
-// builds one: whether it names the REST API, its API root, whether plain http may carry
-// a password to its host; and, when XML-RPC is switched off, the REST address to suggest.
+// builds one: whether it names the REST API and its API root; and, when XML-RPC is
+// switched off, the REST address to suggest (isLoopbackHost: WebAddress.h).
 #include <QString>
 
 namespace vellumar {
@@ -12,8 +12,6 @@ bool isWordPressRestUrl(const QString &url);
 // "https://example.com/wp-json", ".../wp-json/" and ".../wp-json/wp/v2" all give
 // "https://example.com/wp-json/". Nothing when the url holds no "/wp-json".
 QString restApiRoot(const QString &url);
-// localhost, ::1 or 127.x.x.x: the hosts that plain http may carry a password to.
-bool isLoopbackHost(const QString &host);
 // For an XML-RPC call that failed: whether the answer says the blog has XML-RPC switched
 // off (HTTP 403 or 405, or the fault "XML-RPC services are disabled on this site").
 bool isXmlRpcSwitchedOff(int httpStatus, const QString &faultText);

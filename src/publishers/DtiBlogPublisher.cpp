@@ -2,9 +2,11 @@
 
 #include "platform/browser/Browser.h"
 #include "platform/Environment.h"
+#include "platform/WebAddress.h"
 #include "publishers/MarkupDump.h"
 #include "publishers/OptionValue.h"
 #include "publishers/PageSteps.h"
+#include "publishers/PlainHttpLogin.h"
 
 namespace vellumar {
 
@@ -12,10 +14,12 @@ namespace {
 
 void publishDtiBlog(PostRequest &request, const Environment &env, PageSteps &steps)
 {
+    RequireWebAddress(request.endpointUrl, steps.headline());
     const std::unique_ptr<Browser> started = steps.startAndOpen(request.endpointUrl);
     Browser &browser = *started;
 
     Form login = browser.document().form(QStringLiteral("form1"));
+    RefusePlainHttpLoginForm(browser, login, env.settings, steps.headline());
     login.element(QStringLiteral("id")).setValue(request.userId);
     login.element(QStringLiteral("pass")).setValue(request.password);
     login.element(QStringLiteral("submit")).click();
@@ -63,10 +67,11 @@ void publishDtiBlog(PostRequest &request, const Environment &env, PageSteps &ste
 
 } // namespace
 
-void PublishDtiBlog(PostRequest &request, const Environment &env)
+QString PublishDtiBlog(PostRequest &request, const Environment &env)
 {
     PageSteps steps(env, QT_TRANSLATE_NOOP("Progress", "DTI blog"));
     steps.explainFailures([&] { publishDtiBlog(request, env, steps); });
+    return {};
 }
 
 } // namespace vellumar

@@ -2,11 +2,13 @@
 
 #include "platform/browser/Browser.h"
 #include "platform/Environment.h"
+#include "platform/WebAddress.h"
 #include "platform/MarkupEscape.h"
 #include "platform/TrimBlanks.h"
 #include "publishers/MarkupDump.h"
 #include "publishers/OptionValue.h"
 #include "publishers/PageSteps.h"
+#include "publishers/PlainHttpLogin.h"
 #include <QStringList>
 
 namespace vellumar {
@@ -34,12 +36,14 @@ std::optional<QString> FindJugemCategoryValue(const QStringList &dumpLines, cons
 
 namespace {
 
-void publishJugem(PostRequest &request, const Environment &env, PageSteps &steps)
+QString publishJugem(PostRequest &request, const Environment &env, PageSteps &steps)
 {
+    RequireWebAddress(request.endpointUrl, steps.headline());
     const std::unique_ptr<Browser> started = steps.startAndOpen(request.endpointUrl);
     Browser &browser = *started;
 
     Form login = browser.document().form(QStringLiteral("login_form"));
+    RefusePlainHttpLoginForm(browser, login, env.settings, steps.headline());
     login.element(QStringLiteral("account_name")).setValue(request.userId);
     login.element(QStringLiteral("password")).setValue(request.password);
     login.submit();
@@ -73,19 +77,23 @@ void publishJugem(PostRequest &request, const Environment &env, PageSteps &steps
     WaitForPage(browser);
     steps.saved();
 
-    steps.begin(PageStep::LogOut);
-    browser.navigate(location + QStringLiteral("?mode=logout"));
-    WaitForPage(browser);
+    const QString notice = steps.logOut([&] {
+        browser.navigate(location + QStringLiteral("?mode=logout"));
+        WaitForPage(browser);
+    });
 
     steps.quitAndPause(browser);
+    return notice;
 }
 
 } // namespace
 
-void PublishJugem(PostRequest &request, const Environment &env)
+QString PublishJugem(PostRequest &request, const Environment &env)
 {
     PageSteps steps(env, QT_TRANSLATE_NOOP("Progress", "JUGEM"));
-    steps.explainFailures([&] { publishJugem(request, env, steps); });
+    QString notice;
+    steps.explainFailures([&] { notice = publishJugem(request, env, steps); });
+    return notice;
 }
 
 } // namespace vellumar

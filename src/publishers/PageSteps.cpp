@@ -53,12 +53,17 @@ PageSteps::PageSteps(const Environment &env, const char *service)
 {
 }
 
-std::unique_ptr<Browser> PageSteps::startAndOpen(const QString &address)
+std::unique_ptr<Browser> PageSteps::startAndOpen(const QString &address, Opening opening)
 {
     begin(PageStep::StartBrowser);
     auto browser = std::make_unique<Browser>(m_env.settings, Browser::Visibility::Visible);
     begin(PageStep::Login);
-    browser->navigate(address);
+    try {
+        browser->navigate(address);
+    } catch (const BrowserError &) {
+        if (opening == Opening::MustLoad)
+            throw;
+    }
     browser->setVisible(true);
     WaitForPage(*browser);
     return browser;
@@ -109,6 +114,13 @@ void PageSteps::loginSubmitted(Browser &browser, const QString &passwordField)
     } catch (const BrowserError &) {
         m_loginRefused = false;
     }
+}
+
+QString PageSteps::logOutNotice(const BrowserError &error) const
+{
+    return Text::tr("The log-out page of %1 did not load: %2").arg(m_service, splitDetail(error.message()).first)
+        + QLatin1Char('\n')
+        + Text::tr("Log out of %1 in a browser if you share this computer.").arg(m_service);
 }
 
 void PageSteps::fail(const BrowserError &error) const

@@ -26,10 +26,13 @@ public:
     // ("FC2", "DTI blog"); translated here.
     PageSteps(const Environment &env, const char *service);
 
+    // Whether the first address of a publish must load (the service's login page) or may
+    // fail to (an address only opened before the service's own login page).
+    enum class Opening { MustLoad, MayFail };
     // The head of every browser publish: starts the browser (step StartBrowser), then
     // opens address in it (step Login begins), shows it and waits for its page. Throws
     // BrowserError as Browser does.
-    std::unique_ptr<Browser> startAndOpen(const QString &address);
+    std::unique_ptr<Browser> startAndOpen(const QString &address, Opening opening = Opening::MustLoad);
     // The tail, once the log-out has run: the browser quits, then the end pause (step
     // EndPause, pauses/end_ms).
     void quitAndPause(Browser &browser);
@@ -45,6 +48,22 @@ public:
     // The address typed into 「RPCｴﾝﾄﾘｰﾎﾟｲﾝﾄ」 has loaded; the login page that follows is the
     // service's own (Seesaa).
     void typedAddressOpened() { m_typedAddressOpened = true; }
+
+    // The log-out after the article was saved (the step LogOut): a BrowserError raised in
+    // logOut (its page did not load) does not fail the publish, since the article is
+    // posted. Returns the note for under the completion message, or the empty text.
+    template <typename LogOut>
+    QString logOut(LogOut &&logOut)
+    {
+        begin(PageStep::LogOut);
+        try {
+            logOut();
+            return {};
+        } catch (const BrowserError &e) {
+            return logOutNotice(e);
+        }
+    }
+    QString logOutNotice(const BrowserError &error) const;
 
     // Runs publish; a BrowserError raised in it is raised again as told above.
     template <typename Publish>

@@ -5,9 +5,11 @@
 #include "platform/Errors.h"
 #include "platform/MarkupEscape.h"
 #include "platform/TrimBlanks.h"
+#include "platform/WebAddress.h"
 #include "publishers/MarkupDump.h"
 #include "publishers/OptionValue.h"
 #include "publishers/PageSteps.h"
+#include "publishers/PlainHttpLogin.h"
 
 #include <QCoreApplication>
 
@@ -114,17 +116,21 @@ int FindSeesaaBlogIndex(const QString &blogList, const QString &blogName)
 
 namespace {
 
-void publishSeesaa(PostRequest &request, const Environment &env, PageSteps &steps)
+QString publishSeesaa(PostRequest &request, const Environment &env, PageSteps &steps)
 {
+    RequireWebAddress(request.endpointUrl, steps.headline());
     const SeesaaPages pages = seesaaPages(env.settings);
 
-    const std::unique_ptr<Browser> started = steps.startAndOpen(request.endpointUrl);
+    // The typed address is only opened first: when it does not load, the login page
+    // that follows is still the service's own.
+    const std::unique_ptr<Browser> started = steps.startAndOpen(request.endpointUrl, PageSteps::Opening::MayFail);
     Browser &browser = *started;
     steps.typedAddressOpened();
 
     browser.navigate(pages.login);
     WaitForPage(browser);
     Form login = browser.document().form(0);
+    RefusePlainHttpLoginForm(browser, login, env.settings, steps.headline());
     login.element(QStringLiteral("member__email")).setValue(request.userId);
     login.element(QStringLiteral("member__password")).setValue(request.password);
     login.submit();
@@ -173,19 +179,23 @@ void publishSeesaa(PostRequest &request, const Environment &env, PageSteps &step
     PauseMs(env.settings.seesaaSubmitPauseMs);
     steps.saved();
 
-    steps.begin(PageStep::LogOut);
-    browser.navigate(pages.logout);
-    WaitForPage(browser);
+    const QString notice = steps.logOut([&] {
+        browser.navigate(pages.logout);
+        WaitForPage(browser);
+    });
 
     steps.quitAndPause(browser);
+    return notice;
 }
 
 } // namespace
 
-void PublishSeesaa(PostRequest &request, const Environment &env)
+QString PublishSeesaa(PostRequest &request, const Environment &env)
 {
     PageSteps steps(env, QT_TRANSLATE_NOOP("Progress", "Seesaa"));
-    steps.explainFailures([&] { publishSeesaa(request, env, steps); });
+    QString notice;
+    steps.explainFailures([&] { notice = publishSeesaa(request, env, steps); });
+    return notice;
 }
 
 } // namespace vellumar

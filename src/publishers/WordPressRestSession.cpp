@@ -4,8 +4,10 @@
 #include "platform/Environment.h"
 #include "platform/Errors.h"
 #include "platform/HttpRequest.h"
+#include "platform/NetworkMessages.h"
 #include "platform/PasswordProtection.h"
 #include "platform/SecretMask.h"
+#include "platform/WebAddress.h"
 #include "platform/WordPressAddress.h"
 
 #include <QCoreApplication>
@@ -153,7 +155,7 @@ QJsonDocument WordPressRestSession::exchange(const QString &method, const QStrin
     if (body)
         headers.append({QStringLiteral("Content-Type"), QStringLiteral("application/json; charset=UTF-8")});
     m_http->open(method, url, false);
-    QStringList sent{method + QLatin1Char(' ') + url};
+    QStringList sent{method + QLatin1Char(' ') + withoutUserInfo(url)};
     for (const auto &[name, value] : headers) {
         m_http->setRequestHeader(name, value);
         // The transcript never holds the password.
@@ -186,7 +188,7 @@ QJsonDocument WordPressRestSession::exchange(const QString &method, const QStrin
     const bool isJson = parse.error == QJsonParseError::NoError;
     if (isSuccess(status)) {
         if (!isJson)
-            fail(step, {QCoreApplication::translate("WordPressRest", "The answer from %1 is not a WordPress REST answer (not JSON).").arg(url),
+            fail(step, {QCoreApplication::translate("WordPressRest", "The answer from %1 is not a WordPress REST answer (not JSON).").arg(shownAddress(url)),
                         QCoreApplication::translate("WordPressRest", "Check the address in 「RPCｴﾝﾄﾘｰﾎﾟｲﾝﾄ」; it ends in /wp-json/.")});
         return answer;
     }

@@ -13,6 +13,7 @@
 #include "platform/TextCharset.h"
 #include "platform/WordPressAddress.h"
 #include "platform/XmlDocument.h"
+#include "publishers/PlainHttpLogin.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -553,6 +554,7 @@ QString Publish::run()
 QString PublishWordPress(const PostRequest &request, const Environment &env, QString *postId)
 {
     RefuseSealedPassword(request.password);
+    RefusePlainHttpLogin(request.endpointUrl, env.settings, Text::tr("Publishing to WordPress failed."));
     Publish publish(request, env);
     const QString notice = publish.run();
     if (postId)
