@@ -177,8 +177,10 @@ ChromiumProcess::ChromiumProcess(const LaunchPlan &plan, const QStringList &extr
         m_endNotifier = std::make_unique<QSocketNotifier>(m_pidFd, QSocketNotifier::Read);
         QObject::connect(m_endNotifier.get(), &QSocketNotifier::activated, [this] {
             m_endNotifier->setEnabled(false);
-            runInSlot("the browser's end watcher", [this] { reap(); });
-            wakeWaiters();
+            runInSlot("the browser's end watcher", [this] {
+                reap();
+                wakeWaiters();
+            });
         });
     }
 }

@@ -54,14 +54,18 @@ DevToolsPipe::DevToolsPipe(int fd) : m_fd(fd)
     // A slot must not throw: nothing above it could catch it (an event handler may post
     // to a pipe that has just closed).
     QObject::connect(m_readNotifier.get(), &QSocketNotifier::activated, [this] {
-        runInSlot("the browser pipe's reader", [this] { readArrived(); });
-        wakeWaiters();
+        runInSlot("the browser pipe's reader", [this] {
+            readArrived();
+            wakeWaiters();
+        });
     });
     m_writeNotifier = std::make_unique<QSocketNotifier>(m_fd, QSocketNotifier::Write);
     m_writeNotifier->setEnabled(false);
     QObject::connect(m_writeNotifier.get(), &QSocketNotifier::activated, [this] {
-        runInSlot("the browser pipe's writer", [this] { flush(); });
-        wakeWaiters();
+        runInSlot("the browser pipe's writer", [this] {
+            flush();
+            wakeWaiters();
+        });
     });
 }
 
