@@ -11,6 +11,7 @@
 #include "platform/PrivateFiles.h"
 #include "platform/RunControl.h"
 #include "platform/UnexpectedError.h"
+#include "publishers/WordPressOptions.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -135,6 +136,47 @@ QString resultText(RowState state)
     }
 }
 
+// What the journal keeps of a published row's options: its status and scheduled time.
+void journalOptions(JournalEntry &entry, const PostOptions &post)
+{
+    if (post.status == PostStatus::Draft)
+        entry.postStatus = QStringLiteral("draft");
+    if (post.status == PostStatus::Scheduled) {
+        entry.postStatus = QStringLiteral("future");
+        entry.scheduledAt = AutoPostJournal::timestamp(post.scheduledAt);
+    }
+}
+
+// Draft and scheduled runs: every chosen row must go to WordPress, which alone keeps
+// drafts and publishes on time; the first row still to post must lie ahead.
+void refuseRowsWithoutSchedule(const AutoPostOptions &options, const QList<AutoPostRow> &rows,
+                               const QList<FileRow> &fileRows, const AutoPostJournal &journal)
+{
+    if (options.post.status == PostStatus::Publish)
+        return;
+    QStringList others;
+    for (const AutoPostRow &row : rows) {
+        // A line that is no row has no service; it fails on its own.
+        if (!row.service.isEmpty() && row.service != QLatin1String("WordPress"))
+            others << QCoreApplication::translate("AutoPost", "row %1 (%2)").arg(row.number).arg(row.service);
+    }
+    if (!others.isEmpty()) {
+        const QString list = others.join(QStringLiteral(", "));
+        const QString why = options.post.status == PostStatus::Draft
+            ? QCoreApplication::translate("AutoPost", "Only WordPress keeps drafts, and these rows go to other services: %1. Nothing was posted.").arg(list)
+            : QCoreApplication::translate("AutoPost", "Only WordPress publishes scheduled posts, and these rows go to other services: %1. Nothing was posted.").arg(list);
+        throw InputError(why + QLatin1Char('\n')
+                         + QCoreApplication::translate("AutoPost", "Choose WordPress rows only (--rows), or post the others without a schedule."));
+    }
+    for (int index = 0; index < rows.size(); ++index) {
+        const std::optional<SettingsRow> &fields = fileRows.at(rows.at(index).number - 1).fields;
+        if (fields && (options.again || !journal.isPublished(AutoPostJournal::rowKey(*fields)))) {
+            RequireScheduleAhead(rowPostOptions(options, index));
+            return;
+        }
+    }
+}
+
 // The fact of a stop that matters most for the row: posted, then maybe posted, then a
 // draft, then maybe a draft.
 std::optional<BlogOutcome> weightiest(const QList<BlogOutcome> &outcomes)
@@ -201,6 +243,14 @@ void applyDone(AutoPostRow &row, JournalEntry &entry, const QList<BlogOutcome> &
 }
 
 } // namespace
+
+PostOptions rowPostOptions(const AutoPostOptions &options, int index)
+{
+    PostOptions post = options.post;
+    if (post.status == PostStatus::Scheduled)
+        post.scheduledAt = post.scheduledAt.addSecs(options.everySeconds * index);
+    return post;
+}
 
 QString serviceName(const QString &url, const Environment &env)
 {
@@ -323,6 +373,7 @@ private:
             }
             m_summary.rows << row;
         }
+        refuseRowsWithoutSchedule(m_options, m_summary.rows, m_fileRows, *m_journal);
         if (m_listener.rowsChosen)
             m_listener.rowsChosen(m_summary.rows);
     }
@@ -388,8 +439,11 @@ private:
         const SettingsRow &fields = *m_fileRows.at(row.number - 1).fields;
         const QString key = AutoPostJournal::rowKey(fields);
         const std::optional<JournalEntry> last = m_journal->lastEnd(key);
-        // A draft an earlier run of this row left is gone on with, not made again.
-        const QString resumePostId = !m_options.dryRun && last ? last->draftId : QString();
+        // A draft an earlier run of this row left is gone on with, not made again; not by a
+        // scheduled run, since that draft may lack the date (it would be published at once).
+        const PostOptions post = rowPostOptions(m_options, index);
+        const QString resumePostId =
+            !m_options.dryRun && last && post.status != PostStatus::Scheduled ? last->draftId : QString();
 
         JournalEntry entry{m_path, row.number, key, row.service, QStringLiteral("started"), {}, {}, {}, {}};
         row.state = RowState::Running;
@@ -400,15 +454,16 @@ private:
         if (!m_options.dryRun)
             m_journal->append(entry); // on disk before anything is published (below)
 
-        publishRow(index, fields, resumePostId, entry);
+        publishRow(index, fields, post, resumePostId, entry);
         countRow(row);
         changed(index);
         if (!m_options.dryRun)
-            journalRowEnd(row, entry);
+            journalRowEnd(row, post, entry);
     }
 
     // Composes and publishes the row; its state and detail say how that ended.
-    void publishRow(int index, const SettingsRow &fields, const QString &resumePostId, JournalEntry &entry)
+    void publishRow(int index, const SettingsRow &fields, const PostOptions &post, const QString &resumePostId,
+                    JournalEntry &entry)
     {
         AutoPostRow &row = m_summary.rows[index];
         RowProgress progress(row, index, m_listener);
@@ -420,7 +475,9 @@ private:
             ComposerServices rowServices =
                 m_services(rowEnv, rowFields, [&completion](const QString &message) { completion = message; });
             wrapPublishers(row, rowServices, resumePostId);
-            ComposeAndPublish(rowFields, rowEnv, rowServices);
+            ComposeAndPublish(rowFields, rowEnv, rowServices, post);
+            if (post.status == PostStatus::Scheduled)
+                row.scheduledAt = post.scheduledAt;
             row.state = m_options.dryRun ? RowState::Composed : RowState::Published;
             row.detail = m_options.dryRun ? QString() : noticeOf(completion);
             if (!m_options.dryRun && rowServices.lastPostId)
@@ -484,10 +541,12 @@ private:
     }
 
     // The row's end in the journal; a published row the journal cannot hold is said so.
-    void journalRowEnd(const AutoPostRow &row, JournalEntry &entry)
+    void journalRowEnd(const AutoPostRow &row, const PostOptions &post, JournalEntry &entry)
     {
         entry.result = resultText(row.state);
         entry.postId = row.postId;
+        if (row.state == RowState::Published)
+            journalOptions(entry, post);
         entry.note = row.state == RowState::Published ? row.detail : QString();
         entry.error = row.state == RowState::Published ? QString() : row.detail;
         if (row.state == RowState::Stopped && entry.error.isEmpty())

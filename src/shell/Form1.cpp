@@ -1,6 +1,7 @@
 #include "shell/Form1.h"
 
 #include "compose/AutoPoster.h"
+#include "compose/SavedRowList.h"
 #include "platform/Environment.h"
 #include "platform/Errors.h"
 #include "platform/RunControl.h"
@@ -23,6 +24,8 @@ Form1::Form1(Form2Options editorOptions, QWidget *parent)
       m_editorOptions(std::move(editorOptions)),
       m_guard(this, m_editorOptions.showMessage ? m_editorOptions.showMessage : ShowMessage(showMessageBox))
 {
+    if (!m_editorOptions.confirm)
+        m_editorOptions.confirm = Form2Options::standard().confirm;
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Vellumar"));
     setWindowIcon(appIcon());
@@ -82,52 +85,82 @@ QString summaryText(const AutoPostSummary &summary)
 
 } // namespace
 
-AutoPostSummary Form1::runAutoPost(AutoPostWindow &window)
-{
-    const Environment env(m_editorOptions.currentSettings());
-    AutoPostOptions options;
-    options.file = env.folder.filePath(QStringLiteral("\\wp.csv"));
-    const ComposerServicesFactory services = m_editorOptions.services
-        ? ComposerServicesFactory(m_editorOptions.services)
-        : ComposerServicesFactory([](const Environment &, EditorFields &, std::function<void(const QString &)>) {
-              return ComposerServices{};
-          });
-    return RunAutoPost(options, env, services, window.listener(),
-                       m_editorOptions.passwordProtection ? m_editorOptions.passwordProtection() : PasswordProtection());
-}
-
 void Form1::command3Click()
 {
     if (m_autoPosting)
         return;
+    delete m_autoPostWindow.data(); // the last run's window; not in a handler of its own here
+    QList<SavedRowSummary> rows;
+    const CommandEnd listed = runCatching(QStringLiteral("listing the saved rows"), [&] {
+        const Environment env(settings());
+        rows = ListSavedRows(env.folder.filePath(QStringLiteral("\\wp.csv")), env);
+    });
+    if (listed.kind != CommandEnd::Kind::Succeeded) {
+        showMessage(this, QCoreApplication::translate("Form1", "Auto-posting could not start.") + QLatin1Char('\n') + listed.text(),
+                    QMessageBox::Warning);
+        return;
+    }
+    auto *window = new AutoPostWindow;
+    m_autoPostWindow = window;
+    connect(window, &AutoPostWindow::stopRequested, this, &Form1::command4Click);
+    connect(window, &AutoPostWindow::startRequested, this, &Form1::startAutoPost);
+    connect(window, &AutoPostWindow::deleteRequested, this, &Form1::deleteRows);
+    window->showChoices(rows);
+    window->show();
+}
+
+void Form1::deleteRows(const QList<int> &rows)
+{
+    if (m_autoPosting || !m_autoPostWindow)
+        return;
+    QStringList numbers;
+    for (int n : rows)
+        numbers << QString::number(n);
+    const QString question = QCoreApplication::translate("Form1", "Remove row(s) %1 from wp.csv? The file as it is now is kept as wp.csv.bak.")
+                                 .arg(numbers.join(QStringLiteral(", ")));
+    if (!m_editorOptions.confirm(m_autoPostWindow, question))
+        return;
+    const CommandEnd removed = runCatching(QStringLiteral("removing saved rows"), [&] {
+        const Environment env(settings());
+        const QString path = env.folder.filePath(QStringLiteral("\\wp.csv"));
+        DeleteSavedRows(path, rows, env);
+        m_autoPostWindow->showChoices(ListSavedRows(path, env));
+    });
+    if (removed.kind != CommandEnd::Kind::Succeeded)
+        showMessage(m_autoPostWindow, QCoreApplication::translate("Form1", "The rows could not be removed.") + QLatin1Char('\n') + removed.text(),
+                    QMessageBox::Warning);
+}
+
+void Form1::startAutoPost()
+{
+    if (m_autoPosting || !m_autoPostWindow)
+        return;
+    AutoPostWindow *window = m_autoPostWindow;
+    AutoPostOptions options;
+    const CommandEnd chosen = runCatching(QStringLiteral("reading the auto-post choices"), [&] { options = window->chosenOptions(); });
+    if (chosen.kind != CommandEnd::Kind::Succeeded) {
+        showMessage(window, chosen.text(), QMessageBox::Warning);
+        return;
+    }
+    if (options.rows.isEmpty()) {
+        showMessage(window, QCoreApplication::translate("Form1", "No row is ticked: tick the rows to post, then press 自動投稿実行."),
+                    QMessageBox::Information);
+        return;
+    }
     m_autoPosting = true;
     RunControl::clearStop();
     Command1->setEnabled(false);
     Command3->setEnabled(false);
     menuabout->setEnabled(false);
+    window->startRun();
 
-    delete m_autoPostWindow.data(); // the last run's window; not in a handler of its own here
-    auto *window = new AutoPostWindow;
-    m_autoPostWindow = window;
-    connect(window, &AutoPostWindow::stopRequested, this, &Form1::command4Click);
-    window->show();
+    const auto [summary, icon, ran] = runAutoPost(options, window);
 
-    QString summary;
-    QMessageBox::Icon icon = QMessageBox::Warning;
-    const CommandEnd end = runCatching(QStringLiteral("auto-posting"), [&] {
-        const AutoPostSummary result = runAutoPost(*window);
-        summary = summaryText(result);
-        if (result.failed == 0 && result.uncertain == 0 && !result.stopped)
-            icon = QMessageBox::Information;
-    });
-    if (end.kind == CommandEnd::Kind::Stopped)
-        summary = QCoreApplication::translate("Form1", "Auto-posting was stopped.");
-    else if (end.kind == CommandEnd::Kind::Failed)
-        summary = QCoreApplication::translate("Form1", "Auto-posting could not start.") + QLatin1Char('\n') + end.text();
-
-    if (m_autoPostWindow) {
+    if (m_autoPostWindow && ran) {
         m_autoPostWindow->finish(summary);
         m_autoPostWindow->setAttribute(Qt::WA_DeleteOnClose);
+    } else if (m_autoPostWindow) {
+        m_autoPostWindow->backToChoices(); // refused before any row: the choices can be changed
     }
     Command1->setEnabled(true);
     Command3->setEnabled(true);
@@ -139,8 +172,41 @@ void Form1::command3Click()
         close();
         return;
     }
+    showMessage(m_autoPostWindow ? static_cast<QWidget *>(m_autoPostWindow) : this, summary, icon);
+}
+
+Form1::RunOutcome Form1::runAutoPost(AutoPostOptions options, AutoPostWindow *window)
+{
+    RunOutcome outcome{{}, QMessageBox::Warning, true};
+    const CommandEnd end = runCatching(QStringLiteral("auto-posting"), [&] {
+        const Environment env(settings());
+        options.file = env.folder.filePath(QStringLiteral("\\wp.csv"));
+        const ComposerServicesFactory services = m_editorOptions.services
+            ? ComposerServicesFactory(m_editorOptions.services)
+            : ComposerServicesFactory([](const Environment &, EditorFields &, std::function<void(const QString &)>) {
+                  return ComposerServices{};
+              });
+        const AutoPostSummary result =
+            RunAutoPost(options, env, services, window->listener(),
+                        m_editorOptions.passwordProtection ? m_editorOptions.passwordProtection() : PasswordProtection());
+        outcome.summary = summaryText(result);
+        if (result.failed == 0 && result.uncertain == 0 && !result.stopped)
+            outcome.icon = QMessageBox::Information;
+    });
+    if (end.kind == CommandEnd::Kind::Stopped)
+        outcome.summary = QCoreApplication::translate("Form1", "Auto-posting was stopped.");
+    else if (end.kind == CommandEnd::Kind::Failed)
+        outcome = {QCoreApplication::translate("Form1", "Auto-posting could not start.") + QLatin1Char('\n') + end.text(),
+                   QMessageBox::Warning, false};
+    return outcome;
+}
+
+const Settings &Form1::settings() { return m_editorOptions.currentSettings(); }
+
+void Form1::showMessage(QWidget *parent, const QString &text, QMessageBox::Icon icon) const
+{
     if (m_editorOptions.showMessage)
-        m_editorOptions.showMessage(m_autoPostWindow ? static_cast<QWidget *>(m_autoPostWindow) : this, summary, icon);
+        m_editorOptions.showMessage(parent, text, icon);
 }
 
 void Form1::command4Click()
