@@ -1,12 +1,14 @@
 #include "shell/Form1.h"
 
 #include "compose/AutoPoster.h"
+#include "compose/BuiltInIds.h"
 #include "compose/SavedRowList.h"
 #include "platform/Environment.h"
 #include "platform/Errors.h"
 #include "platform/RunControl.h"
 #include "shell/AppIcon.h"
 #include "shell/AutoPostWindow.h"
+#include "shell/PreferencesWindow.h"
 #include "shell/ShellFonts.h"
 #include "shell/Twips.h"
 #include "shell/frmAbout.h"
@@ -32,6 +34,18 @@ Form1::Form1(Form2Options editorOptions, QWidget *parent)
     setFont(windowFont());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint);
+
+    // Preferences stay open to the user during an auto-posting run: the run reads its
+    // settings once, at its start.
+    QMenu *menutools = menuBar()->addMenu(tr("&Tools"));
+    menutools->setObjectName(QStringLiteral("menutools"));
+    menuPreferences = menutools->addAction(tr("Preferences..."));
+    menuPreferences->setObjectName(QStringLiteral("menuPreferences"));
+    connect(menuPreferences, &QAction::triggered, this, [this] {
+        // The launcher's settings are the editor's too: read them now, so that both hold them.
+        m_editorOptions.currentSettings();
+        openPreferences(this, m_editorOptions);
+    });
 
     QMenu *menuhelp = menuBar()->addMenu(QStringLiteral("ヘルプ（&H）"));
     menuhelp->setObjectName(QStringLiteral("menuhelp"));
@@ -190,6 +204,10 @@ Form1::RunOutcome Form1::runAutoPost(AutoPostOptions options, AutoPostWindow *wi
             RunAutoPost(options, env, services, window->listener(),
                         m_editorOptions.passwordProtection ? m_editorOptions.passwordProtection() : PasswordProtection());
         outcome.summary = summaryText(result);
+        const QString builtInIds = TakeNoticeOnce(
+            BuiltInIdNotice(env.settings.autopostAmazon, QString(), env.settings.autopostRakuten, QString(), env.settings));
+        if (!builtInIds.isEmpty())
+            outcome.summary += QLatin1Char('\n') + builtInIds;
         if (result.failed == 0 && result.uncertain == 0 && !result.stopped)
             outcome.icon = QMessageBox::Information;
     });

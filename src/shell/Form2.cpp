@@ -4,9 +4,12 @@
 #include "compose/SavedFieldSets.h"
 #include "compose/CategoryListCommand.h"
 #include "compose/PreviewCommand.h"
+#include "platform/DesktopKeyring.h"
 #include "platform/Environment.h"
+#include "platform/SecretSettings.h"
 #include "platform/Errors.h"
 #include "shell/AppIcon.h"
+#include "shell/PreferencesWindow.h"
 #include "shell/ProgressWindow.h"
 #include "shell/ShellFonts.h"
 #include "shell/Twips.h"
@@ -78,7 +81,8 @@ Form2Options Form2Options::standard()
     o.showMessage = showMessageBox;
     o.chooseSettingsFile = ChooseSettingsFile;
     o.browserLauncher = [](const Settings &settings) { return std::make_unique<ChromiumLauncher>(settings); };
-    o.passwordProtection = [] { return PasswordProtection(); };
+    o.passwordProtection = [] { return PasswordProtection(PasswordProtection::defaultKeyFilePath(), ProgramKeyring()); };
+    o.preferences = [] { return PreferencesOptions::standard(); };
     o.endProgram = [] { QCoreApplication::quit(); };
     o.confirm = [](QWidget *parent, const QString &question) {
         return QMessageBox::question(parent, QStringLiteral("Vellumar"), question) == QMessageBox::Yes;
@@ -87,6 +91,24 @@ Form2Options Form2Options::standard()
         return EditPostOptions(parent, current, showMessageBox);
     };
     return o;
+}
+
+void openPreferences(QWidget *parent, Form2Options &options)
+{
+    PreferencesWindow *window = PreferencesWindow::open(parent, options.preferences ? options.preferences()
+                                                                                    : PreferencesOptions::standard());
+    // Once saved, the next command of every window runs with the new settings.
+    const std::shared_ptr<SharedSettings> shared = options.settings;
+    // One connection per window: open() raises the window when it is already open.
+    const char *connected = "vellumar.reloadsSettings";
+    if (!window || !shared || window->property(connected).toBool())
+        return;
+    window->setProperty(connected, true);
+    QObject::connect(window, &PreferencesWindow::saved, shared.get(), [shared, window, show = options.showMessage] {
+        const CommandEnd read = runCatching(QStringLiteral("reading the saved settings"), [&] { shared->reload(); });
+        if (read.kind != CommandEnd::Kind::Succeeded && show)
+            show(window, read.text(), QMessageBox::Warning);
+    });
 }
 
 const Settings &Form2Options::currentSettings()
@@ -118,6 +140,7 @@ Form2::Form2(Form2Options options, QWidget *parent)
             return EditPostOptions(parent, current, show);
         };
     }
+    orStandard(m_options.preferences, standard.preferences);
 
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("VELLUMAR"));
@@ -137,6 +160,7 @@ Form2::Form2(Form2Options options, QWidget *parent)
     m_guard.addCommand(menuSH);
     m_guard.addCommand(menuPO);
     m_guard.addCommand(menuPV);
+    m_guard.addCommand(menuPreferences);
 
     connect(Command1, &QPushButton::clicked, this, &Form2::command1Click);
     connect(Command5, &QPushButton::clicked, this, &Form2::command5Click);
@@ -146,6 +170,7 @@ Form2::Form2(Form2Options options, QWidget *parent)
     connect(Command6, &QPushButton::clicked, this, &Form2::command6Click);
     connect(menuPO, &QAction::triggered, this, &Form2::menuPOClick);
     connect(menuPV, &QAction::triggered, this, &Form2::menuPVClick);
+    connect(menuPreferences, &QAction::triggered, this, [this] { openPreferences(this, m_options); });
     // menuSH "設定保存(&A)" does nothing.
 }
 
@@ -163,6 +188,10 @@ void Form2::buildMenu()
     menuPO->setObjectName(QStringLiteral("menuPO"));
     menuPV = menuf->addAction(QStringLiteral("プレビュー"));
     menuPV->setObjectName(QStringLiteral("menuPV"));
+    QMenu *menutools = menuBar()->addMenu(tr("&Tools"));
+    menutools->setObjectName(QStringLiteral("menutools"));
+    menuPreferences = menutools->addAction(tr("Preferences..."));
+    menuPreferences->setObjectName(QStringLiteral("menuPreferences"));
 }
 
 void Form2::buildControls()

@@ -1,9 +1,12 @@
 #include "shell/SharedSettings.h"
 
+#include "platform/DesktopKeyring.h"
+#include "platform/SecretSettings.h"
+
 namespace vellumar {
 
 SharedSettings::SharedSettings(Settings initial, Reader reread)
-    : m_current(std::move(initial)), m_reread(reread ? std::move(reread) : Reader([] { return Settings::load(); }))
+    : m_current(std::move(initial)), m_reread(reread ? std::move(reread) : Reader(readProgramSettings))
 {
 }
 
@@ -18,9 +21,14 @@ void SharedSettings::replace(Settings settings)
     Q_EMIT settingsChanged();
 }
 
+Settings readProgramSettings()
+{
+    return LoadSettingsWithSecrets(ProgramKeyring().get());
+}
+
 std::shared_ptr<SharedSettings> readSharedSettings()
 {
-    return std::make_shared<SharedSettings>(Settings::load());
+    return std::make_shared<SharedSettings>(readProgramSettings());
 }
 
 } // namespace vellumar

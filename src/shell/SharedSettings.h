@@ -14,7 +14,7 @@ namespace vellumar {
 class SharedSettings : public QObject {
     Q_OBJECT
 public:
-    // How the settings are read again: by default the settings file (Settings::load).
+    // How the settings are read again: by default readProgramSettings.
     using Reader = std::function<Settings()>;
 
     explicit SharedSettings(Settings initial, Reader reread = {});
@@ -37,7 +37,10 @@ private:
     Reader m_reread;
 };
 
-// A holder of the settings file's values, read now; throws as Settings::load.
+// The program's settings: the settings file with the API secrets of the desktop keyring
+// (LoadSettingsWithSecrets). Throws as Settings::load.
+Settings readProgramSettings();
+// A holder of the program's settings, read now.
 std::shared_ptr<SharedSettings> readSharedSettings();
 
 } // namespace vellumar
