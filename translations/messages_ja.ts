@@ -200,10 +200,6 @@
         <source>%1 failed.</source>
         <translation>%1に失敗しました。</translation>
     </message>
-    <message>
-        <source>An unexpected error occurred.</source>
-        <translation>予期しないエラーが起きました。</translation>
-    </message>
 </context>
 <context>
     <name>Compose</name>

@@ -110,6 +110,32 @@ void printArticle(const AutoPostRow &row, const PostRequest &article)
 // that nobody answers must not hold a cron run), else the key file and the settings file.
 constexpr int keyringTimeoutMs = 10000;
 
+// Prints the run's summary and its failed and uncertain rows; returns the exit status.
+int reportSummary(const AutoPostSummary &summary, bool dryRun)
+{
+    const int notDone = int(summary.rows.size()) - summary.published - summary.composed - summary.skipped
+        - summary.failed - summary.uncertain;
+    if (dryRun)
+        printError(QCoreApplication::translate("AutoPostCommand", "dry run: composed %1, failed %2; nothing was posted").arg(summary.composed).arg(summary.failed));
+    else
+        printError(QCoreApplication::translate("AutoPostCommand", "published %1, skipped %2, failed %3").arg(summary.published).arg(summary.skipped)
+                       .arg(summary.failed)
+                   + (summary.uncertain > 0
+                          ? QCoreApplication::translate("AutoPostCommand", ", may have been posted %1 (look at the blog)")
+                                .arg(summary.uncertain)
+                          : QString()));
+    for (const AutoPostRow &row : std::as_const(summary.rows)) {
+        if (row.state == RowState::Failed || row.state == RowState::Uncertain)
+            printError(QCoreApplication::translate("AutoPostCommand", "row %1 (%2): %3").arg(row.number).arg(row.service, indented(row.detail)));
+    }
+    if (summary.stopped)
+        printError(QCoreApplication::translate("AutoPostCommand", "Stopped: %1 row(s) were not posted; start the run again to post them.").arg(notDone));
+    if (summary.stopped || g_signals > 0)
+        return exitStopped;
+    // A row that may have been posted needs the user as a failed one does.
+    return summary.failed > 0 || summary.uncertain > 0 ? exitFailed : 0;
+}
+
 } // namespace
 
 int runAutoPostCommand(const AutoPostOptions &given, bool fileGiven, Settings settings)
@@ -183,27 +209,7 @@ int runAutoPostCommand(const AutoPostOptions &given, bool fileGiven, Settings se
         return exitStopped;
     }
 
-    const int notDone = int(summary.rows.size()) - summary.published - summary.composed - summary.skipped
-        - summary.failed - summary.uncertain;
-    if (options.dryRun)
-        printError(QCoreApplication::translate("AutoPostCommand", "dry run: composed %1, failed %2; nothing was posted").arg(summary.composed).arg(summary.failed));
-    else
-        printError(QCoreApplication::translate("AutoPostCommand", "published %1, skipped %2, failed %3").arg(summary.published).arg(summary.skipped)
-                       .arg(summary.failed)
-                   + (summary.uncertain > 0
-                          ? QCoreApplication::translate("AutoPostCommand", ", may have been posted %1 (look at the blog)")
-                                .arg(summary.uncertain)
-                          : QString()));
-    for (const AutoPostRow &row : std::as_const(summary.rows)) {
-        if (row.state == RowState::Failed || row.state == RowState::Uncertain)
-            printError(QCoreApplication::translate("AutoPostCommand", "row %1 (%2): %3").arg(row.number).arg(row.service, indented(row.detail)));
-    }
-    if (summary.stopped)
-        printError(QCoreApplication::translate("AutoPostCommand", "Stopped: %1 row(s) were not posted; start the run again to post them.").arg(notDone));
-    if (summary.stopped || g_signals > 0)
-        return exitStopped;
-    // A row that may have been posted needs the user as a failed one does.
-    return summary.failed > 0 || summary.uncertain > 0 ? exitFailed : 0;
+    return reportSummary(summary, options.dryRun);
 }
 
 } // namespace vellumar

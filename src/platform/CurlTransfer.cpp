@@ -1,6 +1,7 @@
 #include "platform/CurlTransfer.h"
 
 #include "platform/EventLoopWait.h"
+#include "platform/UnexpectedError.h"
 #include "platform/RunControl.h"
 
 #include <QSocketNotifier>
@@ -21,7 +22,7 @@ public:
     LoopTransfer(CURLM *multi, CURL *easy) : m_multi(multi), m_easy(easy)
     {
         m_timer.setSingleShot(true);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { act(CURL_SOCKET_TIMEOUT, 0); });
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { actInSlot(CURL_SOCKET_TIMEOUT, 0); });
         curl_multi_setopt(m_multi, CURLMOPT_SOCKETFUNCTION, &LoopTransfer::onSocket);
         curl_multi_setopt(m_multi, CURLMOPT_SOCKETDATA, this);
         curl_multi_setopt(m_multi, CURLMOPT_TIMERFUNCTION, &LoopTransfer::onTimer);
@@ -53,10 +54,16 @@ private:
         std::unique_ptr<QSocketNotifier> read, write;
     };
 
+    // libcurl's C frames must not be unwound: a failure here aborts the transfer instead.
     static int onSocket(CURL *, curl_socket_t socket, int what, void *self, void *)
     {
-        static_cast<LoopTransfer *>(self)->watch(socket, what);
-        return 0;
+        try {
+            static_cast<LoopTransfer *>(self)->watch(socket, what);
+            return 0;
+        } catch (...) {
+            reportUnexpected(QStringLiteral("the HTTP socket watch"), std::current_exception());
+            return -1;
+        }
     }
 
     static int onTimer(CURLM *, long timeoutMs, void *self)
@@ -77,7 +84,7 @@ private:
         auto ensure = [&](std::unique_ptr<QSocketNotifier> &notifier, QSocketNotifier::Type type, int flag) {
             if (!notifier) {
                 notifier = std::make_unique<QSocketNotifier>(socket, type);
-                QObject::connect(notifier.get(), &QSocketNotifier::activated, [this, socket, flag] { act(socket, flag); });
+                QObject::connect(notifier.get(), &QSocketNotifier::activated, [this, socket, flag] { actInSlot(socket, flag); });
             }
         };
         const bool wantRead = what == CURL_POLL_IN || what == CURL_POLL_INOUT;
@@ -90,6 +97,21 @@ private:
             w.read->setEnabled(wantRead);
         if (w.write)
             w.write->setEnabled(wantWrite);
+    }
+
+    // A slot must not throw: a failure ends the transfer (as CURLE_FAILED_INIT) instead.
+    void actInSlot(curl_socket_t socket, int flags)
+    {
+        bool acted = false;
+        runInSlot("the HTTP transfer", [&] {
+            act(socket, flags);
+            acted = true;
+        });
+        if (!acted && !m_done) {
+            m_result = CURLE_FAILED_INIT;
+            m_done = true;
+            runInSlot("the HTTP transfer", [] { wakeWaiters(); });
+        }
     }
 
     void act(curl_socket_t socket, int flags)

@@ -53,6 +53,29 @@ PageSteps::PageSteps(const Environment &env, const char *service)
 {
 }
 
+std::unique_ptr<Browser> PageSteps::startAndOpen(const QString &address, Opening opening)
+{
+    begin(PageStep::StartBrowser);
+    auto browser = std::make_unique<Browser>(m_env.settings, Browser::Visibility::Visible);
+    begin(PageStep::Login);
+    try {
+        browser->navigate(address);
+    } catch (const BrowserError &) {
+        if (opening == Opening::MustLoad)
+            throw;
+    }
+    browser->setVisible(true);
+    WaitForPage(*browser);
+    return browser;
+}
+
+void PageSteps::quitAndPause(Browser &browser)
+{
+    browser.quit();
+    begin(PageStep::EndPause);
+    PauseMs(m_env.settings.endPauseMs);
+}
+
 void PageSteps::begin(PageStep step)
 {
     m_current = step;

@@ -7,8 +7,8 @@
 #include "platform/NetworkMessages.h"
 #include "platform/ReplaceAll.h"
 #include "platform/TextCharset.h"
+#include "platform/WordPressAddress.h"
 #include "platform/XmlDocument.h"
-#include "publishers/WordPressRest.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

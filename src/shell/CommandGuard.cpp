@@ -2,6 +2,7 @@
 
 #include "platform/Errors.h"
 #include "platform/RunControl.h"
+#include "platform/UnexpectedError.h"
 #include "shell/ProgressWindow.h"
 
 #include <QAction>
@@ -10,7 +11,6 @@
 #include <QEvent>
 #include <QTimer>
 #include <QWidget>
-#include <exception>
 #include <memory>
 #include <optional>
 
@@ -73,6 +73,30 @@ QString stopMessage(const QStringList &done)
     QStringList lines{QCoreApplication::translate("CommandGuard", "The run was stopped.")};
     lines += done;
     return lines.join(QLatin1Char('\n'));
+}
+
+QString CommandEnd::text() const
+{
+    return headline.isEmpty() ? message : headline + QLatin1Char('\n') + message;
+}
+
+CommandEnd runCatching(const QString &what, const std::function<void()> &work)
+{
+    CommandEnd end;
+    try {
+        work();
+    } catch (const RunStopped &stop) {
+        end.kind = CommandEnd::Kind::Stopped;
+        end.done = stop.done();
+    } catch (const Error &e) {
+        end.kind = CommandEnd::Kind::Failed;
+        end.headline = e.headline();
+        end.message = e.message();
+    } catch (...) {
+        end.kind = CommandEnd::Kind::Failed;
+        end.message = reportUnexpected(what, std::current_exception());
+    }
+    return end;
 }
 
 CommandGuard::CommandGuard(QWidget *window, ShowMessage showMessage)
@@ -177,28 +201,9 @@ bool CommandGuard::run(const QString &command, const QString &what, const std::f
     if (QApplication::instance())
         blocker.emplace(m_window);
 
-    bool succeeded = false;
-    QString failure;
-    QString failureHeadline;
-    bool failed = false;
-    bool stopped = false;
-    try {
-        work(listener);
-        succeeded = true;
-    } catch (const RunStopped &stop) {
-        stopped = true;
-        m_lastStopDone = stop.done();
-    } catch (const Error &e) {
-        failed = true;
-        failure = e.message();
-        failureHeadline = e.headline();
-    } catch (const std::exception &e) {
-        failed = true;
-        failure = QString::fromUtf8(e.what());
-    } catch (...) {
-        failed = true;
-        failure = QCoreApplication::translate("CommandGuard", "An unexpected error occurred.");
-    }
+    const CommandEnd end = runCatching(what, [&] { work(listener); });
+    if (end.kind == CommandEnd::Kind::Stopped)
+        m_lastStopDone = end.done;
 
     // The run has ended: its window goes before anything is said about it.
     showLater.stop();
@@ -206,15 +211,15 @@ bool CommandGuard::run(const QString &command, const QString &what, const std::f
     blocker.reset();
     m_progress = nullptr;
     delete progress.data();
-    if (stopped && m_showMessage)
+    if (end.kind == CommandEnd::Kind::Stopped && m_showMessage)
         m_showMessage(m_window, stopMessage(m_lastStopDone), QMessageBox::Information);
-    else if (failed)
-        reportFailure(what, failure, failureHeadline);
+    else if (end.kind == CommandEnd::Kind::Failed)
+        reportFailure(what, end.message, end.headline);
 
     RunControl::clearStop();
     setCommandsEnabled(true);
     m_running = false;
-    return succeeded;
+    return end.kind == CommandEnd::Kind::Succeeded;
 }
 
 } // namespace vellumar

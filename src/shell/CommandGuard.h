@@ -27,6 +27,22 @@ void showMessageBox(QWidget *parent, const QString &text, QMessageBox::Icon icon
 // The message of a stopped run: that it was stopped, then each line of what it had done.
 QString stopMessage(const QStringList &done);
 
+// How a command's work ended, as the one set of catch arms every window command uses
+// sees it: returned normally; stopped (done: what it had done); failed with a Vellumar
+// error (its headline and message) or an unexpected exception (message: "An unexpected
+// error occurred." with the exception's text, logged under vellumar.errors).
+struct CommandEnd {
+    enum class Kind { Succeeded, Stopped, Failed };
+    Kind kind = Kind::Succeeded;
+    QString headline;
+    QString message;
+    QStringList done;
+    // The headline (when there is one) and the message, one below the other.
+    QString text() const;
+};
+// Runs work and catches whatever it throws; what names the command in the log.
+CommandEnd runCatching(const QString &what, const std::function<void()> &work);
+
 class CommandGuard {
 public:
     CommandGuard(QWidget *window, ShowMessage showMessage);

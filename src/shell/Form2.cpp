@@ -80,7 +80,6 @@ void fitCaptionToWidth(QLabel *label)
 Form2Options Form2Options::standard()
 {
     Form2Options o;
-    o.settings = [] { return LoadSettingsWithSecrets(ProgramKeyring().get()); };
     o.showMessage = showMessageBox;
     o.chooseSettingsFile = ChooseSettingsFile;
     o.browserLauncher = [](const Settings &settings) { return std::make_unique<ChromiumLauncher>(settings); };
@@ -96,6 +95,31 @@ Form2Options Form2Options::standard()
     return o;
 }
 
+void openPreferences(QWidget *parent, Form2Options &options)
+{
+    PreferencesWindow *window = PreferencesWindow::open(parent, options.preferences ? options.preferences()
+                                                                                    : PreferencesOptions::standard());
+    // Once saved, the next command of every window runs with the new settings.
+    const std::shared_ptr<SharedSettings> shared = options.settings;
+    // One connection per window: open() raises the window when it is already open.
+    const char *connected = "vellumar.reloadsSettings";
+    if (!window || !shared || window->property(connected).toBool())
+        return;
+    window->setProperty(connected, true);
+    QObject::connect(window, &PreferencesWindow::saved, shared.get(), [shared, window, show = options.showMessage] {
+        const CommandEnd read = runCatching(QStringLiteral("reading the saved settings"), [&] { shared->reload(); });
+        if (read.kind != CommandEnd::Kind::Succeeded && show)
+            show(window, read.text(), QMessageBox::Warning);
+    });
+}
+
+const Settings &Form2Options::currentSettings()
+{
+    if (!settings)
+        settings = readSharedSettings();
+    return settings->current();
+}
+
 Form2::Form2(Form2Options options, QWidget *parent)
     : QMainWindow(parent),
       m_options(std::move(options)),
@@ -107,7 +131,6 @@ Form2::Form2(Form2Options options, QWidget *parent)
         if (!option)
             option = fallback;
     };
-    orStandard(m_options.settings, standard.settings);
     orStandard(m_options.showMessage, standard.showMessage);
     orStandard(m_options.chooseSettingsFile, standard.chooseSettingsFile);
     orStandard(m_options.browserLauncher, standard.browserLauncher);
@@ -151,7 +174,7 @@ Form2::Form2(Form2Options options, QWidget *parent)
     connect(Command6, &QPushButton::clicked, this, &Form2::command6Click);
     connect(menuPO, &QAction::triggered, this, &Form2::menuPOClick);
     connect(menuPV, &QAction::triggered, this, &Form2::menuPVClick);
-    connect(menuPreferences, &QAction::triggered, this, [this] { PreferencesWindow::open(this, m_options.preferences()); });
+    connect(menuPreferences, &QAction::triggered, this, [this] { openPreferences(this, m_options); });
     // menuSH "設定保存(&A)" does nothing.
 }
 
@@ -350,9 +373,9 @@ void Form2::showMessage(const QString &text, QMessageBox::Icon icon)
     m_options.showMessage(this, text, icon);
 }
 
-Environment Form2::environment(Progress &progress) const
+Environment Form2::environment(Progress &progress)
 {
-    Environment env(m_options.settings());
+    Environment env(m_options.currentSettings());
     env.progress = &progress;
     return env;
 }
@@ -477,7 +500,7 @@ void Form2::command6Click()
     // The editor closes, ending the program, once the browser has been started.
     bool launched = false;
     runCommand(Command6->text(), tr("The close command"), [this, &launched](Progress &progress) {
-        const std::unique_ptr<BrowserLauncher> launcher = m_options.browserLauncher(m_options.settings());
+        const std::unique_ptr<BrowserLauncher> launcher = m_options.browserLauncher(m_options.currentSettings());
         RunCloseCommand(*m_fields, *launcher, [&launched] { launched = true; }, &progress);
     });
     if (launched)

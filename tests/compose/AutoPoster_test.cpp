@@ -26,6 +26,7 @@
 #include <QJsonObject>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <stdexcept>
 #include <utility>
 #include <sys/stat.h>
 
@@ -250,6 +251,40 @@ TEST_F(AutoPoster, WhenOneServiceIsDownThatRowFailsAndTheOthersArePublished)
     const AutoPostSummary rerun = run({}, listener);
     EXPECT_EQ(rerun.skipped, 2);
     EXPECT_EQ(rerun.failed, 1);
+}
+
+TEST_F(AutoPoster, AnUnexpectedExceptionFailsItsRowWithItsTextAndTheOthersArePublished)
+{
+    writeRows(threeRows());
+    const struct {
+        const char *what;
+        std::function<void()> thrower;
+        const char *details;
+    } cases[] = {
+        {"std", [] { throw std::runtime_error("the row broke"); }, "Details: the row broke"},
+        {"other", [] { throw 7; }, "Details: exception of type int"},
+    };
+    for (const auto &c : cases) {
+        QFile::remove(folder.file(QStringLiteral("autopost.jsonl")));
+        AutoPostOptions options;
+        options.file = folder.file(QStringLiteral("wp.csv"));
+        const auto services = [&c](const Environment &rowEnv, EditorFields &fields, std::function<void(const QString &)> notify) {
+            ComposerServices s = makeComposerServices(rowEnv, fields, std::move(notify));
+            if (fields.text(Field::Title) == QLatin1String("Second"))
+                s.publishWordPress = [&c](PostRequest &) { c.thrower(); };
+            return s;
+        };
+        const AutoPostSummary summary = RunAutoPost(options, env, services, {}, protection());
+        EXPECT_EQ(summary.failed, 1) << c.what;
+        ASSERT_EQ(summary.rows.size(), 3) << c.what;
+        EXPECT_EQ(summary.rows[1].state, RowState::Failed) << c.what;
+        EXPECT_TRUE(summary.rows[1].detail.startsWith(QLatin1String("An unexpected error occurred.")))
+            << summary.rows[1].detail.toStdString();
+        EXPECT_TRUE(summary.rows[1].detail.endsWith(QLatin1String(c.details))) << summary.rows[1].detail.toStdString();
+        EXPECT_EQ(results(journalLines(folder)).value(3), QStringLiteral("2:failed")) << c.what;
+    }
+    // Each run started without a journal and published the first and third rows.
+    EXPECT_EQ(postedTitles(blog), (QStringList{"First", "Third", "First", "Third"}));
 }
 
 TEST_F(AutoPoster, AMissingFileAndARowOutOfRangeStopBeforeAnythingIsPosted)

@@ -14,6 +14,7 @@
 #include "platform/Errors.h"
 #include "publishers/WordPressRest.h"
 #include "publishers/rpcMT.h"
+#include "platform/WordPressAddress.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>

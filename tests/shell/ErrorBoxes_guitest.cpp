@@ -45,12 +45,10 @@ protected:
     SeenBox publish(const QString &url, const char *screenshot, const QString &fc2Domain = QString())
     {
         Form2Options o = probe.options();
-        o.settings = [this, fc2Domain] {
-            Settings s = testSettings(probe.folder.path());
-            if (!fc2Domain.isEmpty())
-                s.fc2Domain = fc2Domain;
-            return s;
-        };
+        Settings settings = testSettings(probe.folder.path());
+        if (!fc2Domain.isEmpty())
+            settings.fc2Domain = fc2Domain;
+        o.settings = std::make_shared<SharedSettings>(settings);
         SeenBox seen;
         o.showMessage = [&seen, screenshot](QWidget *parent, const QString &text, QMessageBox::Icon icon) {
             // The real box, read and closed once it is on screen.

@@ -302,6 +302,37 @@ TEST(AutoPostWindowRows, TheRowColumnFitsFiveDigits)
     EXPECT_GE(table->columnWidth(0), table->fontMetrics().horizontalAdvance(QStringLiteral("12345")) + 8);
 }
 
+TEST_F(AutoPostFromTheLauncher, AnUnexpectedExceptionIsShownWithItsTextAndLogged)
+{
+    Form2Options options = probe.options();
+    options.passwordProtection = []() -> PasswordProtection { throw std::runtime_error("the key store is broken"); };
+    QStringList logged;
+    static QStringList *s_logged = nullptr;
+    s_logged = &logged;
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &context, const QString &text) {
+        if (s_logged && QLatin1String(context.category) == QLatin1String("vellumar.errors"))
+            s_logged->append(text);
+    });
+    launcher = new Form1(options);
+    launcher->show();
+    button("Command3")->click();
+    startInWindow(); // nothing may escape the handler
+    qInstallMessageHandler(previous);
+    s_logged = nullptr;
+
+    ASSERT_EQ(probe.messages.size(), 1);
+    const QString text = probe.messages[0].text;
+    EXPECT_TRUE(text.startsWith(QLatin1String("Auto-posting could not start.\nAn unexpected error occurred.")))
+        << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QLatin1String("Details: the key store is broken"))) << text.toStdString();
+    EXPECT_EQ(probe.messages[0].icon, QMessageBox::Warning);
+    ASSERT_EQ(logged.size(), 1);
+    EXPECT_TRUE(logged[0].contains(QLatin1String("the key store is broken"))) << logged[0].toStdString();
+    EXPECT_TRUE(blog.calls().isEmpty());
+    EXPECT_TRUE(button("Command3")->isEnabled());
+    EXPECT_TRUE(button("Command1")->isEnabled());
+}
+
 TEST_F(AutoPostFromTheLauncher, ClosingTheLauncherDuringARunStopsItAndThenCloses)
 {
     start([&](const Environment &env, EditorFields &fields, std::function<void(const QString &)> notify) {

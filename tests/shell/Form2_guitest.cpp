@@ -352,6 +352,52 @@ TEST_F(Form2Test, NoProgressWindowOverTheOpenFileDialog)
     EXPECT_TRUE(probe.messages.isEmpty()) << probe.messages.value(0).text.toStdString();
 }
 
+// The settings are read once and handed down; the preferences window's reload is what
+// the next command runs with, and a reload that fails leaves the held ones.
+TEST_F(Form2Test, CommandsRunWithTheHeldSettingsUntilTheyAreReloaded)
+{
+    const TempFolder second;
+    bool secondReadable = true;
+    int reads = 0;
+    Form2Options options = probe.options();
+    const auto shared = std::make_shared<SharedSettings>(testSettings(probe.folder.path()), [&] {
+        ++reads;
+        if (!secondReadable)
+            throw FileError(QStringLiteral("The settings file cannot be read."));
+        return testSettings(second.path());
+    });
+    options.settings = shared;
+    int changes = 0;
+    QObject::connect(shared.get(), &SharedSettings::settingsChanged, [&changes] { ++changes; });
+    form = std::make_unique<Form2>(options);
+    form->load();
+    const auto save = [this](const QString &id) {
+        form->fields().setText(Field::Id, id);
+        form->fields().setText(Field::Url, QStringLiteral("http://blog.test/xmlrpc.php"));
+        control<QPushButton>("Command2")->click();
+    };
+
+    save(QStringLiteral("first"));
+    save(QStringLiteral("again"));
+    EXPECT_EQ(reads, 0); // no command reads the settings itself
+    EXPECT_TRUE(probe.folder.read("wp.CSV").contains("again"));
+    EXPECT_FALSE(second.exists(QStringLiteral("wp.CSV")));
+
+    shared->reload();
+    EXPECT_EQ(changes, 1);
+    save(QStringLiteral("moved"));
+    EXPECT_TRUE(second.read("wp.CSV").contains("moved"));
+    EXPECT_FALSE(probe.folder.read("wp.CSV").contains("moved"));
+
+    secondReadable = false;
+    shared->replace(testSettings(probe.folder.path()));
+    EXPECT_THROW(shared->reload(), FileError);
+    EXPECT_EQ(changes, 2); // the replace only
+    save(QStringLiteral("back"));
+    EXPECT_TRUE(probe.folder.read("wp.CSV").contains("back"));
+    EXPECT_TRUE(probe.messages.isEmpty()) << probe.messages.value(0).text.toStdString();
+}
+
 TEST_F(Form2Test, LoadWithoutSavedFieldSetSaysSo)
 {
     open();
