@@ -3,7 +3,7 @@
 #include "model/PostRequest.h"
 #include "platform/Environment.h"
 #include "platform/Errors.h"
-#include "platform/HttpRequest.h"
+#include "platform/http/HttpRequest.h"
 #include "platform/PasswordProtection.h"
 #include "publishers/rpcMT.h"
 
