@@ -8,11 +8,16 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QFileInfo>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
+#include <thread>
+#include <utility>
 #include <unistd.h>
 
 namespace vellumar {
@@ -44,7 +49,93 @@ bool writeAll(int fd, const QByteArray &bytes)
     return true;
 }
 
+// Puts the folder's entries on disk, so that a journal just created is found after a
+// crash. errno when it fails, else 0.
+int flushFolderOf(const QString &path)
+{
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    const int error = ::fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    return error;
+}
+
 } // namespace
+
+// One thread that flushes the journal's descriptor whenever asked; one fsync covers every
+// line written before it starts, so requests made meanwhile are served by the next one.
+// Given the path of a journal just created, its first flush puts the folder on disk too.
+class AutoPostJournal::Flusher {
+public:
+    Flusher(int fd, const QString &createdPath)
+        : m_fd(fd), m_createdPath(createdPath), m_requested(createdPath.isEmpty() ? 0 : 1),
+          m_thread([this] { run(); })
+    {
+    }
+    ~Flusher()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_quit = true;
+        }
+        m_changed.notify_all();
+        m_thread.join(); // after the last flush asked for
+    }
+    Flusher(const Flusher &) = delete;
+    Flusher &operator=(const Flusher &) = delete;
+
+    void request()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            ++m_requested;
+        }
+        m_changed.notify_all();
+    }
+
+    // Waits until every flush asked for so far is done; the errno of the first that failed
+    // since the last wait, else 0.
+    int wait()
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_done == m_requested; });
+        return std::exchange(m_error, 0);
+    }
+
+private:
+    void run()
+    {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_changed.wait(lock, [this] { return m_quit || m_done != m_requested; });
+            if (m_done == m_requested)
+                return; // quitting with nothing left
+            const unsigned long long target = m_requested;
+            const QString folderOf = std::exchange(m_createdPath, QString());
+            lock.unlock();
+            int error = ::fsync(m_fd) == 0 ? 0 : errno;
+            if (error == 0 && !folderOf.isEmpty())
+                error = flushFolderOf(folderOf);
+            lock.lock();
+            if (m_error == 0)
+                m_error = error;
+            m_done = target;
+            m_changed.notify_all();
+        }
+    }
+
+    const int m_fd;
+    QString m_createdPath; // the folder of which is flushed once
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    unsigned long long m_requested;
+    unsigned long long m_done = 0;
+    int m_error = 0;
+    bool m_quit = false;
+    std::thread m_thread; // last: starts once the rest is set
+};
 
 AutoPostJournal::AutoPostJournal(QString path) : m_path(std::move(path))
 {
@@ -99,17 +190,16 @@ std::optional<JournalEntry> AutoPostJournal::lastEnd(const QString &key) const
 
 AutoPostJournal::~AutoPostJournal()
 {
-    if (m_flushing.valid())
-        m_flushing.wait();
+    m_flusher.reset(); // the flushes asked for are done first
     if (m_fd >= 0)
         ::close(m_fd);
 }
 
 void AutoPostJournal::waitUntilOnDisk()
 {
-    if (!m_flushing.valid())
+    if (!m_flusher)
         return;
-    const int error = m_flushing.get();
+    const int error = m_flusher->wait();
     if (error != 0)
         throw FileError(QCoreApplication::translate("AutoPostJournal", "The auto-posting journal \"%1\" could not be flushed to disk (up to row %2).\n"
                            "Check the free space of the working folder.\n詳細: %3")
@@ -120,6 +210,7 @@ void AutoPostJournal::waitUntilOnDisk()
 
 void AutoPostJournal::openForAppend()
 {
+    const bool creates = !QFileInfo::exists(m_path);
     const QByteArray native = QFile::encodeName(m_path);
     m_fd = ::open(native.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
     if (m_fd < 0)
@@ -127,6 +218,7 @@ void AutoPostJournal::openForAppend()
                            "posted.\nCheck the working folder's permissions and free space.\n詳細: %2")
                             .arg(m_path, systemError()));
     ::fchmod(m_fd, 0600); // an older journal is narrowed to its owner as well
+    m_flusher = std::make_unique<Flusher>(m_fd, creates ? m_path : QString());
 }
 
 void AutoPostJournal::append(const JournalEntry &entry)
@@ -160,13 +252,7 @@ void AutoPostJournal::append(const JournalEntry &entry)
                             .arg(entry.result, systemError()));
     m_endsInsideLine = false;
     m_lastRow = entry.row;
-    // One fsync after the last write covers every line before it; it waits for the one
-    // under way so that a failure of either is reported.
-    m_flushing = std::async(std::launch::async, [earlier = std::move(m_flushing), fd = m_fd]() mutable {
-        const int before = earlier.valid() ? earlier.get() : 0;
-        const int now = ::fsync(fd) == 0 ? 0 : errno;
-        return before != 0 ? before : now;
-    });
+    m_flusher->request();
     remember(entry);
 }
 

@@ -6,6 +6,13 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <mutex>
+#include <unistd.h>
 
 namespace vellumar {
 namespace {
@@ -20,8 +27,14 @@ QString bareName(const QString &name)
 
 } // namespace
 
+// The names found in another case than asked, by the asked name in lower case.
+struct WorkingFolder::NameCache {
+    std::mutex mutex;
+    QHash<QString, QString> found;
+};
+
 WorkingFolder::WorkingFolder(const QString &path, const CodePage &codePage)
-    : m_path(path), m_codePage(codePage)
+    : m_path(path), m_codePage(codePage), m_names(std::make_shared<NameCache>())
 {
 }
 
@@ -29,14 +42,23 @@ QString WorkingFolder::filePath(const QString &name) const
 {
     const QString wanted = bareName(name);
     const QDir dir(m_path);
-    if (QFileInfo::exists(dir.filePath(wanted)))
-        return dir.filePath(wanted);
+    const QString asGiven = dir.filePath(wanted);
+    if (QFileInfo::exists(asGiven))
+        return asGiven;
+    const QString key = wanted.toLower();
+    const std::lock_guard lock(m_names->mutex);
+    const auto known = m_names->found.constFind(key);
+    if (known != m_names->found.constEnd() && QFileInfo::exists(dir.filePath(*known)))
+        return dir.filePath(*known);
+    m_names->found.remove(key);
     const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString &entry : entries) {
-        if (entry.compare(wanted, Qt::CaseInsensitive) == 0)
+        if (entry.compare(wanted, Qt::CaseInsensitive) == 0) {
+            m_names->found.insert(key, entry);
             return dir.filePath(entry);
+        }
     }
-    return dir.filePath(wanted);
+    return asGiven;
 }
 
 bool WorkingFolder::exists(const QString &name) const
@@ -49,17 +71,21 @@ void WorkingFolder::narrowToOwner() const
     NarrowToOwner(m_path);
 }
 
-TextFileWriter WorkingFolder::openForOutput(const QString &name) const
+TextFileWriter WorkingFolder::open(const QString &name, bool append) const
 {
-    MakePrivateFolders(m_path);
-    return TextFileWriter(filePath(name), m_codePage, false);
+    try {
+        return TextFileWriter(filePath(name), m_codePage, append);
+    } catch (const FileError &) {
+        if (QFileInfo(m_path).isDir())
+            throw;
+    }
+    MakePrivateFolders(m_path); // the folder is made once, when a file first needs it
+    return TextFileWriter(filePath(name), m_codePage, append);
 }
 
-TextFileWriter WorkingFolder::openForAppend(const QString &name) const
-{
-    MakePrivateFolders(m_path);
-    return TextFileWriter(filePath(name), m_codePage, true);
-}
+TextFileWriter WorkingFolder::openForOutput(const QString &name) const { return open(name, false); }
+
+TextFileWriter WorkingFolder::openForAppend(const QString &name) const { return open(name, true); }
 
 QString WorkingFolder::readText(const QString &name) const
 {
@@ -93,15 +119,40 @@ QStringList WorkingFolder::splitLines(const QString &text)
     return lines;
 }
 
+namespace {
+
+// A new file in place of the one at path (removed first, when there is one): created
+// 0600, never through a symbolic link (the link itself is what is removed). -1 with errno
+// when it cannot be made.
+int makeAnew(const QString &path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    if (::unlink(native.constData()) != 0 && errno != ENOENT)
+        return -1;
+    return ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+}
+
+} // namespace
+
 TextFileWriter::TextFileWriter(const QString &fullPath, const CodePage &codePage, bool append)
     : m_file(std::make_unique<QFile>(fullPath)), m_codePage(codePage)
 {
-    const QIODevice::OpenMode mode = append ? QIODevice::Append : (QIODevice::WriteOnly | QIODevice::Truncate);
-    // A new file is its owner's only (0600); one that others could read is narrowed.
-    if (!m_file->open(mode, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+    if (append) {
+        // A new file is its owner's only (0600); one that others could read is narrowed.
+        if (!m_file->open(QIODevice::Append, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+            throw FileError(QCoreApplication::translate("Files", "The working file \"%1\" could not be written: %2")
+                                .arg(fullPath, m_file->errorString()));
+        NarrowToOwner(fullPath);
+        return;
+    }
+    const int fd = makeAnew(fullPath);
+    if (fd < 0 || !m_file->open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        const QString why = QString::fromLocal8Bit(std::strerror(errno));
+        if (fd >= 0)
+            ::close(fd);
         throw FileError(QCoreApplication::translate("Files", "The working file \"%1\" could not be written: %2")
-                            .arg(fullPath, m_file->errorString()));
-    NarrowToOwner(fullPath);
+                            .arg(fullPath, why));
+    }
 }
 
 TextFileWriter::TextFileWriter(TextFileWriter &&other) noexcept = default;
