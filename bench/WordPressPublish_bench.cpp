@@ -234,10 +234,10 @@ int main(int argc, char **argv)
             },
             true);
         const bench::Pairs p = bench::interleaved(
-            kFastPairs, [&] { return bench::seconds([&] { publish(fast.url()); }); },
-            [&] { return bench::seconds([&] { floor.send(fast.url()); }); });
+            kFastPairs, [&] { return 1000 * bench::seconds([&] { publish(fast.url()); }); },
+            [&] { return 1000 * bench::seconds([&] { floor.send(fast.url()); }); });
         std::printf("fast fake (TCP_NODELAY, keep-alive, WordPress's answers); %d pairs interleaved\n", kFastPairs);
-        met &= bench::reportPairs("XML-RPC publish vs floor, fast fake", p, "s", 1.15);
+        met &= bench::reportPairs("XML-RPC publish vs floor, fast fake", p, "ms", 1.15);
     }
     curl_global_cleanup();
     return met ? 0 : 2;

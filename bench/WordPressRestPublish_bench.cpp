@@ -27,6 +27,8 @@ using namespace vellumar;
 namespace {
 
 constexpr int kRuns = 11;
+// The fake's publishes take under a millisecond: more pairs against the machine's noise.
+constexpr int kFastRuns = 61;
 
 struct Sent {
     std::string method, url, body;
@@ -164,10 +166,11 @@ int main(int argc, char **argv)
         const QString url = fake->url(QStringLiteral("/wp-json/"));
         publishTo(url, user, password);
         const CurlReplay replay(recorded(*fake), user.toStdString(), password.toStdString());
-        const bench::Pairs p = bench::interleaved(kRuns, [&] { return bench::seconds([&] { publishTo(url, user, password); }); },
-                                                  [&] { return bench::seconds([&] { replay(); }); });
-        std::printf("keep-alive fixed-answer fake: %d interleaved pairs\n", kRuns);
-        met &= bench::reportPairs("WordPress REST vs one handle, fake", p, "s", 1.20);
+        const bench::Pairs p = bench::interleaved(
+            kFastRuns, [&] { return 1000 * bench::seconds([&] { publishTo(url, user, password); }); },
+            [&] { return 1000 * bench::seconds([&] { replay(); }); });
+        std::printf("keep-alive fixed-answer fake: %d interleaved pairs\n", kFastRuns);
+        met &= bench::reportPairs("WordPress REST vs one handle, fake", p, "ms", 1.20);
     }
     curl_global_cleanup();
     return met ? 0 : 2;
