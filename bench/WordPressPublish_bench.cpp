@@ -19,7 +19,9 @@
 #include <QCoreApplication>
 #include <QRegularExpression>
 #include <QUrl>
+#include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <curl/curl.h>
 #include <httplib.h>
 #include <map>
@@ -33,7 +35,8 @@ using namespace vellumar;
 namespace {
 
 constexpr int kPairs = 11;
-// The fast fake's publishes take about a millisecond: more pairs against the machine's noise.
+// The fast fake's publishes take about a millisecond: more pairs against the machine's noise
+// (a first argument sets another count, to profile that part alone).
 constexpr int kFastPairs = 61;
 
 struct Recorded {
@@ -143,6 +146,7 @@ private:
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    const int fastPairs = argc > 1 ? std::max(1, std::atoi(argv[1])) : kFastPairs;
     curl_global_init(CURL_GLOBAL_DEFAULT);
     const QMap<QString, QString> blog = test::testWordPress();
     const QString url = blog.value("VELLUMAR_WP_URL");
@@ -234,9 +238,9 @@ int main(int argc, char **argv)
             },
             true);
         const bench::Pairs p = bench::interleaved(
-            kFastPairs, [&] { return 1000 * bench::seconds([&] { publish(fast.url()); }); },
+            fastPairs, [&] { return 1000 * bench::seconds([&] { publish(fast.url()); }); },
             [&] { return 1000 * bench::seconds([&] { floor.send(fast.url()); }); });
-        std::printf("fast fake (TCP_NODELAY, keep-alive, WordPress's answers); %d pairs interleaved\n", kFastPairs);
+        std::printf("fast fake (TCP_NODELAY, keep-alive, WordPress's answers); %d pairs interleaved\n", fastPairs);
         met &= bench::reportPairs("XML-RPC publish vs floor, fast fake", p, "ms", 1.15);
     }
     curl_global_cleanup();
