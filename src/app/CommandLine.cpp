@@ -2,7 +2,6 @@
 
 #include "app/AutoPostCommand.h"
 #include "app/ProgramStart.h"
-#include "platform/Environment.h"
 #include "platform/Errors.h"
 #include "platform/Settings.h"
 
@@ -100,8 +99,6 @@ int runCommandLine(int argc, char **argv, const QString &settingsFile)
         std::fprintf(stderr, "vellumar: %s\n", qPrintable(e.text()));
         return 1;
     }
-    // Working files made before they were private become their owner's only.
-    Environment(settings).folder.narrowToOwner();
     // Parsed again in the configured language, so that the usage messages are worded in it.
     QCommandLineParser parser;
     const CommandLineOptions o(parser);

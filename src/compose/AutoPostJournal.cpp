@@ -1,6 +1,7 @@
 #include "compose/AutoPostJournal.h"
 
 #include "platform/Errors.h"
+#include "platform/PrivateFiles.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -15,7 +16,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
-#include <sys/stat.h>
 #include <thread>
 #include <utility>
 #include <unistd.h>
@@ -139,14 +139,17 @@ private:
 
 AutoPostJournal::AutoPostJournal(QString path) : m_path(std::move(path))
 {
-    QFile file(m_path);
-    if (!file.exists())
-        return;
-    if (!file.open(QIODevice::ReadOnly))
+    std::optional<QByteArray> read;
+    try {
+        read = ReadPrivateFile(m_path); // never through a symbolic link
+    } catch (const FileError &e) {
         throw FileError(QCoreApplication::translate("AutoPostJournal", "The auto-posting journal \"%1\" could not be read.\n"
                            "Check the file's permissions.\n詳細: %2")
-                            .arg(m_path, file.errorString()));
-    const QByteArray bytes = file.readAll();
+                            .arg(m_path, e.message()));
+    }
+    if (!read)
+        return;
+    const QByteArray bytes = std::move(*read);
     m_endsInsideLine = !bytes.isEmpty() && !bytes.endsWith('\n');
     const QList<QByteArray> lines = bytes.split('\n');
     for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -211,13 +214,14 @@ void AutoPostJournal::waitUntilOnDisk()
 void AutoPostJournal::openForAppend()
 {
     const bool creates = !QFileInfo::exists(m_path);
-    const QByteArray native = QFile::encodeName(m_path);
-    m_fd = ::open(native.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
-    if (m_fd < 0)
+    try {
+        // Never through a symbolic link; an older journal is narrowed to its owner too.
+        m_fd = OpenPrivateFile(m_path, FileOpening::Append);
+    } catch (const FileError &e) {
         throw FileError(QCoreApplication::translate("AutoPostJournal", "The auto-posting journal \"%1\" could not be opened for writing, so nothing was "
                            "posted.\nCheck the working folder's permissions and free space.\n詳細: %2")
-                            .arg(m_path, systemError()));
-    ::fchmod(m_fd, 0600); // an older journal is narrowed to its owner as well
+                            .arg(m_path, e.message()));
+    }
     m_flusher = std::make_unique<Flusher>(m_fd, creates ? m_path : QString());
 }
 

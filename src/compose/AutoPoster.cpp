@@ -7,13 +7,13 @@
 #include "platform/browser/ChromiumInstance.h"
 #include "platform/Environment.h"
 #include "platform/Errors.h"
+#include "platform/LockFile.h"
 #include "platform/PrivateFiles.h"
 #include "platform/RunControl.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QSet>
 #include <optional>
 
@@ -263,12 +263,9 @@ AutoPostSummary RunAutoPost(const AutoPostOptions &options, const Environment &e
 
     // One run at a time: every run shares the working files and the journal.
     MakePrivateFolders(env.folder.path());
-    QLockFile lock(QDir(env.folder.path()).filePath(QStringLiteral("autopost.lock")));
-    lock.setStaleLockTime(0);
-    if (!lock.tryLock(0)) {
-        qint64 pid = 0;
-        QString host, app;
-        lock.getLockInfo(&pid, &host, &app);
+    LockFile lock(QDir(env.folder.path()).filePath(QStringLiteral("autopost.lock")));
+    if (!lock.tryLock()) {
+        const qint64 pid = lock.holderPid();
         throw FileError(QCoreApplication::translate("AutoPost", "Another auto-posting run (process %1) is using the working folder \"%2\".\n"
                            "Wait until it has ended, or stop it, and start again.")
                             .arg(pid)

@@ -14,6 +14,8 @@
 #include <mutex>
 #include <unistd.h>
 
+#include <unistd.h>
+
 namespace vellumar {
 namespace {
 
@@ -66,11 +68,6 @@ bool WorkingFolder::exists(const QString &name) const
     return QFileInfo(filePath(name)).isFile();
 }
 
-void WorkingFolder::narrowToOwner() const
-{
-    NarrowToOwner(m_path);
-}
-
 TextFileWriter WorkingFolder::open(const QString &name, bool append) const
 {
     try {
@@ -119,39 +116,17 @@ QStringList WorkingFolder::splitLines(const QString &text)
     return lines;
 }
 
-namespace {
-
-// A new file in place of the one at path (removed first, when there is one): created
-// 0600, never through a symbolic link (the link itself is what is removed). -1 with errno
-// when it cannot be made.
-int makeAnew(const QString &path)
-{
-    const QByteArray native = QFile::encodeName(path);
-    if (::unlink(native.constData()) != 0 && errno != ENOENT)
-        return -1;
-    return ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-}
-
-} // namespace
-
 TextFileWriter::TextFileWriter(const QString &fullPath, const CodePage &codePage, bool append)
-    : m_file(std::make_unique<QFile>(fullPath)), m_codePage(codePage)
+    : m_file(std::make_unique<QFile>()), m_path(fullPath), m_codePage(codePage)
 {
-    if (append) {
-        // A new file is its owner's only (0600); one that others could read is narrowed.
-        if (!m_file->open(QIODevice::Append, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-            throw FileError(QCoreApplication::translate("Files", "The working file \"%1\" could not be written: %2")
-                                .arg(fullPath, m_file->errorString()));
-        NarrowToOwner(fullPath);
-        return;
-    }
-    const int fd = makeAnew(fullPath);
-    if (fd < 0 || !m_file->open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
-        const QString why = QString::fromLocal8Bit(std::strerror(errno));
-        if (fd >= 0)
-            ::close(fd);
+    // Never through a symbolic link; a new file is its owner's only (0600), and one that
+    // others could read is narrowed when appended to. A file written anew is a new file.
+    const int fd = OpenPrivateFile(fullPath, append ? FileOpening::Append : FileOpening::Replace);
+    const QIODevice::OpenMode mode = append ? QIODevice::Append : QIODevice::WriteOnly;
+    if (!m_file->open(fd, mode, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         throw FileError(QCoreApplication::translate("Files", "The working file \"%1\" could not be written: %2")
-                            .arg(fullPath, why));
+                            .arg(fullPath, m_file->errorString()));
     }
 }
 
@@ -223,8 +198,7 @@ bool TextFileWriter::writePending()
 
 void TextFileWriter::throwWriteError() const
 {
-    throw FileError(QCoreApplication::translate("Files", "The working file \"%1\" could not be written.")
-                        .arg(m_file ? m_file->fileName() : QString()));
+    throw FileError(QCoreApplication::translate("Files", "The working file \"%1\" could not be written.").arg(m_path));
 }
 
 void TextFileWriter::close()
@@ -234,10 +208,9 @@ void TextFileWriter::close()
     const bool written = writePending();
     const bool flushed = m_file->flush();
     m_file->close();
-    const QString name = m_file->fileName();
     m_file.reset();
     if (!written || !flushed)
-        throw FileError(QCoreApplication::translate("Files", "The working file \"%1\" could not be written.").arg(name));
+        throw FileError(QCoreApplication::translate("Files", "The working file \"%1\" could not be written.").arg(m_path));
 }
 
 } // namespace vellumar

@@ -30,16 +30,15 @@ public:
 
     // The folder and its files are its owner's only: a missing folder is created with
     // mode 0700 (and any missing parent: looked for only when a file cannot be made for
-    // want of it, not at each write), a new file with 0600.
-    // Made anew: an existing file is removed first and a new one created in its place, never
-    // through a symbolic link (ext4 writes a file emptied and written again out to disk at
-    // its close; a new one it does not). Throws FileError.
+    // want of it, not at each write), a new file with 0600; an existing folder is never
+    // changed (PrepareWorkingFolder in PrivateFiles.h checks it at start). A file is never
+    // written through a symbolic link.
+    // Made anew: an existing file is removed first and a new one created in its place
+    // (ext4 writes a file emptied and written again out to disk at its close; a new one it
+    // does not). Throws FileError.
     TextFileWriter openForOutput(const QString &name) const;
     // Created when missing. Throws FileError.
     TextFileWriter openForAppend(const QString &name) const;
-    // Takes the group's and others' rights off an existing folder (done at start, for
-    // folders made before they were private).
-    void narrowToOwner() const;
 
     // Reads the whole file and decodes it. Throws FileError when it cannot be read.
     QString readText(const QString &name) const;
@@ -83,6 +82,7 @@ private:
     [[noreturn]] void throwWriteError() const;
 
     std::unique_ptr<QFile> m_file;
+    QString m_path;
     CodePage m_codePage;
     QString m_text;     // gathered lines when the code page is UTF-8 (encoded a block at a time)
     QByteArray m_bytes; // gathered encoded lines for other code pages

@@ -6,6 +6,7 @@
 #include "platform/http/NetworkMessages.h"
 #include "platform/ReplaceAll.h"
 #include "platform/RunControl.h"
+#include "platform/WebAddress.h"
 #include "publishers/WordPressRestSession.h"
 
 #include <QCoreApplication>
@@ -160,6 +161,7 @@ QString restApiSuggestion(const QString &xmlRpcUrl)
     url.setPath(path + QStringLiteral("wp-json/"));
     url.setQuery(QString());
     url.setFragment(QString());
+    url.setUserInfo(QString());
     // The application password goes over https only, except to this computer.
     if (!isLoopbackHost(url.host()))
         url.setScheme(QStringLiteral("https"));

@@ -4,7 +4,9 @@
 #include "platform/Environment.h"
 #include "platform/Errors.h"
 #include "platform/http/HttpRequest.h"
+#include "platform/http/NetworkMessages.h"
 #include "platform/PasswordProtection.h"
+#include "platform/WebAddress.h"
 #include "publishers/rpcMT.h"
 
 #include <QCoreApplication>
@@ -81,13 +83,6 @@ QString WordPressRestSession::stepLine(const Step &step, const QString &reason)
 }
 
 bool isWordPressRestUrl(const QString &url) { return url.contains(kRestMark); }
-
-bool isLoopbackHost(const QString &host)
-{
-    static const QRegularExpression ipv4Loopback(QStringLiteral("^127\\.\\d{1,3}\\.\\d{1,3}\\.\\d{1,3}$"));
-    const QString h = host.toLower();
-    return h == QLatin1String("localhost") || h == QLatin1String("::1") || ipv4Loopback.match(h).hasMatch();
-}
 
 QString restApiRoot(const QString &url)
 {
@@ -170,7 +165,7 @@ QJsonDocument WordPressRestSession::exchange(const QString &method, const QStrin
     if (body)
         headers.append({QStringLiteral("Content-Type"), QStringLiteral("application/json; charset=UTF-8")});
     m_http->open(method, url, false);
-    QStringList sent{method + QLatin1Char(' ') + url};
+    QStringList sent{method + QLatin1Char(' ') + withoutUserInfo(url)};
     for (const auto &[name, value] : headers) {
         m_http->setRequestHeader(name, value);
         // The transcript never holds the password.
@@ -203,7 +198,7 @@ QJsonDocument WordPressRestSession::exchange(const QString &method, const QStrin
     const bool isJson = parse.error == QJsonParseError::NoError;
     if (isSuccess(status)) {
         if (!isJson)
-            fail(step, {QCoreApplication::translate("WordPressRest", "The answer from %1 is not a WordPress REST answer (not JSON).").arg(url),
+            fail(step, {QCoreApplication::translate("WordPressRest", "The answer from %1 is not a WordPress REST answer (not JSON).").arg(shownAddress(url)),
                         QCoreApplication::translate("WordPressRest", "Check the address in 「RPCｴﾝﾄﾘｰﾎﾟｲﾝﾄ」; it ends in /wp-json/.")});
         return answer;
     }

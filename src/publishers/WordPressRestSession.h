@@ -25,8 +25,6 @@ bool isWordPressRestUrl(const QString &url);
 // "https://example.com/wp-json", ".../wp-json/" and ".../wp-json/wp/v2" all give
 // "https://example.com/wp-json/". Nothing when the url holds no "/wp-json".
 QString restApiRoot(const QString &url);
-// localhost, ::1 or 127.x.x.x: the hosts that plain http may carry a password to.
-bool isLoopbackHost(const QString &host);
 
 class WordPressRestSession {
 public:

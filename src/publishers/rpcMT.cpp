@@ -11,6 +11,7 @@
 #include "platform/RunControl.h"
 #include "platform/TextCharset.h"
 #include "platform/XmlDocument.h"
+#include "publishers/PlainHttpLogin.h"
 #include "publishers/WordPressRest.h"
 
 #include <QCoreApplication>
@@ -552,6 +553,7 @@ QString Publish::run()
 QString PublishWordPress(const PostRequest &request, const Environment &env, QString *postId)
 {
     RefuseSealedPassword(request.password);
+    RefusePlainHttpLogin(request.endpointUrl, env.settings, Text::tr("Publishing to WordPress failed."));
     Publish publish(request, env);
     const QString notice = publish.run();
     if (postId)

@@ -32,11 +32,21 @@ FakeSite::Handler FakeSite::recorded(Handler handler)
 {
     return [this, handler = std::move(handler)](const httplib::Request &req, httplib::Response &res) {
         const RecordedRequest r = RecordedRequest::of(req);
+        std::string goneTo;
         {
             std::lock_guard lock(m_mutex);
             m_requests.push_back(r);
+            if (m_gone)
+                goneTo = m_goneTo.toStdString();
+        }
+        if (!goneTo.empty()) {
+            res.set_redirect(goneTo);
+            return;
         }
         handler(req, res);
+        std::lock_guard lock(m_mutex);
+        if (!m_goDownAfter.empty() && req.path == m_goDownAfter)
+            m_gone = true;
     };
 }
 
@@ -140,6 +150,13 @@ void FakeSite::omitElement(const QString &name)
 {
     std::lock_guard lock(m_mutex);
     m_omitted << name;
+}
+
+void FakeSite::goDownAfter(const std::string &path, const QString &elsewhere)
+{
+    std::lock_guard lock(m_mutex);
+    m_goDownAfter = path;
+    m_goneTo = elsewhere;
 }
 
 void FakeSite::record(const QString &line)

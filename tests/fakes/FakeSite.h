@@ -79,6 +79,10 @@ public:
     FormFields lastPost(const QString &path) const;
     // Pages leave out the element (field, select or form) of this name from now on.
     void omitElement(const QString &name);
+    // Once a request for path has been answered, every later request of any of the site's
+    // servers is recorded and sent on to elsewhere (a dead address: the site has gone
+    // down), as if the page could not be loaded.
+    void goDownAfter(const std::string &path, const QString &elsewhere);
 
 protected:
     using Handler = std::function<void(const httplib::Request &, httplib::Response &)>;
@@ -114,6 +118,9 @@ private:
     QStringList m_log;
     QMap<QString, FormFields> m_posts;
     QStringList m_omitted;
+    std::string m_goDownAfter;
+    QString m_goneTo;
+    bool m_gone = false;
     std::map<std::string, SetPage> m_pages;
 
     Handler recorded(Handler handler);

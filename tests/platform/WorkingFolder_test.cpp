@@ -126,7 +126,8 @@ ino_t inodeOf(const QString &path)
 }
 
 // A file written again is a new file in place of the old (no emptied file written out to
-// disk at its close); a symbolic link at the name is what is replaced, its target is left.
+// disk at its close); a symbolic link at the name is refused, neither it nor its target
+// touched.
 TEST(WorkingFolder, OutputMakesTheFileAnew)
 {
     test::TempFolder temp;
@@ -144,11 +145,13 @@ TEST(WorkingFolder, OutputMakesTheFileAnew)
     ASSERT_EQ(::symlink(QFile::encodeName(temp.file("target.txt")).constData(),
                         QFile::encodeName(temp.file("link.txt")).constData()),
               0);
-    folder.openForOutput(QStringLiteral("\\link.txt")).writeLine("own");
+    EXPECT_THROW(folder.openForOutput(QStringLiteral("\\link.txt")), FileError);
     EXPECT_EQ(temp.read("target.txt"), "untouched");
-    EXPECT_FALSE(QFileInfo(temp.file("link.txt")).isSymLink());
-    EXPECT_EQ(temp.read("link.txt"), "own\r\n");
-    EXPECT_EQ(test::fileMode(temp.file("link.txt")), 0600u);
+    EXPECT_TRUE(QFileInfo(temp.file("link.txt")).isSymLink());
+    // Nor is a folder at the name removed.
+    ASSERT_TRUE(QDir(temp.path()).mkdir("sub.txt"));
+    EXPECT_THROW(folder.openForOutput(QStringLiteral("\\sub.txt")), FileError);
+    EXPECT_TRUE(QFileInfo(temp.file("sub.txt")).isDir());
 }
 
 // A name found in another case is remembered; when that file goes, or comes back in yet
@@ -216,19 +219,17 @@ TEST(WorkingFolder, FolderAndFilesAreTheOwnersOnly)
     EXPECT_EQ(test::fileMode(path + "/xxx.txt"), 0600u);
     EXPECT_EQ(test::fileMode(path + "/wp.CSV"), 0600u);
 
-    // A folder and files made before: the folder is narrowed at start, a file when written.
+    // Files made before are narrowed when written; the folder the user chose is left as
+    // it is (PrepareWorkingFolder warns about it at start).
     ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0755), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(path + "/wp.CSV").constData(), 0644), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(path + "/xxx.txt").constData(), 0664), 0);
-    folder.narrowToOwner();
-    EXPECT_EQ(test::fileMode(path), 0700u);
     folder.openForAppend(QStringLiteral("\\wp.csv")).writeLine(QStringLiteral("row"));
     folder.openForOutput(QStringLiteral("\\XXX.txt")).writeLine(QStringLiteral("dump"));
     EXPECT_EQ(test::fileMode(path + "/wp.CSV"), 0600u);
     EXPECT_EQ(test::fileMode(path + "/xxx.txt"), 0600u);
-    // A folder that does not exist yet is not made by narrowing.
-    WorkingFolder(temp.file("none"), CodePage(QStringLiteral("UTF-8"))).narrowToOwner();
-    EXPECT_FALSE(temp.exists("none"));
+    EXPECT_EQ(test::fileMode(path), 0755u);
+    EXPECT_EQ(temp.read("data/vellumar/wp.CSV"), "row\r\nrow\r\n");
     ::umask(oldMask);
 }
 
