@@ -214,15 +214,22 @@ void AutoPostJournal::waitUntilOnDisk()
 void AutoPostJournal::openForAppend()
 {
     const bool creates = !QFileInfo::exists(m_path);
+    int fd = -1;
     try {
         // Never through a symbolic link; an older journal is narrowed to its owner too.
-        m_fd = OpenPrivateFile(m_path, FileOpening::Append);
+        fd = OpenPrivateFile(m_path, FileOpening::Append);
     } catch (const FileError &e) {
         throw FileError(QCoreApplication::translate("AutoPostJournal", "The auto-posting journal \"%1\" could not be opened for writing, so nothing was "
                            "posted.\nCheck the working folder's permissions and free space.\n詳細: %2")
                             .arg(m_path, e.message()));
     }
-    m_flusher = std::make_unique<Flusher>(m_fd, creates ? m_path : QString());
+    try {
+        m_flusher = std::make_unique<Flusher>(fd, creates ? m_path : QString());
+    } catch (...) {
+        ::close(fd); // no thread to flush it: the journal stays closed
+        throw;
+    }
+    m_fd = fd;
 }
 
 void AutoPostJournal::append(const JournalEntry &entry)
