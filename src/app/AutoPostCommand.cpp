@@ -59,7 +59,10 @@ QString stateLine(const AutoPostRow &row)
     case RowState::Running:
         return row.detail.isEmpty() ? QCoreApplication::translate("AutoPostCommand", "started \"%1\"").arg(row.title) : row.detail;
     case RowState::Published: {
-        const QString published = row.postId.isEmpty()
+        const QString published = row.scheduledAt.isValid()
+            ? QCoreApplication::translate("AutoPostCommand", "scheduled for %1 (post id %2)")
+                  .arg(row.scheduledAt.toString(QStringLiteral("yyyy-MM-dd HH:mm")), row.postId)
+            : row.postId.isEmpty()
             ? QCoreApplication::translate("AutoPostCommand", "published")
             : QCoreApplication::translate("AutoPostCommand", "published (post id %1)").arg(row.postId);
         // What the publisher noted (no category was set) goes with it.

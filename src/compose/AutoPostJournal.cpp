@@ -28,7 +28,7 @@ JournalEntry entryOf(const QJsonObject &o)
 {
     const auto text = [&o](const char *name) { return o.value(QLatin1String(name)).toString(); };
     return {text("file"), o.value(QLatin1String("row")).toInt(), text("key"), text("service"), text("result"),
-            text("post_id"), text("draft_id"), text("note"), text("error")};
+            text("post_id"), text("draft_id"), text("note"), text("error"), text("post_status"), text("scheduled"), text("time")};
 }
 
 QString systemError() { return QString::fromLocal8Bit(std::strerror(errno)); }
@@ -236,8 +236,10 @@ void AutoPostJournal::append(const JournalEntry &entry)
 {
     if (m_fd < 0)
         openForAppend();
+    JournalEntry written = entry;
+    written.time = timestamp();
     QJsonObject object{
-        {QStringLiteral("time"), timestamp()},
+        {QStringLiteral("time"), written.time},
         {QStringLiteral("file"), entry.file},
         {QStringLiteral("row"), entry.row},
         {QStringLiteral("key"), entry.key},
@@ -252,6 +254,10 @@ void AutoPostJournal::append(const JournalEntry &entry)
         object.insert(QStringLiteral("note"), entry.note);
     if (!entry.error.isEmpty())
         object.insert(QStringLiteral("error"), entry.error);
+    if (!entry.postStatus.isEmpty())
+        object.insert(QStringLiteral("post_status"), entry.postStatus);
+    if (!entry.scheduledAt.isEmpty())
+        object.insert(QStringLiteral("scheduled"), entry.scheduledAt);
     QByteArray line = QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
     if (m_endsInsideLine)
         line.prepend('\n'); // the cut-off line stays a line of its own
@@ -264,7 +270,7 @@ void AutoPostJournal::append(const JournalEntry &entry)
     m_endsInsideLine = false;
     m_lastRow = entry.row;
     m_flusher->request();
-    remember(entry);
+    remember(written);
 }
 
 QString AutoPostJournal::rowKey(const SettingsRow &row)
@@ -281,9 +287,9 @@ QString AutoPostJournal::rowKey(const SettingsRow &row)
     return QString::fromLatin1(hash.result().toHex());
 }
 
-QString AutoPostJournal::timestamp()
+QString AutoPostJournal::timestamp(const QDateTime &time)
 {
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = time.isValid() ? time.toLocalTime() : QDateTime::currentDateTime();
     const int offset = now.offsetFromUtc();
     const int minutes = std::abs(offset) / 60;
     return now.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"))

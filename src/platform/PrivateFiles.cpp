@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #include <cerrno>
 #include <cstring>
@@ -169,6 +170,18 @@ int OpenPrivateFile(const QString &path, FileOpening how)
     if ((info.st_mode & 077) != 0)
         ::fchmod(fd, 0600); // a file made before they were private
     return fd;
+}
+
+bool WritePrivateFileAtomically(const QString &path, const QByteArray &bytes, QString *error)
+{
+    // QSaveFile writes beside the file, flushes it to disk on commit and renames it over.
+    QSaveFile file(path);
+    const bool written = file.open(QIODevice::WriteOnly)
+        && file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) && file.write(bytes) == bytes.size()
+        && file.commit();
+    if (!written && error)
+        *error = file.errorString();
+    return written;
 }
 
 } // namespace vellumar

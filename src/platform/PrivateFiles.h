@@ -35,4 +35,10 @@ int OpenPrivateFile(const QString &path, FileOpening how);
 // Throws FileError naming the file when it is a symbolic link or cannot be read.
 std::optional<QByteArray> ReadPrivateFile(const QString &path);
 
+// Replaces the file at path with bytes, its owner's only (0600): written to a temporary
+// file beside it, flushed to disk and renamed over it, so that a reader sees the old file
+// or the new one, never a part. False, with the reason in error, when it failed; the old
+// file is then unchanged.
+bool WritePrivateFileAtomically(const QString &path, const QByteArray &bytes, QString *error);
+
 } // namespace vellumar

@@ -6,8 +6,8 @@
 #include "platform/http/HttpRequest.h"
 #include "platform/http/NetworkMessages.h"
 #include "platform/PasswordProtection.h"
+#include "platform/PasswordProtection.h"
 #include "platform/WebAddress.h"
-#include "publishers/rpcMT.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -36,7 +36,7 @@ struct Refusal {
 };
 
 // What an error answer means to the user, from its status and REST error code.
-Refusal explain(int status, const QString &code, bool isJson)
+Refusal explain(int status, const QString &code, bool isJson, const WordPressRestSession::Step &step)
 {
     if (code == QLatin1String("incorrect_password"))
         return {QCoreApplication::translate("WordPressRest", "WordPress did not accept the application password."),
@@ -53,6 +53,8 @@ Refusal explain(int status, const QString &code, bool isJson)
                 QCoreApplication::translate("WordPressRest", "Put an application password (WordPress: Users, Profile, Application Passwords) into the "
                    "「PassWord」 box, not the login password, and check the 「ID」 box. If both are right, the web "
                    "server may not pass the Authorization header on to WordPress.")};
+    if (!step.forbidden.isEmpty() && (status == 403 || code.startsWith(QLatin1String("rest_cannot"))))
+        return {step.forbidden, QCoreApplication::translate("WordPressRest", "Log in with an account that may do this (an editor or administrator), or leave the option out in 「投稿オプション」.")};
     if (code == QLatin1String("rest_cannot_create") || code == QLatin1String("rest_cannot_publish")
         || code == QLatin1String("rest_cannot_assign_term"))
         return {QCoreApplication::translate("WordPressRest", "The account may not publish posts on this blog."),
@@ -133,8 +135,19 @@ QJsonDocument WordPressRestSession::get(const QString &route, const Step &step)
 
 QJsonDocument WordPressRestSession::post(const QString &route, const QJsonObject &body, const Step &step)
 {
-    const QByteArray json = QJsonDocument(body).toJson(QJsonDocument::Compact);
+    Body json{QJsonDocument(body).toJson(QJsonDocument::Compact),
+              {{QStringLiteral("Content-Type"), QStringLiteral("application/json; charset=UTF-8")}}, QString()};
+    json.shown = QString::fromUtf8(json.bytes);
     return exchange(QStringLiteral("POST"), route, &json, step);
+}
+
+QJsonDocument WordPressRestSession::postBytes(const QString &route, const QByteArray &bytes, const QString &contentType,
+                                              const QList<QPair<QString, QString>> &headers, const Step &step)
+{
+    Body body{bytes, {{QStringLiteral("Content-Type"), contentType}}, QString()};
+    body.headers += headers;
+    body.shown = QCoreApplication::translate("WordPressRest", "(%1 bytes of file data left out)").arg(bytes.size());
+    return exchange(QStringLiteral("POST"), route, &body, step);
 }
 
 void WordPressRestSession::forEachPage(const QString &route, const Step &step,
@@ -155,7 +168,7 @@ void WordPressRestSession::forEachPage(const QString &route, const Step &step,
     }
 }
 
-QJsonDocument WordPressRestSession::exchange(const QString &method, const QString &route, const QByteArray *body,
+QJsonDocument WordPressRestSession::exchange(const QString &method, const QString &route, const Body *body,
                                              const Step &step)
 {
     const QString url = m_root + route;
@@ -163,7 +176,7 @@ QJsonDocument WordPressRestSession::exchange(const QString &method, const QStrin
                                            {QStringLiteral("Accept"), QStringLiteral("application/json")},
                                            {QStringLiteral("User-Agent"), QStringLiteral("Vellumar")}};
     if (body)
-        headers.append({QStringLiteral("Content-Type"), QStringLiteral("application/json; charset=UTF-8")});
+        headers += body->headers;
     m_http->open(method, url, false);
     QStringList sent{method + QLatin1Char(' ') + withoutUserInfo(url)};
     for (const auto &[name, value] : headers) {
@@ -173,18 +186,20 @@ QJsonDocument WordPressRestSession::exchange(const QString &method, const QStrin
         sent << name + QStringLiteral(": ") + (secret ? QStringLiteral("Basic ") + QString::fromUtf16(kPasswordMask) : value);
     }
     if (body)
-        sent << QString() << QString::fromUtf8(*body);
+        sent << QString() << body->shown;
     m_transcript << sent;
     try {
         if (body)
-            m_http->send(*body);
+            m_http->send(body->bytes);
         else
             m_http->send();
     } catch (const NetworkError &e) {
         m_transcript << QString() << e.message() << QStringLiteral("----");
         writeTranscript();
-        throw NetworkError(m_failureHeadline,
-                           stepLine(step, e.message()));
+        QString text = stepLine(step, e.message());
+        for (const QString &done : m_doneNotes)
+            text += QLatin1Char('\n') + done;
+        throw NetworkError(m_failureHeadline, text);
     }
 
     const int status = m_http->status();
@@ -204,7 +219,7 @@ QJsonDocument WordPressRestSession::exchange(const QString &method, const QStrin
     }
     const QString code = answer.object().value(QStringLiteral("code")).toString();
     const QString message = plainText(answer.object().value(QStringLiteral("message")).toString());
-    const Refusal refusal = explain(status, code, isJson);
+    const Refusal refusal = explain(status, code, isJson, step);
     QStringList lines{refusal.reason};
     if (!refusal.advice.isEmpty())
         lines << refusal.advice;
@@ -219,6 +234,8 @@ void WordPressRestSession::fail(const Step &step, const QStringList &lines) cons
     QString text = stepLine(step, lines.value(0));
     for (qsizetype i = 1; i < lines.size(); ++i)
         text += QLatin1Char('\n') + lines.at(i);
+    for (const QString &done : m_doneNotes)
+        text += QLatin1Char('\n') + done;
     throw PublishError(m_failureHeadline, text);
 }
 

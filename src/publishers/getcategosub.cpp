@@ -9,7 +9,7 @@
 #include "platform/TextCharset.h"
 #include "platform/XmlDocument.h"
 #include "publishers/PlainHttpLogin.h"
-#include "publishers/rpcMT.h"
+#include "publishers/XmlRpcText.h"
 #include "model/PostRequest.h"
 
 #include <QByteArrayView>
