@@ -2,9 +2,14 @@
 
 #include "app/ProgramStart.h"
 #include "app/ServiceWiring.h"
+#include "compose/BuiltInIds.h"
+#include "platform/DesktopKeyring.h"
 #include "platform/Environment.h"
 #include "platform/Errors.h"
+#include "platform/PasswordProtection.h"
 #include "platform/RunControl.h"
+#include "platform/SecretSettings.h"
+#include "platform/SecretStore.h"
 #include "platform/Settings.h"
 #include "platform/WebAddress.h"
 
@@ -100,10 +105,46 @@ void printArticle(const AutoPostRow &row, const PostRequest &article)
     std::fflush(stdout);
 }
 
+// Where the secrets come from: the keyring, waited for at most this long (an unlock prompt
+// that nobody answers must not hold a cron run), else the key file and the settings file.
+constexpr int keyringTimeoutMs = 10000;
+
 } // namespace
 
 int runAutoPostCommand(const AutoPostOptions &given, bool fileGiven, Settings settings)
 {
+    SetProgramKeyringTimeout(keyringTimeoutMs);
+    const std::shared_ptr<SecretStore> keyring = ProgramKeyring();
+    const PasswordProtection protection(PasswordProtection::defaultKeyFilePath(), keyring);
+    QString why;
+    try {
+        // A key left in the key file moves into the keyring; the API secrets the settings
+        // file lacks come from there.
+        why = protection.settleKey();
+        QString secretsWhy;
+        settings = LoadSettingsWithSecrets(keyring.get(), Settings::defaultFilePath(), &secretsWhy);
+        if (why.isEmpty())
+            why = secretsWhy;
+        if (why.isEmpty()) {
+            const SecretStore::Lookup probe = keyring->read(PasswordProtection::keyringEntryName());
+            if (probe.outcome == SecretStore::Outcome::Unreachable)
+                why = probe.problem;
+        }
+    } catch (const Error &e) {
+        printError(e.text());
+        return exitFailed;
+    } catch (const RunStopped &) {
+        printError(QCoreApplication::translate("AutoPostCommand", "Auto-posting was stopped."));
+        return exitStopped;
+    }
+    if (!why.isEmpty())
+        printError(QCoreApplication::translate("AutoPostCommand", "note: %1")
+                       .arg(SecretPlacesNotice(why, protection, Settings::defaultFilePath())));
+    const QString builtInIds =
+        TakeNoticeOnce(BuiltInIdNotice(settings.autopostAmazon, QString(), settings.autopostRakuten, QString(), settings));
+    if (!builtInIds.isEmpty())
+        printError(QCoreApplication::translate("AutoPostCommand", "warning: %1").arg(builtInIds));
+
     try {
         const QString warning = prepareRun(settings);
         if (!warning.isEmpty())
@@ -132,7 +173,7 @@ int runAutoPostCommand(const AutoPostOptions &given, bool fileGiven, Settings se
 
     AutoPostSummary summary;
     try {
-        summary = RunAutoPost(options, env, makeComposerServices, listener);
+        summary = RunAutoPost(options, env, makeComposerServices, listener, protection);
     } catch (const Error &e) {
         printError(e.text());
         return g_signals > 0 ? exitStopped : exitFailed;

@@ -4,7 +4,9 @@
 #include "app/ProgramStart.h"
 #include "app/ServiceWiring.h"
 #include "app/Translations.h"
+#include "platform/DesktopKeyring.h"
 #include "platform/Errors.h"
+#include "platform/PasswordProtection.h"
 #include "platform/Settings.h"
 #include "shell/AppIcon.h"
 #include "shell/Form1.h"
@@ -12,6 +14,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QTimer>
 #include <QMessageBox>
 #include <cstdio>
 
@@ -64,5 +67,16 @@ int main(int argc, char **argv)
     auto *launcher = new vellumar::Form1(editorOptions);
     launcher->setAttribute(Qt::WA_DeleteOnClose);
     launcher->show();
+    // A key left in the key file moves into the keyring once the launcher is up; two
+    // different keys are the user's to settle.
+    QTimer::singleShot(0, launcher, [launcher] {
+        try {
+            vellumar::PasswordProtection(vellumar::PasswordProtection::defaultKeyFilePath(), vellumar::ProgramKeyring())
+                .settleKey();
+        } catch (const vellumar::Error &e) {
+            vellumar::showMessageBox(launcher, e.text(), QMessageBox::Warning);
+        } catch (const vellumar::RunStopped &) {
+        }
+    });
     return app.exec();
 }

@@ -2,6 +2,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
+#include "platform/SettingKeys.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -249,7 +250,7 @@ QString Settings::readLanguage(const QString &iniPath)
     return readSettingText(ini, QStringLiteral("ui/language")).value_or(defaults().uiLanguage);
 }
 
-Settings Settings::load(const QString &iniPath)
+Settings Settings::load(const QString &iniPath, const std::function<QString(const QString &key)> &secret)
 {
     Settings s = defaults();
     const QSettings ini(iniPath, QSettings::IniFormat);
@@ -320,9 +321,13 @@ Settings Settings::load(const QString &iniPath)
         }
         return text;
     };
-    for (const auto &[key, member] : texts)
+    const QStringList secrets = SecretSettingKeys();
+    for (const auto &[key, member] : texts) {
         if (const std::optional<QString> text = usable(key))
             s.*member = *text;
+        if (secret && (s.*member).isEmpty() && secrets.contains(QLatin1String(key)))
+            s.*member = secret(QLatin1String(key));
+    }
     // Numbers and switches were checked by settingValueProblem, so they convert.
     for (const auto &[key, member] : numbers)
         if (const std::optional<QString> text = usable(key); text && !text->trimmed().isEmpty())

@@ -1,12 +1,14 @@
 #include "shell/Form1.h"
 
 #include "compose/AutoPoster.h"
+#include "compose/BuiltInIds.h"
 #include "compose/SavedRowList.h"
 #include "platform/Environment.h"
 #include "platform/Errors.h"
 #include "platform/RunControl.h"
 #include "shell/AppIcon.h"
 #include "shell/AutoPostWindow.h"
+#include "shell/PreferencesWindow.h"
 #include "shell/ShellFonts.h"
 #include "shell/Twips.h"
 #include "shell/frmAbout.h"
@@ -32,6 +34,17 @@ Form1::Form1(Form2Options editorOptions, QWidget *parent)
     setFont(windowFont());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint);
+
+    // Preferences stay open to the user during an auto-posting run: the run reads its
+    // settings once, at its start.
+    QMenu *menutools = menuBar()->addMenu(tr("&Tools"));
+    menutools->setObjectName(QStringLiteral("menutools"));
+    menuPreferences = menutools->addAction(tr("Preferences..."));
+    menuPreferences->setObjectName(QStringLiteral("menuPreferences"));
+    connect(menuPreferences, &QAction::triggered, this, [this] {
+        PreferencesWindow::open(this, m_editorOptions.preferences ? m_editorOptions.preferences()
+                                                                  : PreferencesOptions::standard());
+    });
 
     QMenu *menuhelp = menuBar()->addMenu(QStringLiteral("ヘルプ（&H）"));
     menuhelp->setObjectName(QStringLiteral("menuhelp"));
@@ -188,7 +201,12 @@ Form1::RunOutcome Form1::runAutoPost(AutoPostOptions options, AutoPostWindow *wi
         const AutoPostSummary result =
             RunAutoPost(options, env, services, window->listener(),
                         m_editorOptions.passwordProtection ? m_editorOptions.passwordProtection() : PasswordProtection());
-        return {summaryText(result), result.failed > 0 || result.uncertain > 0 || result.stopped ? QMessageBox::Warning : QMessageBox::Information,
+        QString summary = summaryText(result);
+        const QString builtInIds = TakeNoticeOnce(
+            BuiltInIdNotice(env.settings.autopostAmazon, QString(), env.settings.autopostRakuten, QString(), env.settings));
+        if (!builtInIds.isEmpty())
+            summary += QLatin1Char('\n') + builtInIds;
+        return {summary, result.failed > 0 || result.uncertain > 0 || result.stopped ? QMessageBox::Warning : QMessageBox::Information,
                 true};
     } catch (const Error &e) {
         return {QCoreApplication::translate("Form1", "Auto-posting could not start.") + QLatin1Char('\n') + e.text(), QMessageBox::Warning,

@@ -4,9 +4,12 @@
 #include "compose/SavedFieldSets.h"
 #include "compose/CategoryListCommand.h"
 #include "compose/PreviewCommand.h"
+#include "platform/DesktopKeyring.h"
 #include "platform/Environment.h"
+#include "platform/SecretSettings.h"
 #include "platform/Errors.h"
 #include "shell/AppIcon.h"
+#include "shell/PreferencesWindow.h"
 #include "shell/ProgressWindow.h"
 #include "shell/ShellFonts.h"
 #include "shell/Twips.h"
@@ -75,11 +78,12 @@ void fitCaptionToWidth(QLabel *label)
 Form2Options Form2Options::standard()
 {
     Form2Options o;
-    o.settings = [] { return Settings::load(); };
+    o.settings = [] { return LoadSettingsWithSecrets(ProgramKeyring().get()); };
     o.showMessage = showMessageBox;
     o.chooseSettingsFile = ChooseSettingsFile;
     o.browserLauncher = [](const Settings &settings) { return std::make_unique<ChromiumLauncher>(settings); };
-    o.passwordProtection = [] { return PasswordProtection(); };
+    o.passwordProtection = [] { return PasswordProtection(PasswordProtection::defaultKeyFilePath(), ProgramKeyring()); };
+    o.preferences = [] { return PreferencesOptions::standard(); };
     o.endProgram = [] { QCoreApplication::quit(); };
     o.confirm = [](QWidget *parent, const QString &question) {
         return QMessageBox::question(parent, QStringLiteral("Vellumar"), question) == QMessageBox::Yes;
@@ -113,6 +117,7 @@ Form2::Form2(Form2Options options, QWidget *parent)
             return EditPostOptions(parent, current, show);
         };
     }
+    orStandard(m_options.preferences, standard.preferences);
 
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("VELLUMAR"));
@@ -132,6 +137,7 @@ Form2::Form2(Form2Options options, QWidget *parent)
     m_guard.addCommand(menuSH);
     m_guard.addCommand(menuPO);
     m_guard.addCommand(menuPV);
+    m_guard.addCommand(menuPreferences);
 
     connect(Command1, &QPushButton::clicked, this, &Form2::command1Click);
     connect(Command5, &QPushButton::clicked, this, &Form2::command5Click);
@@ -141,6 +147,7 @@ Form2::Form2(Form2Options options, QWidget *parent)
     connect(Command6, &QPushButton::clicked, this, &Form2::command6Click);
     connect(menuPO, &QAction::triggered, this, &Form2::menuPOClick);
     connect(menuPV, &QAction::triggered, this, &Form2::menuPVClick);
+    connect(menuPreferences, &QAction::triggered, this, [this] { PreferencesWindow::open(this, m_options.preferences()); });
     // menuSH "設定保存(&A)" does nothing.
 }
 
@@ -158,6 +165,10 @@ void Form2::buildMenu()
     menuPO->setObjectName(QStringLiteral("menuPO"));
     menuPV = menuf->addAction(QStringLiteral("プレビュー"));
     menuPV->setObjectName(QStringLiteral("menuPV"));
+    QMenu *menutools = menuBar()->addMenu(tr("&Tools"));
+    menutools->setObjectName(QStringLiteral("menutools"));
+    menuPreferences = menutools->addAction(tr("Preferences..."));
+    menuPreferences->setObjectName(QStringLiteral("menuPreferences"));
 }
 
 void Form2::buildControls()

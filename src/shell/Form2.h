@@ -8,6 +8,7 @@
 #include "platform/Settings.h"
 #include "shell/CommandGuard.h"
 #include "shell/Form2Fields.h"
+#include "shell/PreferencesWindow.h"
 #include "shell/PostOptionsDialog.h"
 #include "shell/SettingsFileDialog.h"
 
@@ -41,6 +42,8 @@ struct Form2Options {
     std::function<PasswordProtection()> passwordProtection;
     // Ends the program once the window has closed.
     std::function<void()> endProgram;
+    // What the preferences window 「環境設定...」 reads and writes.
+    std::function<PreferencesOptions()> preferences;
     // Asks a yes-or-no question; true for yes.
     std::function<bool(QWidget *parent, const QString &question)> confirm;
     // The 「投稿オプション」 dialog: the options chosen, nothing when it was cancelled.
@@ -106,7 +109,7 @@ private:
            *Label10 = nullptr, *Label11 = nullptr, *Label12 = nullptr, *Label13 = nullptr;
     QPushButton *Command1 = nullptr, *Command2 = nullptr, *Command3 = nullptr,
                 *Command5 = nullptr, *Command6 = nullptr;
-    QAction *menuSR = nullptr, *menuSH = nullptr, *menuPO = nullptr, *menuPV = nullptr;
+    QAction *menuSR = nullptr, *menuSH = nullptr, *menuPO = nullptr, *menuPV = nullptr, *menuPreferences = nullptr;
 };
 
 } // namespace vellumar

@@ -66,11 +66,14 @@ TEST_F(Form1Test, ShowsItsCaptionsAndMenu)
         EXPECT_EQ(button(b.name)->text(), b.caption) << b.name;
         EXPECT_EQ(button(b.name)->geometry(), b.geometry) << b.name;
     }
+    // The launcher's own help menu, after the tools menu of the preferences window.
     const QList<QAction *> menus = launcher->menuBar()->actions();
-    ASSERT_EQ(menus.size(), 1);
-    EXPECT_EQ(menus[0]->text(), QStringLiteral("ヘルプ（&H）"));
-    ASSERT_EQ(menus[0]->menu()->actions().size(), 1);
-    EXPECT_EQ(menus[0]->menu()->actions()[0]->text(), QStringLiteral("about(&A)"));
+    ASSERT_EQ(menus.size(), 2);
+    EXPECT_EQ(menus[0]->menu()->objectName(), QStringLiteral("menutools"));
+    EXPECT_EQ(menus[0]->menu()->actions(), (QList<QAction *>{launcher->findChild<QAction *>("menuPreferences")}));
+    EXPECT_EQ(menus[1]->text(), QStringLiteral("ヘルプ（&H）"));
+    ASSERT_EQ(menus[1]->menu()->actions().size(), 1);
+    EXPECT_EQ(menus[1]->menu()->actions()[0]->text(), QStringLiteral("about(&A)"));
 
     EXPECT_EQ(launcher->frameGeometry().size(), QSize(489, 287));
     EXPECT_EQ(launcher->minimumSize(), launcher->maximumSize());

@@ -136,8 +136,11 @@ TEST_F(Form2Test, LoadShowsEveryCaption)
     for (const auto &b : buttons)
         EXPECT_EQ(control<QAbstractButton>(b.name)->text(), b.caption) << b.name;
 
+    // The editor's own file menu, then the tools menu of the preferences window.
     const QList<QAction *> menus = form->menuBar()->actions();
-    ASSERT_EQ(menus.size(), 1);
+    ASSERT_EQ(menus.size(), 2);
+    EXPECT_EQ(menus[1]->menu()->objectName(), QStringLiteral("menutools"));
+    EXPECT_EQ(menus[1]->menu()->actions(), (QList<QAction *>{action("menuPreferences")}));
     EXPECT_EQ(menus[0]->text(), QStringLiteral("ファイル（&F）"));
     EXPECT_EQ(action("menuSR")->text(), QStringLiteral("設定読み込み(&O)"));
     EXPECT_EQ(action("menuSH")->text(), QStringLiteral("設定保存(&A)"));
