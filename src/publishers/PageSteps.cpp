@@ -3,7 +3,7 @@
 #include "platform/browser/Browser.h"
 #include "platform/browser/DevToolsPipe.h"
 #include "platform/Environment.h"
-#include "platform/NetworkMessages.h"
+#include "platform/http/NetworkMessages.h"
 
 #include <QCoreApplication>
 #include <QStringList>

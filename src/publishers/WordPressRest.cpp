@@ -3,7 +3,7 @@
 #include "model/PostRequest.h"
 #include "platform/Environment.h"
 #include "platform/MarkupEscape.h"
-#include "platform/NetworkMessages.h"
+#include "platform/http/NetworkMessages.h"
 #include "platform/ReplaceAll.h"
 #include "platform/RunControl.h"
 #include "platform/WebAddress.h"

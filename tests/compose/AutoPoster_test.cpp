@@ -19,6 +19,7 @@
 #include "platform/RunControl.h"
 #include "publishers/PageSteps.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
@@ -26,6 +27,7 @@
 #include <QJsonObject>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 #include <sys/stat.h>
@@ -859,6 +861,38 @@ TEST_F(AutoPoster, ABrowserFailureDuringOrAfterTheSaveIsNeverPostedAgain)
         EXPECT_EQ(publishes, 1);
         EXPECT_EQ(rerun.failed, 0);
     }
+}
+
+// The threads of this process, from /proc.
+int threadCount() { return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size()); }
+
+// The journal is flushed by one thread of its own, however many lines come meanwhile, and
+// every line is on disk (and read back) once waitUntilOnDisk returns.
+TEST(AutoPostJournalFlush, OneThreadFlushesEveryLine)
+{
+    test::TempFolder work;
+    const QString path = work.file(QStringLiteral("autopost.jsonl"));
+    const int before = threadCount();
+    int most = before;
+    {
+        AutoPostJournal journal(path);
+        for (int row = 1; row <= 200; ++row) {
+            journal.append({path, row, QStringLiteral("key%1").arg(row), QStringLiteral("WordPress"),
+                            QStringLiteral("published")});
+            most = std::max(most, threadCount());
+        }
+        journal.waitUntilOnDisk();
+        EXPECT_LE(most, before + 1);
+        journal.append({path, 201, QStringLiteral("key201"), QStringLiteral("WordPress"), QStringLiteral("failed")});
+        journal.waitUntilOnDisk();
+    }
+    EXPECT_EQ(threadCount(), before); // the thread ends with the journal
+    const AutoPostJournal reread(path);
+    EXPECT_TRUE(reread.isPublished(QStringLiteral("key1")));
+    EXPECT_TRUE(reread.isPublished(QStringLiteral("key200")));
+    ASSERT_TRUE(reread.lastEnd(QStringLiteral("key201")).has_value());
+    EXPECT_EQ(reread.lastEnd(QStringLiteral("key201"))->result, QStringLiteral("failed"));
+    EXPECT_TRUE(reread.warnings().isEmpty());
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 #include "fakes/FakeHttpServer.h"
 #include "fakes/FaultServer.h"
 #include "platform/Errors.h"
-#include "platform/HttpRequest.h"
+#include "platform/http/HttpRequest.h"
 #include "platform/Settings.h"
 #include "platform/XmlDocument.h"
 

@@ -10,8 +10,8 @@
 #include "model/PostRequest.h"
 #include "platform/Environment.h"
 #include "platform/Errors.h"
-#include "platform/HttpRequest.h"
-#include "platform/NetworkMessages.h"
+#include "platform/http/HttpRequest.h"
+#include "platform/http/NetworkMessages.h"
 #include "publishers/getcategosub.h"
 
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "platform/browser/DevToolsPipe.h"
 
 #include "platform/EventLoopWait.h"
-#include "platform/NetworkMessages.h"
+#include "platform/http/NetworkMessages.h"
 #include "platform/RunControl.h"
 #include "platform/UnexpectedError.h"
 

@@ -1,4 +1,4 @@
-#include "platform/NetworkMessages.h"
+#include "platform/http/NetworkMessages.h"
 
 #include "platform/WebAddress.h"
 
