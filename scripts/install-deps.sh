@@ -31,7 +31,7 @@ TOOL_PACKAGES=(clang libclang-rt-14-dev procps xvfb dbus gnome-keyring libsecret
 # Benchmarks (scripts/bench.sh): the curl replay, a display for the editor, Node.js and
 # npm for the Playwright reference (Debian's nodejs comes without npm; a Node.js that has
 # its own npm needs no package).
-BENCH_PACKAGES=(curl xvfb xauth nodejs)
+BENCH_PACKAGES=(curl xvfb xauth nodejs python3)
 command -v npm >/dev/null || BENCH_PACKAGES+=(npm)
 
 want=()

@@ -10,6 +10,7 @@
 #include "platform/Settings.h"
 #include "shell/AppIcon.h"
 #include "shell/Form1.h"
+#include "shell/SharedSettings.h"
 #include "shell/ShellFonts.h"
 
 #include <QApplication>
@@ -64,6 +65,15 @@ int main(int argc, char **argv)
 
     vellumar::Form2Options editorOptions = vellumar::Form2Options::standard();
     editorOptions.services = vellumar::makeComposerServices;
+    // The settings every window runs with until the preferences change them: the file
+    // read once here, with the keyring's secrets.
+    try {
+        editorOptions.settings = vellumar::readSharedSettings();
+    } catch (const vellumar::Error &e) {
+        std::fprintf(stderr, "%s\n", e.text().toLocal8Bit().constData());
+        QMessageBox::critical(nullptr, QStringLiteral("Vellumar"), e.text());
+        return 1;
+    }
     auto *launcher = new vellumar::Form1(editorOptions);
     launcher->setAttribute(Qt::WA_DeleteOnClose);
     launcher->show();

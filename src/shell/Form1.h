@@ -42,7 +42,8 @@ private:
         bool ran;
     };
     RunOutcome runAutoPost(AutoPostOptions options, class AutoPostWindow *window);
-    Settings settings() const;
+    // The settings every command runs with (shared with the editor).
+    const Settings &settings();
     void showMessage(QWidget *parent, const QString &text, QMessageBox::Icon icon) const;
     void menuaboutClick(); // the About box, modal
 

@@ -329,6 +329,7 @@ bool PreferencesWindow::save()
         m_options.showMessage(this, e.text(), QMessageBox::Warning);
         return false;
     }
+    Q_EMIT saved();
     return true;
 }
 

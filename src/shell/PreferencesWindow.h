@@ -4,8 +4,8 @@
 // and a tooltip. OK checks every value (the message names the field) and writes the
 // settings file; the API secrets go to the desktop keyring, their INI keys left empty
 // (into the file, mode 0600, only when no keyring answers). Cancel writes nothing.
-// 既定値に戻す empties a tab's fields (its secrets stay). Not modal: the windows read the
-// settings at their next command.
+// 既定値に戻す empties a tab's fields (its secrets stay). Not modal: once saved (the signal
+// saved) the windows' shared settings are read again, for their next command.
 #include "platform/PasswordProtection.h"
 #include "platform/SettingKeys.h"
 #include "shell/CommandGuard.h"
@@ -61,6 +61,10 @@ public:
 
 public Q_SLOTS:
     void accept() override;
+
+Q_SIGNALS:
+    // The settings file has been written (save succeeded); the windows read it again.
+    void saved();
 
 private:
     void buildTab(SettingTab tab);

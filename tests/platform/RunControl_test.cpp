@@ -1,7 +1,7 @@
 // A stop request ends a transfer at once, also on a request object that has already sent
 // many requests over its one connection.
 #include "platform/Errors.h"
-#include "platform/HttpRequest.h"
+#include "platform/http/HttpRequest.h"
 #include "platform/RunControl.h"
 #include "platform/Settings.h"
 #include "fakes/FakeHttpServer.h"

@@ -307,7 +307,7 @@ TEST_F(PreferencesWindowTest, TheLauncherAndTheEditorOpenOneWindowNotModal)
 {
     Form2Options editorOptions;
     editorOptions.preferences = [this] { return options(); };
-    editorOptions.settings = [] { return Settings(); };
+    editorOptions.settings = std::make_shared<SharedSettings>(Settings(), [] { return Settings(); });
     Form1 launcher(editorOptions);
     launcher.show();
     launcher.findChild<QAction *>(QStringLiteral("menuPreferences"))->trigger();
@@ -326,6 +326,37 @@ TEST_F(PreferencesWindowTest, TheLauncherAndTheEditorOpenOneWindowNotModal)
         visible += qobject_cast<PreferencesWindow *>(w) && w->isVisible();
     EXPECT_EQ(visible, 1) << "the one window is raised";
     open[0]->close();
+}
+
+// The windows share the settings read at the start; a save in the preferences window is
+// what their next command runs with, without a command reading the file itself.
+TEST_F(PreferencesWindowTest, ASaveIsWhatTheWindowsNextCommandsRunWith)
+{
+    writeIni("[pauses]\nend_ms=2000\n");
+    int reads = 0;
+    Form2Options editorOptions;
+    editorOptions.preferences = [this] { return options(); };
+    editorOptions.settings = std::make_shared<SharedSettings>(Settings::load(ini()), [this, &reads] {
+        ++reads;
+        return Settings::load(ini());
+    });
+    editorOptions.showMessage = [this](QWidget *, const QString &text, QMessageBox::Icon) { messages << text; };
+    Form2 editor(editorOptions);
+    EXPECT_EQ(editorOptions.settings->current().endPauseMs, 2000);
+
+    editor.findChild<QAction *>(QStringLiteral("menuPreferences"))->trigger();
+    editor.findChild<QAction *>(QStringLiteral("menuPreferences"))->trigger(); // raised, not connected twice
+    PreferencesWindow *window = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *p = qobject_cast<PreferencesWindow *>(w); p && p->isVisible())
+            window = p;
+    ASSERT_NE(window, nullptr);
+    window->setValue(QStringLiteral("pauses/end_ms"), QStringLiteral("1234"));
+    ASSERT_TRUE(window->save());
+    EXPECT_EQ(reads, 1);
+    EXPECT_EQ(editorOptions.settings->current().endPauseMs, 1234);
+    EXPECT_TRUE(messages.isEmpty()) << messages.value(0).toStdString();
+    window->close();
 }
 
 } // namespace
