@@ -21,11 +21,13 @@ WORDPRESS_PACKAGES=(
   php8.2-cgi php mini-httpd php-cli php-mysql php-xml php-mbstring
   mariadb-server-core mariadb-client wordpress
 )
-# Sanitizer and fuzzing builds, pgrep for the tests that check no browser is left, a
-# private X display for the visible-browser test and the keyring's unlock prompt, and a
-# real Secret Service on a private D-Bus session for the keyring tests (secret-tool reads
-# it past the program).
-TOOL_PACKAGES=(clang libclang-rt-14-dev procps xvfb dbus gnome-keyring libsecret-tools)
+# Tools the tests call: clang and its runtime for the sanitizer and fuzzing builds, pgrep
+# for the tests that check no browser is left, a private X display (Xvfb) for the
+# visible-browser test and the keyring's unlock prompt, a real Secret Service on a private
+# D-Bus session for the keyring tests (secret-tool reads it past the program), and
+# desktop-file-validate and man for the install test. The list of every tool a test or
+# script calls, with its package, is checked by InstallDeps_test.
+TOOL_PACKAGES=(clang libclang-rt-14-dev procps xvfb dbus gnome-keyring libsecret-tools desktop-file-utils man-db)
 # Benchmarks (scripts/bench.sh): the curl replay, a display for the editor, Node.js and
 # npm for the Playwright reference (Debian's nodejs comes without npm; a Node.js that has
 # its own npm needs no package).

@@ -165,7 +165,12 @@ TEST(RunGuards, TheWindowsAndTheAutoPosterRefuseCoreDumps)
     sandbox.writeWorkingFile(QStringLiteral("wp.csv"), rows(QStringLiteral("http://127.0.0.1:9/xmlrpc.php"), 2));
     // A process of root's is root's in /proc anyway: as root, the program runs as nobody.
     const bool asNobody = ::geteuid() == 0;
+    // nobody may not reach the build where it lies (a checkout in root's 0700 home, as on
+    // a fresh machine's CI): it runs a copy of the program in the sandbox.
+    QString program = QStringLiteral(VELLUMAR_BINARY);
     if (asNobody) {
+        program = sandbox.root() + QStringLiteral("/vellumar");
+        ASSERT_TRUE(QFile::copy(QStringLiteral(VELLUMAR_BINARY), program));
         QDirIterator all(sandbox.root(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
         ::chown(native(sandbox.root()).constData(), 65534, 65534);
         while (all.hasNext())
@@ -188,7 +193,7 @@ TEST(RunGuards, TheWindowsAndTheAutoPosterRefuseCoreDumps)
                 if (::setgid(65534) != 0 || ::setuid(65534) != 0)
                     ::_exit(125);
             });
-        process.start(QStringLiteral(VELLUMAR_BINARY), arguments);
+        process.start(program, arguments);
         ASSERT_TRUE(process.waitForStarted(30000));
         QString seen;
         EXPECT_TRUE(refusesCoreDumps(process.processId(), seen)) << seen.toStdString();
