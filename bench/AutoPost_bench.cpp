@@ -192,6 +192,6 @@ int main(int argc, char **argv)
         return 1;
     }
     const bool memoryMet =
-        bench::report("auto-posting RSS row 1000 vs 100", at1000 / 1024.0, at100 / 1024.0, "MiB", 1.10);
+        bench::report("auto-posting RSS row 1000 vs 100", double(at1000) / 1024.0, double(at100) / 1024.0, "MiB", 1.10);
     return costMet && memoryMet ? 0 : 2;
 }

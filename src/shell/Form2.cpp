@@ -77,7 +77,7 @@ Form2Options Form2Options::standard()
     o.settings = [] { return Settings::load(); };
     o.showMessage = showMessageBox;
     o.chooseSettingsFile = ChooseSettingsFile;
-    o.browserLauncher = [](const Settings &settings) { return std::make_unique<ChromiumLauncher>(settings); };
+    o.browserLauncher = [](const Settings &current) { return std::make_unique<ChromiumLauncher>(current); };
     o.passwordProtection = [] { return PasswordProtection(); };
     o.endProgram = [] { QCoreApplication::quit(); };
     return o;

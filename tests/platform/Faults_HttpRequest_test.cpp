@@ -87,8 +87,9 @@ TEST(HttpFaults, EveryRowEndsCleanly)
                 else
                     request.send();
                 EXPECT_EQ(request.status(), row.status);
-                if (row.bodyBytes >= 0)
+                if (row.bodyBytes >= 0) {
                     EXPECT_EQ(request.responseBody().size(), row.bodyBytes);
+                }
                 XmlDocument answer;
                 switch (row.body) {
                 case Body::NotXml:

@@ -103,7 +103,7 @@ TEST_P(EditorPublish, SavesTheArticleUnderTheCategoryAndLogsOut)
 }
 
 INSTANTIATE_TEST_SUITE_P(Categories, EditorPublish, ::testing::ValuesIn(kEditorCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto &row) { return std::string(row.param.name); });
 
 class EditorMissingElement : public ::testing::TestWithParam<EditorMissingCase>, protected EditorPublishTest {};
 
@@ -123,6 +123,6 @@ TEST_P(EditorMissingElement, StopsWithABrowserErrorNamingIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, EditorMissingElement, ::testing::ValuesIn(editorService().missing),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto &row) { return std::string(row.param.name); });
 
 } // namespace vellumar::test

@@ -81,7 +81,7 @@ TEST_P(SeesaaPublish, PostsToTheNamedBlogUnderTheCategoryAndLogsOut)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SeesaaPublish, ::testing::ValuesIn(kPublishCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto &row) { return std::string(row.param.name); });
 
 class Seesaa : public ::testing::Test, protected SeesaaTest {};
 
@@ -144,6 +144,6 @@ TEST_P(SeesaaMissingElement, StopsWithABrowserErrorNamingIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, SeesaaMissingElement, ::testing::ValuesIn(kMissingCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto &row) { return std::string(row.param.name); });
 
 } // namespace

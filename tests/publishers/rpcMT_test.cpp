@@ -198,16 +198,18 @@ TEST(PublishWordPress, FindsTheCategoryByItsWholeName)
         SCOPED_TRACE(c.what);
         Blog blog;
         const QByteArray list = FakeXmlRpcServer::categoryList(c.listed, c.idType);
-        if (QByteArrayView(c.what).contains("32767"))
+        if (QByteArrayView(c.what).contains("32767")) {
             ASSERT_GT(QString::fromUtf8(list).size(), 32767);
+        }
         blog.server.setReply(QStringLiteral("mt.getCategoryList"), {200, list});
         const QString notice = blog.publish(blog.article(c.chosen));
         const QList<RecordedXmlRpcCall> calls = blog.server.calls();
         if (c.expectedId.isEmpty()) {
             EXPECT_EQ(blog.methods(), (QStringList{"metaWeblog.newPost", "mt.getCategoryList", "mt.publishPost"}));
             EXPECT_TRUE(notice.startsWith(QStringLiteral("(no category was set"))) << notice.toStdString();
-            if (!c.chosen.isEmpty())
+            if (!c.chosen.isEmpty()) {
                 EXPECT_TRUE(notice.contains(c.chosen));
+            }
         } else {
             ASSERT_EQ(blog.methods(), (QStringList{"metaWeblog.newPost", "mt.getCategoryList", "mt.setPostCategories", "mt.publishPost"}));
             EXPECT_TRUE(calls[2].body.contains("<name>categoryId</name><value><string>" + c.expectedId.toUtf8() + "</string>"))
