@@ -116,6 +116,25 @@ inline bool report(const char *name, double ours, double reference, const char *
     return met;
 }
 
+// The result line of interleaved pairs: the ratio of each pair (ours / reference), its
+// min/median/max, and the medians of both sides; the goal is on the median ratio.
+inline bool reportPairs(const char *name, const Pairs &pairs, const char *unit, double goal)
+{
+    std::vector<double> ratios;
+    for (size_t i = 0; i < pairs.ours.size() && i < pairs.reference.size(); ++i)
+        if (pairs.reference[i] > 0)
+            ratios.push_back(pairs.ours[i] / pairs.reference[i]);
+    std::sort(ratios.begin(), ratios.end());
+    const double mid = median(ratios);
+    const bool met = !ratios.empty() && mid <= goal;
+    std::printf("RESULT %-34s ours %10.4f %s, reference %10.4f %s, ratio min/median/max %.3f/%.3f/%.3f over %zu pairs "
+                "(goal <= %.2f) %s\n",
+                name, median(pairs.ours), unit, median(pairs.reference), unit, ratios.empty() ? 0 : ratios.front(), mid,
+                ratios.empty() ? 0 : ratios.back(), ratios.size(), goal, met ? "met" : "MISSED");
+    std::fflush(stdout);
+    return met;
+}
+
 // A figure against an upper bound: "RESULT name: detail, value V unit (goal <= G) met".
 inline bool reportAtMost(const char *name, const char *detail, double value, const char *unit, double goal)
 {

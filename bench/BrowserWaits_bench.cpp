@@ -12,8 +12,8 @@
 #include "fakes/FakeSite.h"
 #include "fakes/TempFolder.h"
 #include "fakes/TestSettings.h"
-#include "platform/Browser.h"
-#include "platform/BrowserSession.h"
+#include "platform/browser/Browser.h"
+#include "platform/browser/PageSession.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

@@ -1,12 +1,19 @@
-// A JUGEM publish against the JUGEM-like test site with the pauses at 0, against a
-// Playwright script (bench/jugem-playwright.mjs) doing the same steps on the same
-// Chromium. Both are timed from the browser's start to its end; the two alternate (A B A
-// B ...), medians of nine pairs after one warm-up pair.
+// JUGEM publishes against the JUGEM-like test site with the pauses at 0, each pair
+// interleaved (A B A B ...) after one warm-up pair, timed from the browser's start to its
+// end:
+// - one publish against the floor: the same steps as raw DevTools commands on the pipe, in
+//   this process, with the program's Chromium flags (bench/RawDevTools.h);
+// - one publish against a Playwright script doing the same steps (bench/jugem-playwright.mjs),
+//   a second, printed reference;
+// - an auto-post run of 5 JUGEM rows (one shared browser) against 5 separate publishes.
 #include "BenchSupport.h"
-#include "model/PostRequest.h"
+#include "RawDevTools.h"
+#include "app/ServiceWiring.h"
+#include "compose/AutoPoster.h"
 #include "fakes/JugemSite.h"
 #include "fakes/TempFolder.h"
 #include "fakes/TestSettings.h"
+#include "model/PostRequest.h"
 #include "platform/Environment.h"
 #include "publishers/JugemPublisher.h"
 
@@ -28,9 +35,15 @@ int main(int argc, char **argv)
                               QStringLiteral("News"), QStringLiteral("Bench title"),
                               QStringLiteral("<![CDATA[Body of the bench article<br>second line]]>")};
     const int pairs = 9;
-    const QString script = QStringLiteral(VELLUMAR_SOURCE_DIR "/bench/jugem-playwright.mjs");
-    bool scriptFailed = false;
     auto ours = [&] { return bench::seconds([&] { PostRequest r = article; PublishJugem(r, env); }); };
+    auto floor = [&] {
+        return bench::seconds([&] {
+            bench::rawJugemPublish(env.settings, site.loginUrl(), article.userId, article.password, article.category,
+                                   article.title, article.body, folder.file(QStringLiteral("floor-bbb.txt")));
+        });
+    };
+    bool scriptFailed = false;
+    const QString script = QStringLiteral(VELLUMAR_SOURCE_DIR "/bench/jugem-playwright.mjs");
     auto playwright = [&] {
         QProcess node;
         node.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -42,29 +55,51 @@ int main(int argc, char **argv)
         }
         return node.readAllStandardOutput().trimmed().toDouble();
     };
-    // Alternately; the first of each warms up (Chromium's files into the page cache).
-    std::vector<double> oursTimes, referenceTimes;
-    int oursPosts = 0;
-    for (int i = 0; i <= pairs && !scriptFailed; ++i) {
-        const int before = site.count("/admin/entry");
-        const double a = ours();
-        oursPosts += site.count("/admin/entry") - before;
-        const double b = playwright();
-        if (i > 0) {
-            oursTimes.push_back(a);
-            referenceTimes.push_back(b);
-        }
-    }
+
+    bool met = true;
+    int before = site.count("/admin/entry");
+    const bench::Pairs againstFloor = bench::interleaved(pairs, ours, floor);
+    const int floorPosts = site.count("/admin/entry") - before;
+    std::printf("posts recorded against the floor: %d (expected %d)\n", floorPosts, 2 * (pairs + 1));
+    met &= floorPosts == 2 * (pairs + 1);
+    met &= bench::reportPairs("JUGEM publish vs raw DevTools floor", againstFloor, "s", 1.0);
+
+    before = site.count("/admin/entry");
+    const bench::Pairs againstPlaywright = bench::interleaved(pairs, ours, playwright);
     if (scriptFailed) {
         std::fprintf(stderr, "the Playwright script failed (is playwright-core in bench/node_modules?)\n");
         return 1;
     }
-    const int allPosts = site.count("/admin/entry");
-    std::printf("posts recorded: ours %d, Playwright %d (each expected %d); %d pairs interleaved, medians\n", oursPosts,
-                allPosts - oursPosts, pairs + 1, pairs);
-    if (oursPosts != pairs + 1 || allPosts - oursPosts != pairs + 1)
-        return 1;
-    const double reference = bench::median(referenceTimes);
-    const double oursMedian = bench::median(oursTimes);
-    return bench::report("JUGEM publish vs Playwright", oursMedian, reference, "s", 1.0) ? 0 : 2;
+    met &= site.count("/admin/entry") - before == 2 * (pairs + 1);
+    met &= bench::reportPairs("JUGEM publish vs Playwright", againstPlaywright, "s", 1.0);
+
+    // Five rows in one auto-post run against five publishes one after another.
+    const int rows = 5;
+    QByteArray csv;
+    for (int n = 1; n <= rows; ++n)
+        // The match key "jugem" in a fragment, which never reaches the site.
+        csv += QStringLiteral("taro,s3cret,%1#jugem,blog,Bench %2,News,Body %2,,0\r\n").arg(site.loginUrl()).arg(n).toUtf8();
+    folder.write(QStringLiteral("rows.csv"), csv);
+    AutoPostOptions options;
+    options.file = folder.file(QStringLiteral("rows.csv"));
+    options.again = true;
+    options.intervalSeconds = 0;
+    const PasswordProtection protection(folder.file(QStringLiteral("key")));
+    int autoPosted = 0;
+    auto autoRun = [&] {
+        return bench::seconds([&] { autoPosted += RunAutoPost(options, env, makeComposerServices, {}, protection).published; });
+    };
+    auto separate = [&] {
+        return bench::seconds([&] {
+            for (int n = 0; n < rows; ++n) {
+                PostRequest r = article;
+                PublishJugem(r, env);
+            }
+        });
+    };
+    const bench::Pairs autoPost = bench::interleaved(pairs, autoRun, separate);
+    std::printf("rows published by the auto-post runs: %d (expected %d)\n", autoPosted, rows * (pairs + 1));
+    met &= autoPosted == rows * (pairs + 1);
+    met &= bench::reportPairs("auto-post 5 JUGEM rows vs 5 publishes", autoPost, "s", 0.55);
+    return met ? 0 : 2;
 }

@@ -1,27 +1,34 @@
 # The folders of src/ as libraries, bottom first:
-#   model, platform  <  sources, publishers  <  compose  <  shell, app
+#   model, platform  <  platform/browser, platform/http  <  sources, publishers  <  compose  <  shell, app
 # Each folder is one static library linked PRIVATE to the folders below it that it may
 # use, and nothing else; scripts/check-includes.sh checks the same order on the includes.
 
-set(VELLUMAR_LAYERS model platform sources publishers compose shell app)
+set(VELLUMAR_LAYERS model platform platform/browser platform/http sources publishers compose shell app)
 
 # vellumar_layer(<folder> [BELOW <folder>...] [LINKS <target>...] [EXCLUDE <regex>])
-# Builds src/<folder>/*.cpp into the static library vellumar_<folder> (an interface
-# library while the folder holds headers only). BELOW names the folders it may call,
-# LINKS the outside libraries it uses itself. vellumar_<folder>_links then links the
-# whole library with those alone, so that a call upward (or sideways) is an undefined
+# Builds src/<folder> (with its subfolders that are no layer of their own) into the
+# static library vellumar_<folder> ("/" as "_"; an interface library while the folder
+# holds headers only). BELOW names the folders it may call, LINKS the outside libraries
+# it uses itself. vellumar_<folder>_links then links the whole library with those alone,
+# so that a call upward or sideways, with or without an include, is an undefined
 # reference at build time, whichever program would have supplied it.
 function(vellumar_layer folder)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "EXCLUDE" "BELOW;LINKS")
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp
        ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.h)
+  foreach(other IN LISTS VELLUMAR_LAYERS)
+    if(other MATCHES "^${folder}/")
+      list(FILTER sources EXCLUDE REGEX "/src/${other}/")
+    endif()
+  endforeach()
   if(arg_EXCLUDE)
     list(FILTER sources EXCLUDE REGEX "${arg_EXCLUDE}")
   endif()
-  set(lib vellumar_${folder})
+  vellumar_layer_target(lib ${folder})
   set(below)
   foreach(b IN LISTS arg_BELOW)
-    list(APPEND below vellumar_${b})
+    vellumar_layer_target(t ${b})
+    list(APPEND below ${t})
   endforeach()
   set(units ${sources})
   list(FILTER units INCLUDE REGEX "\\.cpp$")
@@ -44,6 +51,12 @@ function(vellumar_layer folder)
   target_link_libraries(${lib}_links PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>" ${below} ${arg_LINKS})
 endfunction()
 
+# The library of a folder of src/: platform/browser is vellumar_platform_browser.
+function(vellumar_layer_target out folder)
+  string(REPLACE "/" "_" name "vellumar_${folder}")
+  set(${out} ${name} PARENT_SCOPE)
+endfunction()
+
 # vellumar_link_included(<target> <file>...)
 # Links target with the libraries of the src/ folders that the files include, directly or
 # through the headers beside them and those of tests/ (tests/fakes also brings
@@ -64,17 +77,23 @@ function(vellumar_link_included target)
     file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]+\"")
     foreach(line IN LISTS includes)
       string(REGEX REPLACE "^[^\"]*\"([^\"]+)\".*$" "\\1" included "${line}")
-      string(REGEX MATCH "^[^/]+" top "${included}")
-      if(top STREQUAL included)
+      if(NOT included MATCHES "/")
         list(APPEND pending ${dir}/${included})
         continue()
       endif()
       # A header of the tests ("fakes/...", "shell/ShellTestSupport.h") is read too.
       list(APPEND pending ${PROJECT_SOURCE_DIR}/tests/${included})
-      if(top STREQUAL "fakes")
+      # The innermost layer holding the header: platform/browser/Browser.h is in
+      # platform/browser, platform/Errors.h in platform.
+      get_filename_component(folder ${included} DIRECTORY)
+      while(folder AND NOT folder IN_LIST VELLUMAR_LAYERS)
+        get_filename_component(folder ${folder} DIRECTORY)
+      endwhile()
+      if(included MATCHES "^fakes/")
         list(APPEND libs vellumar_fakes)
-      elseif(top IN_LIST VELLUMAR_LAYERS)
-        list(APPEND libs vellumar_${top})
+      elseif(folder)
+        vellumar_layer_target(lib ${folder})
+        list(APPEND libs ${lib})
       endif()
     endforeach()
   endwhile()

@@ -24,10 +24,6 @@
         <translation>Chromium がページを開きませんでした。%1</translation>
     </message>
     <message>
-        <source>The browser did not answer in time.</source>
-        <translation>ブラウザーが時間内に応答しませんでした。</translation>
-    </message>
-    <message>
         <source>The browser has ended.</source>
         <translation>ブラウザーが終了しています。</translation>
     </message>

@@ -60,10 +60,6 @@
         <translation>ブラウザー用の専用プロファイルフォルダーを作れませんでした: %1</translation>
     </message>
     <message>
-        <source>The browser stopped answering.</source>
-        <translation>ブラウザーが応答しなくなりました。</translation>
-    </message>
-    <message>
         <source>The browser could not carry out a command.</source>
         <translation>ブラウザーが命令を実行できませんでした。</translation>
     </message>

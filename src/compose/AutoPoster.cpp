@@ -4,6 +4,7 @@
 #include "compose/DetectBlogService.h"
 #include "compose/SavedFieldSets.h"
 #include "compose/SavedRowFields.h"
+#include "platform/browser/ChromiumInstance.h"
 #include "platform/Environment.h"
 #include "platform/Errors.h"
 #include "platform/PrivateFiles.h"
@@ -214,6 +215,8 @@ AutoPostSummary RunAutoPost(const AutoPostOptions &options, const Environment &e
     const int intervalMs = 1000 * (options.intervalSeconds >= 0 ? options.intervalSeconds
                                                                 : env.settings.autopostIntervalSeconds);
     bool posting = false; // a row was taken on before this one: wait the interval first
+    // Browser rows share one Chromium, each row in a browser context of its own.
+    const SharedBrowserScope browsers;
     for (int index = 0; index < summary.rows.size(); ++index) {
         AutoPostRow &row = summary.rows[index];
         const SettingsRow &fields = read.rows.at(row.number - 1);

@@ -7,7 +7,8 @@
 // published is skipped unless `again` is set. A dry run composes each row, fetching its
 // sources, hands the article to the listener and publishes nothing; it writes no journal
 // line. A stop (RunControl::requestStop) ends the run at its next wait; the row in
-// progress is journalled as stopped.
+// progress is journalled as stopped. The browser rows of one run share one Chromium, each
+// row in a browser context of its own (SharedBrowserScope).
 #include "compose/ComposeAndPublish.h"
 #include "platform/PasswordProtection.h"
 

@@ -1,7 +1,7 @@
 #include "compose/CloseCommand.h"
 
 #include "model/EditorFields.h"
-#include "platform/BrowserLauncher.h"
+#include "platform/browser/BrowserLauncher.h"
 #include "platform/Progress.h"
 
 #include <QCoreApplication>

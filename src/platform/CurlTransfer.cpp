@@ -1,9 +1,8 @@
 #include "platform/CurlTransfer.h"
 
+#include "platform/EventLoopWait.h"
 #include "platform/RunControl.h"
 
-#include <QCoreApplication>
-#include <QEventLoop>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <map>
@@ -19,7 +18,7 @@ struct MultiDeleter {
 // One transfer driven by this thread's event loop through libcurl's socket interface.
 class LoopTransfer {
 public:
-    LoopTransfer(CURLM *multi, CURL *easy) : m_multi(multi), m_easy(easy), m_stop(m_loop)
+    LoopTransfer(CURLM *multi, CURL *easy) : m_multi(multi), m_easy(easy)
     {
         m_timer.setSingleShot(true);
         QObject::connect(&m_timer, &QTimer::timeout, [this] { act(CURL_SOCKET_TIMEOUT, 0); });
@@ -42,13 +41,11 @@ public:
     {
         if (curl_multi_add_handle(m_multi, m_easy) != CURLM_OK) // starts the timer at 0 ms
             return CURLE_FAILED_INIT;
-        // The loop may also end for another reason (the application quitting): the
-        // transfer still runs to its end or to a stop.
-        while (!m_done && !RunControl::stopRequested())
-            m_loop.exec();
+        const WaitEnd end = waitInEventLoop([this] { return m_done; }, -1);
         m_timer.stop();
         curl_multi_remove_handle(m_multi, m_easy);
-        return m_done ? m_result : CURLE_ABORTED_BY_CALLBACK;
+        throwIfStopped(end); // a stop, or the program quitting
+        return m_result;
     }
 
 private:
@@ -112,73 +109,22 @@ private:
             }
         }
         if (m_done)
-            m_loop.quit();
+            wakeWaiters();
     }
 
     CURLM *m_multi;
     CURL *m_easy;
-    QEventLoop m_loop;
     QTimer m_timer;
-    StopWatcher m_stop; // after m_loop, which it quits
     std::map<curl_socket_t, Watch> m_watches;
     bool m_done = false;
     CURLcode m_result = CURLE_OK;
 };
 
-// curl_easy_perform, with a stop request aborting it (CURLE_ABORTED_BY_CALLBACK); for
-// threads without an event loop.
-CURLcode performTransfer(CURL *easy)
-{
-    std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
-    if (!multi)
-        return CURLE_OUT_OF_MEMORY;
-    if (curl_multi_add_handle(multi.get(), easy) != CURLM_OK)
-        return CURLE_FAILED_INIT;
-
-    const int stopFd = RunControl::stopDescriptor();
-    const bool watchStop = stopFd >= 0;
-    CURLcode result = CURLE_OK;
-    bool done = false;
-    while (!done) {
-        if (RunControl::stopRequested()) {
-            result = CURLE_ABORTED_BY_CALLBACK;
-            break;
-        }
-        int running = 0;
-        if (curl_multi_perform(multi.get(), &running) != CURLM_OK) {
-            result = CURLE_FAILED_INIT;
-            break;
-        }
-        int queued = 0;
-        while (CURLMsg *message = curl_multi_info_read(multi.get(), &queued)) {
-            if (message->msg == CURLMSG_DONE && message->easy_handle == easy) {
-                result = message->data.result;
-                done = true;
-            }
-        }
-        if (done || running == 0) {
-            done = true;
-            break;
-        }
-        // Sleeps until the socket, a curl timer or the stop descriptor wants attention.
-        curl_waitfd stop{stopFd, CURL_WAIT_POLLIN, 0};
-        if (curl_multi_poll(multi.get(), watchStop ? &stop : nullptr, watchStop ? 1 : 0, 1000, nullptr) != CURLM_OK) {
-            result = CURLE_FAILED_INIT;
-            break;
-        }
-    }
-    curl_multi_remove_handle(multi.get(), easy);
-    return result;
-}
-
 } // namespace
 
 CURLcode performTransferInEventLoop(CURL *easy)
 {
-    if (!QCoreApplication::instance())
-        return performTransfer(easy);
-    if (RunControl::stopRequested())
-        return CURLE_ABORTED_BY_CALLBACK;
+    RunControl::throwIfStopRequested();
     std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
     if (!multi)
         return CURLE_OUT_OF_MEMORY;

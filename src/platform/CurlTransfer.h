@@ -7,11 +7,11 @@
 
 namespace vellumar {
 
-// Performs easy as curl_easy_perform would and returns its result code, a stop request
-// aborting it (CURLE_ABORTED_BY_CALLBACK). Runs on this thread while its event loop goes
-// on (window events included): the loop sleeps until a socket of the transfer, a libcurl
-// timer or the stop descriptor wants attention, so no other thread is woken on the way.
-// Without a Qt application object it polls the same descriptors itself.
+// Performs easy as curl_easy_perform would and returns its result code. Runs on this
+// thread while its event loop goes on (window events included): the loop sleeps until a
+// socket of the transfer, a libcurl timer or the stop descriptor wants attention, so no
+// other thread is woken on the way. Throws RunStopped on a stop request or when the
+// program is quitting; the transfer is aborted then.
 CURLcode performTransferInEventLoop(CURL *easy);
 
 } // namespace vellumar

@@ -1,6 +1,7 @@
 #include "platform/RunControl.h"
 
 #include "platform/Errors.h"
+#include "platform/EventLoopWait.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -14,7 +15,6 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
-#include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -113,17 +113,7 @@ void sleepInEventLoop(int ms)
     RunControl::throwIfStopRequested();
     if (ms <= 0)
         return;
-    if (!QCoreApplication::instance()) {
-        pollfd fd{g_stopFd, POLLIN, 0};
-        ::poll(&fd, g_stopFd >= 0 ? 1 : 0, ms);
-        RunControl::throwIfStopRequested();
-        return;
-    }
-    QEventLoop loop;
-    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
-    StopWatcher watcher(loop);
-    loop.exec();
-    RunControl::throwIfStopRequested();
+    throwIfStopped(waitInEventLoop([] { return false; }, ms));
 }
 
 } // namespace vellumar

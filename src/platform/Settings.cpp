@@ -87,6 +87,7 @@ Settings Settings::load(const QString &iniPath)
     };
     static const std::pair<const char *, int Settings::*> numbers[] = {
         {"network/timeout_s", &Settings::networkTimeoutSeconds},
+        {"browser/call_timeout_s", &Settings::browserCallTimeoutSeconds},
         {"pauses/end_ms", &Settings::endPauseMs},
         {"pauses/seesaa_submit_ms", &Settings::seesaaSubmitPauseMs},
         {"autopost/interval_s", &Settings::autopostIntervalSeconds},

@@ -39,6 +39,10 @@ struct Settings {
     // (tests keep every page on loopback with it).
     QString hostResolverRules;
 
+    // browser/call_timeout_s: how long one browser command may take (a page stuck in a
+    // script fails the run instead of hanging it).
+    int browserCallTimeoutSeconds = 180;
+
     // pauses/*
     int endPauseMs = 10000;
     int seesaaSubmitPauseMs = 40000;

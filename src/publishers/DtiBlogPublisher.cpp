@@ -1,6 +1,6 @@
 #include "publishers/DtiBlogPublisher.h"
 
-#include "platform/Browser.h"
+#include "platform/browser/Browser.h"
 #include "platform/Environment.h"
 #include "publishers/MarkupDump.h"
 #include "publishers/OptionValue.h"

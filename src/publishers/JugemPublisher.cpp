@@ -1,6 +1,6 @@
 #include "publishers/JugemPublisher.h"
 
-#include "platform/Browser.h"
+#include "platform/browser/Browser.h"
 #include "platform/Environment.h"
 #include "platform/MarkupEscape.h"
 #include "platform/TrimBlanks.h"

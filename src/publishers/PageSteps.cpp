@@ -1,6 +1,7 @@
 #include "publishers/PageSteps.h"
 
-#include "platform/Browser.h"
+#include "platform/browser/Browser.h"
+#include "platform/browser/DevToolsPipe.h"
 #include "platform/Environment.h"
 #include "platform/NetworkMessages.h"
 
@@ -99,6 +100,13 @@ void PageSteps::fail(const BrowserError &error) const
               << Text::tr("Enter the address of %1's admin login page in \"RPCｴﾝﾄﾘｰﾎﾟｲﾝﾄ\". %1's pages may also "
                           "have changed.")
                      .arg(m_service);
+    } else if (dynamic_cast<const BrowserEnded *>(&error)) {
+        // A crash of the browser says nothing about the service's pages.
+        lines << Text::tr("The browser ended while it was working (it may have crashed or run out of memory).")
+              << Text::tr("Post again; if it happens again, start the program from a terminal with "
+                          "QT_LOGGING_RULES=\"vellumar.cdp=true\" and keep what it prints.");
+        if (m_current == PageStep::Save)
+            lines << Text::tr("Check on %1 whether the article was saved before you post it again.").arg(m_service);
     } else if (m_loginRefused) {
         lines << Text::tr("%1 refused the login: its login page was still shown after the ID and password were "
                           "sent.")

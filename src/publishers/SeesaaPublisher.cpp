@@ -1,6 +1,6 @@
 #include "publishers/SeesaaPublisher.h"
 
-#include "platform/Browser.h"
+#include "platform/browser/Browser.h"
 #include "platform/Environment.h"
 #include "platform/Errors.h"
 #include "platform/MarkupEscape.h"

@@ -3,7 +3,7 @@
 // commands that publish, fetch the category list, save and load field sets and close.
 // It is the only store of the input; operations read it through fields().
 #include "compose/ComposeAndPublish.h"
-#include "platform/BrowserLauncher.h"
+#include "platform/browser/BrowserLauncher.h"
 #include "platform/PasswordProtection.h"
 #include "platform/Settings.h"
 #include "shell/CommandGuard.h"

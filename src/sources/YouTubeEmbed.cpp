@@ -1,6 +1,6 @@
 #include "sources/YouTubeEmbed.h"
 
-#include "platform/Browser.h"
+#include "platform/browser/Browser.h"
 #include "platform/Environment.h"
 #include "platform/Errors.h"
 #include "platform/Settings.h"

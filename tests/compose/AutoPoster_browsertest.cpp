@@ -11,6 +11,7 @@
 #include "fakes/TestSettings.h"
 #include "platform/Environment.h"
 #include "platform/RunControl.h"
+#include "platform/browser/ChromiumInstance.h"
 
 #include <QCoreApplication>
 #include <QUrl>
@@ -108,6 +109,31 @@ TEST(AutoPosterInTheBrowser, PublishesOneRowToEachBrowserService)
         EXPECT_EQ(saved.value(QLatin1String(c.categoryField)), c.savedCategory);
         EXPECT_TRUE(folder.read(QStringLiteral("autopost.jsonl")).contains("\"result\":\"published\""));
     }
+}
+
+// The browser rows of one run share one Chromium: three JUGEM rows start one browser,
+// and each row is posted whole.
+TEST(AutoPosterInTheBrowser, BrowserRowsOfOneRunShareOneBrowser)
+{
+    RunControl::clearStop();
+    TempFolder folder;
+    const std::unique_ptr<FakeSite> site = kCases[0].site();
+    const Environment env(testSettings(folder.path()));
+    QString rows;
+    for (int n = 1; n <= 3; ++n)
+        rows += QStringLiteral("user,secret,%1,blog,記事 %2,News,本文 %2,,0\r\n").arg(kCases[0].endpoint(*site)).arg(n);
+    folder.write(QStringLiteral("wp.csv"), rows.toUtf8());
+    AutoPostOptions options;
+    options.file = folder.file(QStringLiteral("wp.csv"));
+    const int startedBefore = ChromiumInstance::startedInProcess();
+    const AutoPostSummary summary =
+        RunAutoPost(options, env, makeComposerServices, {}, PasswordProtection(folder.file(QStringLiteral("key"))));
+    EXPECT_EQ(summary.published, 3);
+    EXPECT_EQ(ChromiumInstance::startedInProcess() - startedBefore, 1);
+    const auto posts = site->requestsFor("/admin/entry");
+    ASSERT_EQ(posts.size(), 3u);
+    for (int n = 1; n <= 3; ++n)
+        EXPECT_EQ(QString::fromStdString(posts[size_t(n - 1)].field("title")), QStringLiteral("記事 %1").arg(n));
 }
 
 } // namespace

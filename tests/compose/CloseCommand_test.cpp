@@ -2,7 +2,7 @@
 #include "model/EditorFields.h"
 #include "fakes/TempFolder.h"
 #include "fakes/TestSettings.h"
-#include "platform/BrowserLauncher.h"
+#include "platform/browser/BrowserLauncher.h"
 #include "platform/Errors.h"
 
 #include <gtest/gtest.h>

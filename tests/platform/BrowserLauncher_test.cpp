@@ -1,4 +1,4 @@
-#include "platform/BrowserLauncher.h"
+#include "platform/browser/BrowserLauncher.h"
 
 #include "fakes/TempFolder.h"
 #include "fakes/TestSettings.h"

@@ -3,16 +3,19 @@
 #include "fakes/FakeSite.h"
 #include "fakes/TempFolder.h"
 #include "fakes/TestSettings.h"
-#include "platform/Browser.h"
+#include "platform/browser/Browser.h"
 #include "platform/Errors.h"
 #include "platform/ProcessTable.h"
 #include "platform/RunControl.h"
-#include "platform/BrowserSession.h"
+#include "platform/browser/ChromiumInstance.h"
+#include "platform/browser/DevToolsPipe.h"
+#include "platform/browser/PageSession.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QProcess>
 #include <QThread>
 #include <QTimer>
@@ -224,7 +227,7 @@ TEST_F(BrowserTest, WaitForPageAfterEachKindOfAction)
 // event comes long after its document is there (a slow image) is waited for to the end.
 TEST_F(BrowserTest, WaitsSleepOnTheBrowsersLoadEvents)
 {
-    const PageEvents &events = browser->session().events();
+    const PageEvents &events = browser->session().navigation().events();
     site->setPage("/loaded", "<html><body>l</body></html>");
     const quint64 before = events.loads;
     open("/loaded");
@@ -434,9 +437,107 @@ TEST(BrowserLifecycle, ABrowserThatEndsDuringAWaitEndsTheWait)
     Watchdog watchdog(20000);
     QElapsedTimer timer;
     timer.start();
-    EXPECT_THROW(WaitForPage(b), BrowserError);
+    // Told as the browser's end, not as a page that lacks something.
+    EXPECT_THROW(WaitForPage(b), BrowserEnded);
     // The page would take 12 s, and the wait asks the page again only every 5 s.
     EXPECT_LT(timer.elapsed(), 4000);
+    EXPECT_THROW(b.document().readyState(), BrowserEnded);
+}
+
+// A page stuck in a script fails the command after the call time-out instead of hanging
+// the run (an unattended auto-post would wait forever).
+TEST(BrowserLifecycle, APageStuckInAScriptFailsAfterTheCallTimeOut)
+{
+    TempFolder folder;
+    PageSite site;
+    site.setPage("/busy", "<html><body>busy</body></html>");
+    Settings settings = testSettings(folder.path());
+    settings.browserCallTimeoutSeconds = 2;
+    Browser b(settings, Browser::Visibility::Hidden);
+    b.navigate(site.url("/busy"));
+    WaitForPage(b);
+    Watchdog watchdog(30000);
+    QElapsedTimer timer;
+    timer.start();
+    try {
+        b.session().execute(QStringLiteral("for (;;) {}"));
+        FAIL() << "a script that never returns returned";
+    } catch (const BrowserError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("did not answer within 2 seconds"))) << e.message().toStdString();
+    }
+    EXPECT_GE(timer.elapsed(), 2000);
+    EXPECT_LT(timer.elapsed(), 10000);
+}
+
+// In a shared-browser scope (an auto-post run) pages share one Chromium, each in a context
+// of its own: a cookie of one page never reaches the next; a browser that has ended (a
+// crash) is replaced for the next page.
+TEST(BrowserLifecycle, PagesOfASharedScopeShareOneBrowserButNoCookies)
+{
+    TempFolder folder;
+    PageSite site;
+    site.setPage("/page", "<html><body>page</body></html>");
+    const Settings settings = testSettings(folder.path());
+    const int startedBefore = ChromiumInstance::startedInProcess();
+    SharedBrowserScope scope;
+    pid_t first = -1;
+    {
+        Browser a(settings, Browser::Visibility::Hidden);
+        a.navigate(site.url("/page"));
+        WaitForPage(a);
+        a.session().execute(QStringLiteral("document.cookie = 'login=taro; max-age=3600'; localStorage.setItem('k', 'v');"));
+        EXPECT_EQ(a.session().execute(QStringLiteral("return document.cookie;")).toString(), QStringLiteral("login=taro"));
+        first = a.session().browserPid();
+    }
+    {
+        Browser b(settings, Browser::Visibility::Hidden);
+        EXPECT_EQ(b.session().browserPid(), first);
+        b.navigate(site.url("/page"));
+        WaitForPage(b);
+        EXPECT_EQ(b.session().execute(QStringLiteral("return document.cookie;")).toString(), QString());
+        EXPECT_TRUE(b.session().execute(QStringLiteral("return localStorage.getItem('k');")).isNull());
+        ::kill(-first, SIGKILL);
+    }
+    {
+        Browser c(settings, Browser::Visibility::Hidden);
+        EXPECT_NE(c.session().browserPid(), first);
+        c.navigate(site.url("/page"));
+        WaitForPage(c);
+        EXPECT_EQ(c.document().readyState(), QStringLiteral("complete"));
+    }
+    EXPECT_EQ(scope.started(), 2);
+    EXPECT_EQ(ChromiumInstance::startedInProcess() - startedBefore, 2);
+}
+
+// QT_LOGGING_RULES="vellumar.cdp=true" traces each command, reply and event, never a
+// script's arguments (a password typed into a field) nor an address's query.
+TEST(BrowserLifecycle, TheProtocolTraceShowsCommandsAndEventsButNoValues)
+{
+    TempFolder folder;
+    PageSite site;
+    site.setPage("/login", "<html><body><form name=\"f\"><input name=\"pw\" type=\"password\"></form></body></html>");
+    static QStringList lines;
+    lines.clear();
+    QLoggingCategory::setFilterRules(QStringLiteral("vellumar.cdp=true"));
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &context, const QString &text) {
+        if (QLatin1String(context.category) == QLatin1String("vellumar.cdp"))
+            lines << text;
+    });
+    {
+        Browser b(testSettings(folder.path()), Browser::Visibility::Hidden);
+        b.navigate(site.url("/login?token=querysecret"));
+        WaitForPage(b);
+        b.document().form(QStringLiteral("f")).element(QStringLiteral("pw")).setValue(QStringLiteral("pw-secret-123"));
+    }
+    qInstallMessageHandler(previous);
+    QLoggingCategory::setFilterRules(QStringLiteral("vellumar.cdp=false"));
+    const QString all = lines.join(QLatin1Char('\n'));
+    EXPECT_TRUE(all.contains(QStringLiteral("-> ")) && all.contains(QStringLiteral("Page.navigate"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("Runtime.callFunctionOn"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("<- "))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("event Page.loadEventFired"))) << all.toStdString();
+    EXPECT_FALSE(all.contains(QStringLiteral("pw-secret-123"))) << all.toStdString();
+    EXPECT_FALSE(all.contains(QStringLiteral("querysecret"))) << all.toStdString();
 }
 
 // A Chromium that ends as it starts is told at once, with what to install, rather than

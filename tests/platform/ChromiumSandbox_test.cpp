@@ -2,7 +2,7 @@
 // forbidden further ones in it: to the check, that child is a system without user
 // namespaces for normal users.
 #include "fakes/TempFolder.h"
-#include "platform/ChromiumSandbox.h"
+#include "platform/browser/ChromiumSandbox.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "fakes/StopClock.h"
 #include "fakes/TempFolder.h"
 #include "fakes/TestSettings.h"
-#include "platform/Browser.h"
+#include "platform/browser/Browser.h"
 #include "platform/Environment.h"
 #include "platform/Errors.h"
 #include "platform/HttpRequest.h"

@@ -9,7 +9,7 @@
 #include "fakes/StopClock.h"
 #include "fakes/TempFolder.h"
 #include "fakes/TestSettings.h"
-#include "platform/Browser.h"
+#include "platform/browser/Browser.h"
 #include "platform/Environment.h"
 #include "platform/Errors.h"
 #include "platform/RunControl.h"

@@ -2,7 +2,7 @@
 #include "fakes/TempFolder.h"
 #include "fakes/TestSettings.h"
 #include "fakes/YouTubeSite.h"
-#include "platform/Browser.h"
+#include "platform/browser/Browser.h"
 #include "platform/Environment.h"
 #include "platform/Errors.h"
 #include "platform/Settings.h"

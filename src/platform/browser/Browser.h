@@ -14,7 +14,7 @@
 namespace vellumar {
 
 struct Settings;
-class BrowserSession;
+class PageSession;
 
 class Element {
 public:
@@ -37,13 +37,13 @@ public:
     bool selectOptionByLabel(const QString &label);
 
     // For the browser's own use.
-    Element(std::shared_ptr<BrowserSession> session, QString reference, QString description);
+    Element(std::shared_ptr<PageSession> session, QString reference, QString description);
     const QString &reference() const { return m_reference; }
     const QString &description() const { return m_description; }
-    const std::shared_ptr<BrowserSession> &session() const { return m_session; }
+    const std::shared_ptr<PageSession> &session() const { return m_session; }
 
 private:
-    std::shared_ptr<BrowserSession> m_session;
+    std::shared_ptr<PageSession> m_session;
     QString m_reference;
     QString m_description;
 };
@@ -71,10 +71,10 @@ public:
     Form form(int position) const;
     QList<Element> links() const;
 
-    explicit Document(std::shared_ptr<BrowserSession> session) : m_session(std::move(session)) {}
+    explicit Document(std::shared_ptr<PageSession> session) : m_session(std::move(session)) {}
 
 private:
-    std::shared_ptr<BrowserSession> m_session;
+    std::shared_ptr<PageSession> m_session;
 };
 
 class Browser {
@@ -105,10 +105,10 @@ public:
 
     // For WaitForPage: the token stamped on the current document before an action that
     // may navigate.
-    BrowserSession &session() const { return *m_session; }
+    PageSession &session() const { return *m_session; }
 
 private:
-    std::shared_ptr<BrowserSession> m_session;
+    std::shared_ptr<PageSession> m_session;
     bool m_visible = true;
 };
 

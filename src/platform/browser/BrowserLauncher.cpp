@@ -1,7 +1,7 @@
-#include "platform/BrowserLauncher.h"
+#include "platform/browser/BrowserLauncher.h"
 
 #include "platform/Errors.h"
-#include "platform/InstalledChromium.h"
+#include "platform/browser/InstalledChromium.h"
 
 #include <QCoreApplication>
 #include <QProcess>

@@ -1,9 +1,10 @@
-#include "platform/Browser.h"
+#include "platform/browser/Browser.h"
 
 #include "platform/Errors.h"
 #include "platform/RunControl.h"
 #include "platform/Settings.h"
-#include "platform/BrowserSession.h"
+#include "platform/browser/MarkupSerialiser.h"
+#include "platform/browser/PageSession.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -15,7 +16,7 @@
 namespace vellumar {
 namespace {
 
-using Mode = BrowserSession::ExecMode;
+using Mode = ScriptRunner::Mode;
 
 // How long after an action that left its page complete and unchanged the action counts
 // as not navigating; and the check between events, rarer while a navigation is under way
@@ -24,68 +25,6 @@ constexpr qint64 kNoNavigationMs = 300;
 constexpr int kEventRecheckMs = 1000;
 constexpr int kPendingRecheckMs = 5000;
 
-// The old browser's serialisation, run in the page: upper-case tags, attributes in
-// source order, a value unquoted unless empty or holding white space, a quote, =, <, >
-// or a backtick (then double-quoted, " as &quot;), boolean attributes bare, & as &amp;,
-// < and > as &lt; &gt; in text, void elements without an end tag, script and style text
-// as is, a white-space-only text node between two elements (or between an element and
-// the start or end of its parent) as one blank, and a line break in other text as CR LF.
-const char kSerialiser[] = R"JS(
-var vellumarSerialise = function (node, outer) {
-  var VOID = /^(AREA|BASE|BASEFONT|BGSOUND|BR|COL|EMBED|FRAME|HR|IMG|INPUT|KEYGEN|LINK|META|PARAM|SOURCE|TRACK|WBR)$/;
-  var RAW = /^(SCRIPT|STYLE|XMP|IFRAME|NOEMBED|NOFRAMES|PLAINTEXT|NOSCRIPT)$/;
-  var BOOL = {selected:1, checked:1, disabled:1, readonly:1, multiple:1, nowrap:1, noshade:1,
-    compact:1, defer:1, ismap:1, declare:1, noresize:1, nohref:1, hidden:1, required:1,
-    autofocus:1, autoplay:1, controls:1, loop:1, muted:1, novalidate:1, formnovalidate:1,
-    open:1, async:1, reversed:1, 'default':1, inert:1, itemscope:1, playsinline:1,
-    allowfullscreen:1};
-  function attrValue(v) {
-    if (v === '' || /[ \t\n\r\f"'=<>`]/.test(v))
-      return '"' + v.replace(/&/g, '&amp;').replace(/"/g, '&quot;') + '"';
-    return v.replace(/&/g, '&amp;');
-  }
-  function text(t) {
-    return t.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;')
-            .replace(/\r\n|\r|\n/g, '\r\n');
-  }
-  function isElement(n) { return n !== null && n.nodeType === 1; }
-  function edgeOrElement(n) { return n === null || n.nodeType === 1; }
-  function children(n, raw) {
-    var kids = (n.nodeName === 'TEMPLATE' && n.content) ? n.content.childNodes : n.childNodes;
-    var out = '';
-    for (var i = 0; i < kids.length; i++) out += one(kids[i], raw);
-    return out;
-  }
-  function one(n, raw) {
-    switch (n.nodeType) {
-    case 1:
-      var tag = n.tagName.toUpperCase();
-      var s = '<' + tag;
-      for (var i = 0; i < n.attributes.length; i++) {
-        var a = n.attributes[i];
-        s += ' ' + a.name;
-        if (!BOOL[a.name.toLowerCase()]) s += '=' + attrValue(a.value);
-      }
-      s += '>';
-      if (VOID.test(tag)) return s;
-      return s + children(n, RAW.test(tag)) + '</' + tag + '>';
-    case 3:
-      var t = n.data;
-      if (raw) return t;
-      if (t.length > 0 && /^[ \t\n\r\f]*$/.test(t) && edgeOrElement(n.previousSibling)
-          && edgeOrElement(n.nextSibling) && (isElement(n.previousSibling) || isElement(n.nextSibling)))
-        return ' ';
-      return text(t);
-    case 4: return '<![CDATA[' + n.data + ']]>';
-    case 8: return '<!--' + n.data + '-->';
-    case 10: return '<!DOCTYPE ' + n.name + '>';
-    default: return '';
-    }
-  }
-  if (outer) return one(node, false);
-  return children(node, node.nodeType === 1 && RAW.test(node.tagName.toUpperCase()));
-};
-)JS";
 
 QString quoted(const QString &name)
 {
@@ -101,17 +40,17 @@ bool isJavaScriptUrl(const QString &url)
 
 // --- Element ---
 
-Element::Element(std::shared_ptr<BrowserSession> session, QString reference, QString description)
+Element::Element(std::shared_ptr<PageSession> session, QString reference, QString description)
     : m_session(std::move(session)), m_reference(std::move(reference)), m_description(std::move(description))
 {
 }
 
 namespace {
 
-QJsonValue run(BrowserSession &session, const Element &e, const QString &script, QJsonArray extra = {},
+QJsonValue run(PageSession &session, const Element &e, const QString &script, QJsonArray extra = {},
                Mode mode = Mode::Query)
 {
-    QJsonArray args{BrowserSession::elementArg(e.reference())};
+    QJsonArray args{ScriptRunner::elementArg(e.reference())};
     for (const QJsonValue &v : extra)
         args.append(v);
     return session.execute(script, args, e.description(), mode);
@@ -124,7 +63,7 @@ QJsonValue run(BrowserSession &session, const Element &e, const QString &script,
 
 // Runs script on the element and returns its answer; a script answers null when the
 // element lacks member, which is then the error.
-QJsonValue runOnMember(BrowserSession &session, const Element &e, const char *member, const QString &script,
+QJsonValue runOnMember(PageSession &session, const Element &e, const char *member, const QString &script,
                        QJsonArray extra = {})
 {
     const QJsonValue v = run(session, e, script, std::move(extra));
@@ -151,13 +90,13 @@ void Element::setValue(const QString &value)
 
 QString Element::innerHtml() const
 {
-    return run(*m_session, *this, QLatin1String(kSerialiser) + QStringLiteral("return vellumarSerialise(arguments[0], false);"))
+    return run(*m_session, *this, markupSerialiser() + QStringLiteral("return vellumarSerialise(arguments[0], false);"))
         .toString();
 }
 
 QString Element::outerHtml() const
 {
-    return run(*m_session, *this, QLatin1String(kSerialiser) + QStringLiteral("return vellumarSerialise(arguments[0], true);"))
+    return run(*m_session, *this, markupSerialiser() + QStringLiteral("return vellumarSerialise(arguments[0], true);"))
         .toString();
 }
 
@@ -231,8 +170,8 @@ Element Form::element(const QString &name) const
     const QJsonValue v = m_form.session()->execute(
         QStringLiteral("var e = arguments[0].elements.namedItem(arguments[1]); "
                        "if (e && !(e instanceof Element)) e = e[0]; return e || null;"),
-        QJsonArray{BrowserSession::elementArg(m_form.reference()), name}, m_form.description());
-    const QString ref = BrowserSession::referenceOf(v);
+        QJsonArray{ScriptRunner::elementArg(m_form.reference()), name}, m_form.description());
+    const QString ref = ScriptRunner::referenceOf(v);
     if (ref.isEmpty())
         throw BrowserError(QCoreApplication::translate("Browser", "The %1 has no field %2.").arg(m_form.description(), quoted(name)));
     return Element(m_form.session(), ref, QCoreApplication::translate("Browser", "field %1 of the %2").arg(quoted(name), m_form.description()));
@@ -240,12 +179,12 @@ Element Form::element(const QString &name) const
 
 void Form::submit()
 {
-    BrowserSession &s = *m_form.session();
+    PageSession &s = *m_form.session();
     const QString token = s.beginAction();
     // Through the prototype, so that a field named "submit" cannot hide the method.
     s.execute(QStringLiteral("document.__vellumarToken = arguments[1]; "
                              "HTMLFormElement.prototype.submit.call(arguments[0]);"),
-              QJsonArray{BrowserSession::elementArg(m_form.reference()), token}, m_form.description(),
+              QJsonArray{ScriptRunner::elementArg(m_form.reference()), token}, m_form.description(),
               Mode::Action);
     s.actionEnded();
 }
@@ -254,10 +193,10 @@ void Form::submit()
 
 namespace {
 
-Element elementOrThrow(const std::shared_ptr<BrowserSession> &session, const QJsonValue &v, const QString &description,
+Element elementOrThrow(const std::shared_ptr<PageSession> &session, const QJsonValue &v, const QString &description,
                        const QString &missing)
 {
-    const QString ref = BrowserSession::referenceOf(v);
+    const QString ref = ScriptRunner::referenceOf(v);
     if (ref.isEmpty())
         throw BrowserError(missing);
     return Element(session, ref, description);
@@ -311,14 +250,14 @@ QList<Element> Document::links() const
     QList<Element> result;
     result.reserve(refs.size());
     for (qsizetype i = 0; i < refs.size(); ++i)
-        result.append(Element(m_session, BrowserSession::referenceOf(refs.at(i)), QCoreApplication::translate("Browser", "link %1").arg(i)));
+        result.append(Element(m_session, ScriptRunner::referenceOf(refs.at(i)), QCoreApplication::translate("Browser", "link %1").arg(i)));
     return result;
 }
 
 // --- Browser ---
 
 Browser::Browser(const Settings &settings, Visibility visibility)
-    : m_session(std::make_shared<BrowserSession>(settings, visibility == Visibility::Hidden))
+    : m_session(std::make_shared<PageSession>(settings, visibility == Visibility::Hidden))
 {
 }
 
@@ -391,18 +330,19 @@ Document Browser::document() const
 
 void WaitForPage(Browser &browser)
 {
-    BrowserSession &s = browser.session();
-    const PageEvents &events = s.events();
-    const QString token = s.token();
+    PageSession &s = browser.session();
+    NavigationTracker &n = s.navigation();
+    const PageEvents &events = n.events();
+    const QString token = n.token();
     for (;;) {
         RunControl::throwIfStopRequested();
         // A navigation that started after the action has loaded: the action's page is
         // there (its readyState is complete at its load event), no need to ask.
-        if (events.lastLoadStartedAt >= s.actionBeganAt() && s.actionBeganAt() > 0)
+        if (events.lastLoadStartedAt >= n.actionBeganAt() && n.actionBeganAt() > 0)
             return;
         // One under way since the action: sleep until its end, asking nothing meanwhile
         // unless no event comes for a long while.
-        if (events.pending && events.lastStartedAt >= s.actionBeganAt()) {
+        if (events.pending && events.lastStartedAt >= n.actionBeganAt()) {
             const quint64 seen = events.events;
             s.waitForEvent(seen, kPendingRecheckMs);
             if (events.events != seen)
@@ -410,9 +350,9 @@ void WaitForPage(Browser &browser)
         }
         // An action starts its navigation at once or within moments: give it that time
         // before asking the page, so that a navigating action is never asked about.
-        if (events.lastStartedAt < s.actionBeganAt() && s.msSinceAction() >= 0 && s.msSinceAction() < kNoNavigationMs) {
-            s.waitForEvent(events.events, int(kNoNavigationMs - s.msSinceAction()));
-            if (events.lastStartedAt >= s.actionBeganAt())
+        if (events.lastStartedAt < n.actionBeganAt() && n.msSinceAction() >= 0 && n.msSinceAction() < kNoNavigationMs) {
+            s.waitForEvent(events.events, int(kNoNavigationMs - n.msSinceAction()));
+            if (events.lastStartedAt >= n.actionBeganAt())
                 continue;
         }
         const quint64 seen = events.events;
@@ -430,14 +370,14 @@ void WaitForPage(Browser &browser)
         // The page is complete and unchanged and no navigation is under way: once the
         // action is old enough to have started one, it did not navigate.
         const bool settled = complete && !events.pending;
-        if (settled && s.msSinceAction() >= kNoNavigationMs)
+        if (settled && n.msSinceAction() >= kNoNavigationMs)
             return;
         // Sleep until the page's next navigation event (a start, a load, an end), or
         // until the action is old enough. A check now and then covers an event that did
         // not come.
         int ms = events.pending ? kPendingRecheckMs : kEventRecheckMs;
         if (settled)
-            ms = int(std::clamp<qint64>(kNoNavigationMs - s.msSinceAction(), 1, kEventRecheckMs));
+            ms = int(std::clamp<qint64>(kNoNavigationMs - n.msSinceAction(), 1, kEventRecheckMs));
         s.waitForEvent(seen, ms);
     }
 }

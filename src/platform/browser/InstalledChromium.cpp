@@ -1,4 +1,4 @@
-#include "platform/InstalledChromium.h"
+#include "platform/browser/InstalledChromium.h"
 
 #include <QFileInfo>
 #include <QStandardPaths>

@@ -1,4 +1,4 @@
-#include "platform/ChromiumSandbox.h"
+#include "platform/browser/ChromiumSandbox.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,0 +1,166 @@
+#include "platform/browser/ChromiumInstance.h"
+
+#include "platform/Errors.h"
+#include "platform/NetworkMessages.h"
+#include "platform/RunControl.h"
+#include "platform/browser/DevToolsPipe.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace vellumar {
+namespace {
+
+// How long Chromium may take to end after it was asked to close.
+constexpr int kEndMs = 3000;
+
+thread_local SharedBrowserScope *t_scope = nullptr;
+std::atomic_int g_started{0};
+
+QString cannotStart(const QString &why)
+{
+    return QCoreApplication::translate("Browser", "Chromium could not be started: %1").arg(why);
+}
+
+} // namespace
+
+ChromiumInstance::ChromiumInstance(const ChromiumProcess::LaunchPlan &plan) : m_plan(plan)
+{
+    m_profile = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/vellumar-browser-XXXXXX"));
+    if (!m_profile->isValid())
+        throw BrowserError(QCoreApplication::translate("Browser", "No private profile folder could be made for the browser: %1")
+                               .arg(m_profile->errorString()));
+    int pair[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0)
+        throw BrowserError(cannotStart(QString::fromLocal8Bit(std::strerror(errno))));
+    m_pipe = std::make_unique<DevToolsPipe>(pair[0]);
+    try {
+        const QStringList profile{QStringLiteral("--user-data-dir=") + m_profile->path()};
+        m_process = std::make_unique<ChromiumProcess>(plan, profile, pair[1], errorLogPath());
+    } catch (...) {
+        ::close(pair[1]);
+        throw;
+    }
+    ::close(pair[1]);
+    ++g_started;
+    m_pipe->setEventHandler([this](const QString &method, const QJsonObject &params, const QString &sessionId) {
+        const auto session = m_sessions.find(sessionId);
+        if (session != m_sessions.end() && !sessionId.isEmpty())
+            session->second(method, params);
+    });
+}
+
+ChromiumInstance::~ChromiumInstance()
+{
+    try {
+        end();
+    } catch (...) {
+    }
+}
+
+std::shared_ptr<ChromiumInstance> ChromiumInstance::forPage(const ChromiumProcess::LaunchPlan &plan)
+{
+    if (!t_scope)
+        return std::make_shared<ChromiumInstance>(plan);
+    const QStringList key = QStringList{plan.chromium} + plan.arguments;
+    std::shared_ptr<ChromiumInstance> &instance = t_scope->m_instances[key];
+    if (!instance || !instance->running()) {
+        instance.reset(); // a browser that has ended (a crash) makes way for a fresh one
+        instance = std::make_shared<ChromiumInstance>(plan);
+        instance->m_shared = true;
+        ++t_scope->m_started;
+    }
+    return instance;
+}
+
+int ChromiumInstance::startedInProcess()
+{
+    return g_started.load();
+}
+
+bool ChromiumInstance::running() const
+{
+    return m_process && m_pipe && !m_pipe->closed() && !m_process->ended();
+}
+
+pid_t ChromiumInstance::pid() const
+{
+    return m_process ? m_process->pid() : -1;
+}
+
+QString ChromiumInstance::profileFolder() const
+{
+    return m_profile ? m_profile->path() : QString();
+}
+
+QString ChromiumInstance::errorLogPath() const
+{
+    return m_profile->filePath(QStringLiteral("chromium-errors.log"));
+}
+
+QString ChromiumInstance::lastErrorLine() const
+{
+    if (!m_profile)
+        return QString();
+    QFile log(errorLogPath());
+    if (!log.open(QIODevice::ReadOnly))
+        return QString();
+    if (log.size() > 4096)
+        log.seek(log.size() - 4096);
+    const QStringList lines = QString::fromLocal8Bit(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (qsizetype i = lines.size() - 1; i >= 0; --i)
+        if (!lines.at(i).trimmed().isEmpty())
+            return detailLine(lines.at(i).trimmed());
+    return QString();
+}
+
+void ChromiumInstance::addSession(const QString &sessionId, EventHandler handler)
+{
+    m_sessions[sessionId] = std::move(handler);
+}
+
+void ChromiumInstance::removeSession(const QString &sessionId)
+{
+    m_sessions.erase(sessionId);
+}
+
+void ChromiumInstance::end()
+{
+    if (m_process) {
+        // After a stop the browser is ended at once: its profile is private and goes anyway.
+        if (!RunControl::stopRequested() && m_pipe && !m_pipe->closed() && m_pipe->post(QStringLiteral("Browser.close"))) {
+            try {
+                m_process->waitForEnd(kEndMs);
+            } catch (const RunStopped &) {
+                // The program is quitting: the kill below ends the browser.
+            }
+        }
+        m_pipe.reset(); // a browser still running ends by itself on this
+        m_process->kill();
+        m_process.reset();
+    }
+    m_pipe.reset();
+    m_sessions.clear();
+    m_profile.reset(); // removes the profile folder
+}
+
+SharedBrowserScope::SharedBrowserScope() : m_outer(t_scope)
+{
+    t_scope = this;
+}
+
+SharedBrowserScope::~SharedBrowserScope()
+{
+    t_scope = m_outer;
+    m_instances.clear(); // the last owner ends each browser
+}
+
+} // namespace vellumar

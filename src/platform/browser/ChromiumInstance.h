@@ -1,0 +1,89 @@
+#pragma once
+// One running Chromium: its private profile folder, its process (ChromiumProcess) and the
+// DevTools pipe to it. Page sessions are attached to it; each gets the events of its own
+// protocol session. end() (or the destructor) closes the browser, ends its process group
+// and removes the profile folder.
+//
+// While a SharedBrowserScope lives on a thread (an auto-post run), page sessions with the
+// same launch plan share one instance, each page in a browser context of its own (no
+// cookie or storage crosses from one to the next); a shared instance that has ended (a
+// crash) is replaced by a fresh one for the next page.
+#include "platform/browser/ChromiumProcess.h"
+
+#include <QJsonObject>
+#include <QString>
+#include <functional>
+#include <map>
+#include <memory>
+
+class QTemporaryDir;
+
+namespace vellumar {
+
+class DevToolsPipe;
+
+class ChromiumInstance {
+public:
+    // Starts Chromium as planned. Throws BrowserError when it cannot be started.
+    explicit ChromiumInstance(const ChromiumProcess::LaunchPlan &plan);
+    ~ChromiumInstance();
+    ChromiumInstance(const ChromiumInstance &) = delete;
+    ChromiumInstance &operator=(const ChromiumInstance &) = delete;
+
+    // The instance for a page of this plan: the shared one of the thread's
+    // SharedBrowserScope (started when there is none or it has ended), else a new one.
+    static std::shared_ptr<ChromiumInstance> forPage(const ChromiumProcess::LaunchPlan &plan);
+
+    // How many browsers this process has started so far.
+    static int startedInProcess();
+
+    DevToolsPipe &pipe() { return *m_pipe; }
+    bool running() const;
+    bool shared() const { return m_shared; }
+    bool headless() const { return m_plan.headless; }
+    pid_t pid() const;
+    QString profileFolder() const;
+    // What Chromium said last on its error output, as a detail line (empty when nothing).
+    QString lastErrorLine() const;
+
+    using EventHandler = std::function<void(const QString &method, const QJsonObject &params)>;
+    // Events of the protocol session sessionId go to handler until it is removed.
+    void addSession(const QString &sessionId, EventHandler handler);
+    void removeSession(const QString &sessionId);
+
+    // Asks the browser to close (unless a stop was requested), gives it 3 s, then ends its
+    // process group, and removes the profile folder.
+    void end();
+
+private:
+    friend class SharedBrowserScope;
+    QString errorLogPath() const;
+
+    ChromiumProcess::LaunchPlan m_plan;
+    std::unique_ptr<QTemporaryDir> m_profile;
+    std::unique_ptr<DevToolsPipe> m_pipe;
+    std::unique_ptr<ChromiumProcess> m_process;
+    std::map<QString, EventHandler> m_sessions;
+    bool m_shared = false;
+};
+
+// Makes the page sessions of this thread share their browsers while it lives (see above).
+// The browsers end with it.
+class SharedBrowserScope {
+public:
+    SharedBrowserScope();
+    ~SharedBrowserScope();
+    SharedBrowserScope(const SharedBrowserScope &) = delete;
+    SharedBrowserScope &operator=(const SharedBrowserScope &) = delete;
+
+    // How many browsers this scope has started.
+    int started() const { return m_started; }
+
+private:
+    friend class ChromiumInstance;
+    SharedBrowserScope *m_outer;
+    std::map<QStringList, std::shared_ptr<ChromiumInstance>> m_instances; // by launch plan
+    int m_started = 0;
+};
+
+} // namespace vellumar

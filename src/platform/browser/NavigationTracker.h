@@ -1,0 +1,61 @@
+#pragma once
+// The page's navigations as its DevTools events tell them, and the document token that
+// tells an action's page from a new one. One clock for all of it: microseconds on this
+// program's steady clock (a navigation a script asked for and the action that follows its
+// reply often fall within one millisecond).
+#include <QJsonObject>
+#include <QString>
+#include <QtGlobal>
+#include <deque>
+
+namespace vellumar {
+
+struct PageEvents {
+    // Navigation events of the page (a start, a load, an end) read so far, and its loads.
+    quint64 events = 0;
+    quint64 loads = 0;
+    // Whether a navigation has started and not yet ended.
+    bool pending = false;
+    // When the last navigation started (or was asked for), and when the last one that has
+    // loaded had started; 0 before any.
+    qint64 lastStartedAt = 0;
+    qint64 lastLoadStartedAt = 0;
+};
+
+class NavigationTracker {
+public:
+    // The page's main frame (its target id).
+    explicit NavigationTracker(QString mainFrame = {}) : m_mainFrame(std::move(mainFrame)) {}
+    void setMainFrame(const QString &frame) { m_mainFrame = frame; }
+
+    // Takes one event of the page; false when it is not a navigation event.
+    bool onEvent(const QString &method, const QJsonObject &params);
+
+    const PageEvents &events() const { return m_events; }
+
+    // The token of the document current when the last action that may navigate began.
+    // beginAction() makes a new one (the action's script stamps it on the document);
+    // actionEnded() notes when the action returned.
+    QString beginAction();
+    void actionEnded();
+    const QString &token() const { return m_token; }
+    // When the last action began; 0 before any.
+    qint64 actionBeganAt() const { return m_actionBeganAt; }
+    // Milliseconds since the last action began or returned, whichever is later; -1 before any.
+    qint64 msSinceAction() const;
+
+    static qint64 nowUs();
+
+private:
+    QString m_mainFrame;
+    PageEvents m_events;
+    bool m_navigationEvents = false; // the browser tells each navigation's start
+    qint64 m_requestedAt = 0;        // when a navigation not yet started was asked for
+    std::deque<std::pair<QString, qint64>> m_startedAt; // the last navigations (loader id): when each started
+    qint64 m_documentStartedAt = 0;  // when the navigation of the current document started
+    QString m_token;
+    qint64 m_actionBeganAt = 0;
+    qint64 m_actionTouchedAt = 0;    // when the action began or returned
+};
+
+} // namespace vellumar
