@@ -99,7 +99,7 @@ ComposerServicesFactory timedServices(ServiceClock &clock)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    test::FakeXmlRpcServer blog;
+    test::FakeXmlRpcServer blog(QStringLiteral("taro"), QStringLiteral("pw"));
     blog.answerAsWordPress();
     test::FakeContentServices sources;
     test::TempFolder folder;

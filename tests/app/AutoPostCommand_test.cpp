@@ -96,7 +96,8 @@ TEST_F(AutoPostCommand, PublishesTheRowsThenSkipsThemAndAgainPostsThemAgain)
     EXPECT_EQ(first.exitCode, 0) << first.err.toStdString();
     EXPECT_FALSE(first.crashed);
     EXPECT_TRUE(first.err.contains(QLatin1String("row 1/2 WordPress: "))) << first.err.toStdString();
-    EXPECT_TRUE(first.err.contains(QLatin1String("row 2/2 WordPress: published (post id 101)"))) << first.err.toStdString();
+    EXPECT_TRUE(first.err.contains(QLatin1String("row 1/2 WordPress: published (post id 101)"))) << first.err.toStdString();
+    EXPECT_TRUE(first.err.contains(QLatin1String("row 2/2 WordPress: published (post id 102)"))) << first.err.toStdString();
     EXPECT_TRUE(first.err.contains(QLatin1String("published 2, skipped 0, failed 0"))) << first.err.toStdString();
     EXPECT_FALSE(first.err.contains(QLatin1String("pw-secret")));
     EXPECT_EQ(posts(), 2);

@@ -137,6 +137,30 @@ TEST_F(AutoPoster, PublishesEveryRowWithItsOwnFieldsAndJournalsEachStartAndEnd)
     EXPECT_EQ(fileMode(folder.file(QStringLiteral("autopost.jsonl"))), 0600u);
 }
 
+// The blog numbers its posts: each row's journal line and summary carry the id of its own
+// post, and its category and publish calls name that post.
+TEST_F(AutoPoster, EachRowJournalsTheIdOfItsOwnPost)
+{
+    writeRows(threeRows());
+    const AutoPostSummary summary = run();
+    ASSERT_EQ(summary.published, 3);
+    const QStringList ids = {"101", "102", "103"};
+    QStringList journalled, summarised, categorised, published;
+    for (const QJsonObject &line : journalLines(folder))
+        if (line.value("result").toString() == QLatin1String("published"))
+            journalled << line.value("post_id").toString();
+    for (const AutoPostRow &row : summary.rows)
+        summarised << row.postId;
+    for (const RecordedXmlRpcCall &call : blog.calls(QStringLiteral("mt.setPostCategories")))
+        categorised << call.params.value(0);
+    for (const RecordedXmlRpcCall &call : blog.calls(QStringLiteral("mt.publishPost")))
+        published << call.params.value(0);
+    EXPECT_EQ(journalled, ids);
+    EXPECT_EQ(summarised, ids);
+    EXPECT_EQ(categorised, ids);
+    EXPECT_EQ(published, ids);
+}
+
 TEST_F(AutoPoster, ARerunSkipsPublishedRowsAndAgainPostsThem)
 {
     writeRows(threeRows());
@@ -430,7 +454,7 @@ TEST_F(AutoPoster, TheSourcesGetTheRowsKeywordCountAndBoxes)
 
 TEST_F(AutoPoster, ASavedPasswordIsOpenedAndOneThatDoesNotOpenIsNeverSent)
 {
-    const QString sealed = protection().protect(QStringLiteral("pw-opened"));
+    const QString sealed = protection().protect(QStringLiteral("pw-secret")); // the blog's password
     QList<CsvRow> rows = threeRows();
     rows[0].password = sealed;
     // Sealed with a key this user does not have.
@@ -442,7 +466,7 @@ TEST_F(AutoPoster, ASavedPasswordIsOpenedAndOneThatDoesNotOpenIsNeverSent)
     EXPECT_TRUE(summary.rows[1].detail.contains(QLatin1String("password"))) << summary.rows[1].detail.toStdString();
     const QList<RecordedXmlRpcCall> posts = blog.calls(QStringLiteral("metaWeblog.newPost"));
     ASSERT_EQ(posts.size(), 2);
-    EXPECT_TRUE(posts[0].body.contains("pw-opened"));
+    EXPECT_EQ(posts[0].params.value(2), QStringLiteral("pw-secret"));
     for (const RecordedXmlRpcCall &call : blog.calls())
         EXPECT_FALSE(call.body.contains(PasswordProtection::prefix().toUtf8()));
     EXPECT_FALSE(folder.read(QStringLiteral("autopost.jsonl")).contains(PasswordProtection::prefix().toUtf8()));
@@ -451,7 +475,7 @@ TEST_F(AutoPoster, ASavedPasswordIsOpenedAndOneThatDoesNotOpenIsNeverSent)
 TEST_F(AutoPoster, ReadsAFileWrittenOnWindowsInCp932)
 {
     env.settings.codePage = QStringLiteral("UTF-8");
-    const QString line = QStringLiteral("taro,pw,%1,blog,日本語の題,News,本文,kw,3\r\n").arg(blog.url());
+    const QString line = QStringLiteral("taro,pw-secret,%1,blog,日本語の題,News,本文,kw,3\r\n").arg(blog.url());
     folder.write(QStringLiteral("wp.csv"), CodePage::cp932().encode(line));
     EXPECT_EQ(run().published, 1);
     EXPECT_EQ(postedTitles(blog), QStringList{"日本語の題"});

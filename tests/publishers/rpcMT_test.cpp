@@ -21,7 +21,7 @@ const QString kSeparator = QStringLiteral("★★★★★★★★★★Format(
 
 struct Blog {
     TempFolder folder;
-    FakeXmlRpcServer server;
+    FakeXmlRpcServer server{QStringLiteral("alice"), QStringLiteral("s3cret")};
     Environment env{testSettings(folder.path())};
 
     Blog()
@@ -310,6 +310,30 @@ TEST(PublishWordPress, PointsToTheRestApiWhenXmlRpcIsSwitchedOff)
     }
 }
 
+// The blog checks the login of the first call: a wrong one ends the publish there, with
+// WordPress's own words.
+TEST(PublishWordPress, AWrongLoginEndsThePublishAtItsFirstStep)
+{
+    const struct {
+        const char *what, *user, *password;
+    } cases[] = {{"wrong password", "alice", "s3cret!"}, {"wrong user", "bob", "s3cret"}, {"no password", "alice", ""}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        Blog blog;
+        PostRequest request = blog.article();
+        request.userId = QString::fromUtf8(c.user);
+        request.password = QString::fromUtf8(c.password);
+        try {
+            blog.publish(request);
+            ADD_FAILURE() << "no error";
+        } catch (const PublishError &e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("step 1 of 4"))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QStringLiteral("Incorrect username or password. (fault 403)"))) << e.message().toStdString();
+        }
+        EXPECT_EQ(blog.methods(), QStringList{QStringLiteral("metaWeblog.newPost")});
+    }
+}
+
 TEST(PublishWordPress, StopsWhenNoPostIdCanBeCut)
 {
     for (const char *answer : {"<string></string>", "<struct></struct>"}) {
@@ -335,6 +359,7 @@ TEST(PublishWordPress, EscapesTextsAndKeepsTheCdataBodyWellFormed)
     PostRequest request = blog.article();
     request.title = QStringLiteral("a<b & c>d");
     request.password = QStringLiteral("p&ss");
+    blog.server.setLogin(QStringLiteral("alice"), request.password); // taken only as the text it is
     request.body = QStringLiteral("<![CDATA[x & <i>y</i> ]]> z]]>");
     blog.publish(request);
     const QString newPost = QString::fromUtf8(blog.server.calls().at(0).body);

@@ -100,7 +100,7 @@ protected:
         blog.answerAsWordPress();
         QByteArray rows;
         for (const char *title : {"First", "Second", "Third"})
-            rows += QStringLiteral("taro,pw,%1,blog,%2,News,body,kw,3\r\n").arg(blog.url(), QLatin1String(title)).toUtf8();
+            rows += QStringLiteral("taro,pw-secret,%1,blog,%2,News,body,kw,3\r\n").arg(blog.url(), QLatin1String(title)).toUtf8();
         probe.folder.write(QStringLiteral("wp.csv"), rows);
     }
     void start(ComposerServicesFactory services = makeComposerServices)
