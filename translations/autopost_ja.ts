@@ -252,8 +252,8 @@ Check the free space of the working folder.
 <context>
     <name>CommandLine</name>
     <message>
-        <source>--interval takes a number of seconds from 0 to 86400, not &quot;%1&quot;.</source>
-        <translation>--interval には 0 から 86400 までの秒数を指定してください (指定値「%1」)。</translation>
+        <source>--interval takes a number of seconds from %1 to %2, not &quot;%3&quot;.</source>
+        <translation>--interval には %1 から %2 までの秒数を指定してください (指定値「%3」)。</translation>
     </message>
     <message>
         <source>Compose each row and print it to stdout; post nothing.</source>

@@ -4,8 +4,8 @@
 <context>
     <name>Progress</name>
     <message>
-        <source>Searching YouTube</source>
-        <translation>YouTube を検索中</translation>
+        <source>Searching YouTube (web page)</source>
+        <translation>YouTube (ウェブページ) で検索中</translation>
     </message>
     <message>
         <source>Checking the feed</source>
@@ -16,12 +16,12 @@
         <translation>Yahoo!ブログ検索</translation>
     </message>
     <message>
-        <source>Searching Rakuten items</source>
-        <translation>楽天の商品を検索中</translation>
+        <source>Searching Rakuten (Web Service 1.11)</source>
+        <translation>楽天 (Web Service 1.11) で検索中</translation>
     </message>
     <message>
-        <source>Searching Amazon items</source>
-        <translation>Amazon の商品を検索中</translation>
+        <source>Searching Amazon (E-Commerce Service)</source>
+        <translation>Amazon (E-Commerce Service) で検索中</translation>
     </message>
     <message>
         <source>WordPress: creating the draft</source>

@@ -2,7 +2,9 @@
 
 #include "app/AutoPostCommand.h"
 #include "app/ProgramStart.h"
+#include "platform/Environment.h"
 #include "platform/Errors.h"
+#include "platform/Settings.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -30,42 +32,81 @@ int badUsage(const QString &problem)
 
 bool hasCommandLine(int argc, char **) { return argc > 1; }
 
-int runCommandLine(int argc, char **argv, const Settings &settings)
+namespace {
+
+// The command line's options, added to a parser in the language installed when it is
+// made (the help text is worded then).
+struct CommandLineOptions {
+    QCommandLineOption file{QStringLiteral("file"),
+                            QCoreApplication::translate("CommandLine", "The rows file (default: wp.csv in the working folder)."),
+                            QCoreApplication::translate("CommandLine", "PATH")};
+    QCommandLineOption rows{QStringLiteral("rows"),
+                            QCoreApplication::translate("CommandLine", "Only these rows, numbered from 1, e.g. 1,3,5-7."),
+                            QCoreApplication::translate("CommandLine", "LIST")};
+    QCommandLineOption again{QStringLiteral("again"),
+                             QCoreApplication::translate("CommandLine", "Post rows that the journal holds as published.")};
+    QCommandLineOption dryRun{QStringLiteral("dry-run"),
+                              QCoreApplication::translate("CommandLine", "Compose each row and print it to stdout; post nothing.")};
+    QCommandLineOption interval{QStringLiteral("interval"),
+                                QCoreApplication::translate("CommandLine", "Seconds to wait between two rows (default: autopost/interval_s)."),
+                                QCoreApplication::translate("CommandLine", "SECONDS")};
+
+    explicit CommandLineOptions(QCommandLineParser &parser)
+    {
+        parser.setApplicationDescription(QCoreApplication::translate(
+            "CommandLine", "Vellumar, a desktop blogging tool. Without arguments it opens its launcher window.\n\n"
+                           "Commands:\n"
+                           "  autopost   publish the saved field sets of wp.csv one after another, without a window"));
+        parser.addHelpOption();
+        parser.addVersionOption();
+        parser.addOptions({file, rows, again, dryRun, interval});
+        parser.addPositionalArgument(QStringLiteral("command"),
+                                     QCoreApplication::translate("CommandLine", "autopost, or nothing for the windows."),
+                                     QStringLiteral("[autopost]"));
+    }
+};
+
+// Every form of the help option: -h, --help and --help-all.
+bool asksForHelp(const QCommandLineParser &parser)
+{
+    return parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"));
+}
+
+} // namespace
+
+int runCommandLine(int argc, char **argv, const QString &settingsFile)
 {
     QCoreApplication app(argc, argv);
-    startProgram(QStringLiteral("vellumar"), settings);
+    // Help and the version come first and read no settings, so that they work whatever
+    // the settings file holds.
+    startProgramWithoutSettings(QStringLiteral("vellumar"));
+    {
+        QCommandLineParser parser;
+        const CommandLineOptions options(parser);
+        if (parser.parse(QCoreApplication::arguments()) && asksForHelp(parser)) {
+            std::fputs(qPrintable(parser.helpText()), stdout);
+            return 0;
+        }
+        if (parser.isSet(QStringLiteral("version"))) {
+            std::printf("vellumar %s\n", qPrintable(QCoreApplication::applicationVersion()));
+            return 0;
+        }
+    }
 
+    Settings settings;
+    try {
+        settings = startProgram(QStringLiteral("vellumar"), settingsFile);
+    } catch (const Error &e) {
+        std::fprintf(stderr, "vellumar: %s\n", qPrintable(e.text()));
+        return 1;
+    }
+    // Working files made before they were private become their owner's only.
+    Environment(settings).folder.narrowToOwner();
+    // Parsed again in the configured language, so that the usage messages are worded in it.
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QCoreApplication::translate("CommandLine", "Vellumar, a desktop blogging tool. Without arguments it opens its launcher window.\n\n"
-           "Commands:\n"
-           "  autopost   publish the saved field sets of wp.csv one after another, without a window"));
-    parser.addHelpOption();
-    parser.addVersionOption();
-    const QCommandLineOption file(QStringLiteral("file"),
-                                  QCoreApplication::translate("CommandLine", "The rows file (default: wp.csv in the working folder)."), QCoreApplication::translate("CommandLine", "PATH"));
-    const QCommandLineOption rows(QStringLiteral("rows"), QCoreApplication::translate("CommandLine", "Only these rows, numbered from 1, e.g. 1,3,5-7."),
-                                  QCoreApplication::translate("CommandLine", "LIST"));
-    const QCommandLineOption again(QStringLiteral("again"), QCoreApplication::translate("CommandLine", "Post rows that the journal holds as published."));
-    const QCommandLineOption dryRun(QStringLiteral("dry-run"),
-                                    QCoreApplication::translate("CommandLine", "Compose each row and print it to stdout; post nothing."));
-    const QCommandLineOption interval(QStringLiteral("interval"),
-                                      QCoreApplication::translate("CommandLine", "Seconds to wait between two rows (default: autopost/interval_s)."),
-                                      QCoreApplication::translate("CommandLine", "SECONDS"));
-    parser.addOptions({file, rows, again, dryRun, interval});
-    parser.addPositionalArgument(QStringLiteral("command"), QCoreApplication::translate("CommandLine", "autopost, or nothing for the windows."),
-                                 QStringLiteral("[autopost]"));
-
+    const CommandLineOptions o(parser);
     if (!parser.parse(QCoreApplication::arguments()))
         return badUsage(parser.errorText());
-    if (parser.isSet(QStringLiteral("help"))) {
-        std::fputs(qPrintable(parser.helpText()), stdout);
-        return 0;
-    }
-    if (parser.isSet(QStringLiteral("version"))) {
-        std::printf("vellumar %s\n", qPrintable(QCoreApplication::applicationVersion()));
-        return 0;
-    }
     const QStringList positional = parser.positionalArguments();
     if (positional.isEmpty())
         return badUsage(QCoreApplication::translate("CommandLine", "Options are only taken by a command; start the windows without arguments."));
@@ -75,24 +116,29 @@ int runCommandLine(int argc, char **argv, const Settings &settings)
         return badUsage(QCoreApplication::translate("CommandLine", "Unexpected argument \"%1\".").arg(positional.at(1)));
 
     AutoPostOptions options;
-    options.file = parser.value(file);
-    options.again = parser.isSet(again);
-    options.dryRun = parser.isSet(dryRun);
-    if (parser.isSet(rows)) {
+    options.file = parser.value(o.file);
+    options.again = parser.isSet(o.again);
+    options.dryRun = parser.isSet(o.dryRun);
+    if (parser.isSet(o.rows)) {
         try {
-            options.rows = parseRowList(parser.value(rows));
+            options.rows = parseRowList(parser.value(o.rows));
         } catch (const Error &e) {
             return badUsage(e.message());
         }
     }
-    if (parser.isSet(interval)) {
+    if (parser.isSet(o.interval)) {
+        // The same range as autopost/interval_s.
+        const SettingRange range = *settingRange(u"autopost/interval_s");
         bool ok = false;
-        options.intervalSeconds = parser.value(interval).toInt(&ok);
-        if (!ok || options.intervalSeconds < 0 || options.intervalSeconds > 24 * 3600)
-            return badUsage(QCoreApplication::translate("CommandLine", "--interval takes a number of seconds from 0 to 86400, not \"%1\".")
-                                .arg(parser.value(interval)));
+        const qint64 seconds = parser.value(o.interval).trimmed().toLongLong(&ok);
+        if (!ok || seconds < range.minimum || seconds > range.maximum)
+            return badUsage(QCoreApplication::translate("CommandLine", "--interval takes a number of seconds from %1 to %2, not \"%3\".")
+                                .arg(range.minimum)
+                                .arg(range.maximum)
+                                .arg(parser.value(o.interval)));
+        options.intervalSeconds = static_cast<int>(seconds);
     }
-    return runAutoPostCommand(options, parser.isSet(file), settings);
+    return runAutoPostCommand(options, parser.isSet(o.file), settings);
 }
 
 } // namespace vellumar

@@ -6,15 +6,16 @@
 // Exit status: 0 every chosen row published or skipped, 1 a row failed or the run could
 // not start, 2 a bad command line, 130 stopped by SIGINT or SIGTERM.
 
-namespace vellumar {
+#include "platform/Settings.h"
 
-struct Settings;
+namespace vellumar {
 
 // True when the program was given arguments, so that runCommandLine handles it.
 bool hasCommandLine(int argc, char **argv);
 
-// Parses and runs the command line with a QCoreApplication, with the settings the
-// program loaded; returns the exit status.
-int runCommandLine(int argc, char **argv, const Settings &settings);
+// Parses and runs the command line with a QCoreApplication; returns the exit status.
+// --help (-h, --help-all) and --version read no settings; any other form reads the
+// settings file first and ends with status 1, naming the key, when a value is bad.
+int runCommandLine(int argc, char **argv, const QString &settingsFile = Settings::defaultFilePath());
 
 } // namespace vellumar

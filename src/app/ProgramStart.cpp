@@ -1,20 +1,34 @@
 #include "app/ProgramStart.h"
 
 #include "app/Translations.h"
-#include "platform/Settings.h"
 
 #include <QCoreApplication>
 
 namespace vellumar {
+namespace {
 
-void startProgram(const QString &name, const Settings &settings)
+void nameProgram(const QString &name)
 {
     QCoreApplication::setApplicationName(name);
     QCoreApplication::setApplicationVersion(QStringLiteral("%1.%2.%3")
                                                 .arg(VELLUMAR_VERSION_MAJOR)
                                                 .arg(VELLUMAR_VERSION_MINOR)
                                                 .arg(VELLUMAR_VERSION_PATCH));
-    installTranslations(settings.uiLanguage);
+}
+
+} // namespace
+
+Settings startProgram(const QString &name, const QString &settingsFile)
+{
+    nameProgram(name);
+    installTranslations(Settings::readLanguage(settingsFile));
+    return Settings::load(settingsFile);
+}
+
+void startProgramWithoutSettings(const QString &name)
+{
+    nameProgram(name);
+    installTranslations(Settings::defaults().uiLanguage);
 }
 
 } // namespace vellumar

@@ -2,12 +2,18 @@
 // What every run of the program does first, with or without a window, once its
 // QCoreApplication (or QApplication) exists: names the program and its version, and
 // installs the translations of the configured language (ui/language).
+#include "platform/Settings.h"
+
 #include <QString>
 
 namespace vellumar {
 
-struct Settings;
+// Names the program, installs the settings file's language and reads the settings.
+// Throws FileError naming every key whose value cannot be used, worded in that language.
+Settings startProgram(const QString &name, const QString &settingsFile = Settings::defaultFilePath());
 
-void startProgram(const QString &name, const Settings &settings);
+// Names the program and installs the default language, reading no settings: for --help
+// and --version, which work whatever the settings file holds.
+void startProgramWithoutSettings(const QString &name);
 
 } // namespace vellumar

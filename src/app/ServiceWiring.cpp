@@ -8,7 +8,13 @@
 #include "publishers/SeesaaPublisher.h"
 #include "publishers/WordPressRest.h"
 #include "publishers/rpcMT.h"
+#include "compose/ItemCount.h"
+#include "sources/AmazonCreatorsSearch.h"
 #include "sources/AmzonSM.h"
+#include "sources/FeedTemplateSearch.h"
+#include "sources/RakutenIchibaSearch.h"
+#include "sources/ServiceCall.h"
+#include "sources/YouTubeDataSearch.h"
 #include "sources/YahooSM.h"
 #include "sources/YouTubeEmbed.h"
 #include "sources/rakutenSM.h"
@@ -23,18 +29,43 @@ ComposerServices makeComposerServices(const Environment &env, EditorFields &fiel
                                       std::function<void(const QString &)> notify)
 {
     ComposerServices services;
-    // Content sources.
-    services.findYouTubeEmbed = [&env](const QString &keyword) { return FindYouTubeEmbed(keyword, env); };
+    // Content sources: the way each takes is the settings' (ServiceCall.h). The current
+    // ways read the keyword as typed; a YouTube or blog-search failure there is a note
+    // under the completion message.
+    auto notes = std::make_shared<QStringList>();
+    services.findYouTubeEmbed = [&env, notes](const QString &keyword) {
+        if (!findsYouTubeWithoutBrowser(keyword, env.settings))
+            return FindYouTubeEmbed(keyword, env);
+        const YouTubeEmbed found = FindYouTubeEmbedWithoutBrowser(keyword, env);
+        if (!found.note.isEmpty())
+            notes->append(found.note);
+        return found.code;
+    };
     services.fetchFeedDigest = [&env](const QString &feed) { return FetchFeedDigest(feed, env); };
-    services.searchYahooBlogs = [&env](const QString &k, qint16 n) { return SearchYahooBlogs(k, n, env); };
+    services.searchYahooBlogs = [&env, &fields, notes](const QString &k, qint16 n) {
+        if (env.settings.blogSearchTemplate.trimmed().isEmpty())
+            return SearchYahooBlogs(k, n, env);
+        QString note;
+        const bool fetched = SearchBlogFeed(fields.text(Field::Text8), n, env, &note);
+        if (!note.isEmpty())
+            notes->append(note);
+        return fetched;
+    };
     // Each product block reads its box first and the typed id only when the box is ticked.
     services.fetchRakutenItems = [&env, &fields](const QString &k, qint16 n) {
         const bool wanted = fields.isTicked(CheckBox::Check3);
-        return FetchRakutenItems(wanted, wanted ? fields.text(Field::Rakutenid) : QString(), k, n, env);
+        const QString typed = wanted ? fields.text(Field::Rakutenid) : QString();
+        if (usesRakutenIchiba(env.settings))
+            return FetchRakutenIchibaItems(wanted, typed, fields.text(Field::Text8), n, env);
+        return FetchRakutenItems(wanted, typed, k, n, env);
     };
     services.fetchAmazonItems = [&env, &fields](const QString &k) {
         const bool wanted = fields.isTicked(CheckBox::Check1);
-        return FetchAmazonItems(wanted, wanted ? fields.text(Field::Amazonid) : QString(), k, env);
+        const QString typed = wanted ? fields.text(Field::Amazonid) : QString();
+        if (usesAmazonCreators(env.settings))
+            return FetchAmazonCreatorsItems(wanted, typed, fields.text(Field::Text8),
+                                            wanted ? ReadItemCount(fields.text(Field::Text9)) : qint16(0), env);
+        return FetchAmazonItems(wanted, typed, k, env);
     };
     // Publishers; an unwired one makes the composer raise an UnavailableError naming it.
     services.publishJugem = [&env](PostRequest &request) { PublishJugem(request, env); };
@@ -55,11 +86,13 @@ ComposerServices makeComposerServices(const Environment &env, EditorFields &fiel
         *wordPressNotice = PublishWordPressRest(request, env, postId.get());
     };
     services.lastPostId = [postId] { return *postId; };
-    services.notify = [notify = std::move(notify), wordPressNotice](const QString &message) {
-        const QString notice = std::exchange(*wordPressNotice, QString());
-        if (!notify)
-            return;
-        notify(notice.isEmpty() ? message : message + QStringLiteral("\n") + notice);
+    services.notify = [notify = std::move(notify), wordPressNotice, notes](const QString &message) {
+        QStringList lines{message};
+        if (const QString notice = std::exchange(*wordPressNotice, QString()); !notice.isEmpty())
+            lines << notice;
+        lines << std::exchange(*notes, QStringList());
+        if (notify)
+            notify(lines.join(QLatin1Char('\n')));
     };
     return services;
 }

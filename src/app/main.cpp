@@ -5,6 +5,7 @@
 #include "app/ServiceWiring.h"
 #include "app/Translations.h"
 #include "platform/Environment.h"
+#include "platform/Errors.h"
 #include "platform/Settings.h"
 #include "shell/AppIcon.h"
 #include "shell/Form1.h"
@@ -12,6 +13,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QMessageBox>
 #include <cstdio>
 
 namespace {
@@ -28,14 +30,16 @@ bool hasDisplay()
 
 int main(int argc, char **argv)
 {
-    const vellumar::Settings settings = vellumar::Settings::load();
-    // Working files made before they were private become their owner's only.
-    vellumar::Environment(settings).folder.narrowToOwner();
     if (vellumar::hasCommandLine(argc, argv))
-        return vellumar::runCommandLine(argc, argv, settings);
+        return vellumar::runCommandLine(argc, argv);
+    vellumar::Settings settings;
     if (!hasDisplay()) {
         QCoreApplication core(argc, argv);
-        vellumar::installTranslations(settings.uiLanguage);
+        try {
+            vellumar::startProgram(QStringLiteral("Vellumar"));
+        } catch (const vellumar::Error &e) {
+            std::fprintf(stderr, "%s\n", e.text().toLocal8Bit().constData());
+        }
         const QString line = QCoreApplication::translate(
             "main", "Vellumar needs a graphical display (neither DISPLAY nor WAYLAND_DISPLAY is set); "
                     "\"vellumar autopost\" runs without one.");
@@ -43,7 +47,15 @@ int main(int argc, char **argv)
         return 1;
     }
     QApplication app(argc, argv);
-    vellumar::startProgram(QStringLiteral("Vellumar"), settings);
+    try {
+        settings = vellumar::startProgram(QStringLiteral("Vellumar"));
+    } catch (const vellumar::Error &e) {
+        std::fprintf(stderr, "%s\n", e.text().toLocal8Bit().constData());
+        QMessageBox::critical(nullptr, QStringLiteral("Vellumar"), e.text());
+        return 1;
+    }
+    // Working files made before they were private become their owner's only.
+    vellumar::Environment(settings).folder.narrowToOwner();
     vellumar::installFontSubstitutions();
     QApplication::setWindowIcon(vellumar::appIcon());
 

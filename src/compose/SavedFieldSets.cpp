@@ -19,6 +19,31 @@ const QString lineBreakToken = QStringLiteral("&vbcrlf&");
 // A settings file is a few rows; anything far larger is not one.
 constexpr qint64 largestSettingsFile = 16 * 1024 * 1024;
 
+// The text of a rows file: each line (its line end included) decoded on its own, in the
+// configured code page where it is valid there, else as CP932, the code page of the
+// Windows tool, so a file holding rows of both tools loads right. A line end (CR, LF) is
+// never part of a CP932 or UTF-8 character, so the bytes can be cut there.
+QString decodedLineByLine(const QByteArray &bytes, const CodePage &codePage)
+{
+    if (codePage.isValid(bytes))
+        return codePage.decode(bytes);
+    const CodePage cp932 = CodePage::cp932();
+    QString text;
+    text.reserve(bytes.size());
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        qsizetype end = start;
+        while (end < bytes.size() && bytes.at(end) != '\n' && bytes.at(end) != '\r')
+            ++end;
+        while (end < bytes.size() && (bytes.at(end) == '\n' || bytes.at(end) == '\r'))
+            ++end;
+        const QByteArray line = bytes.mid(start, end - start);
+        text += codePage.isValid(line) ? codePage.decode(line) : cp932.decode(line);
+        start = end;
+    }
+    return text;
+}
+
 QString readSettingsText(const QString &path, const Environment &env)
 {
     QFile file(path);
@@ -27,10 +52,7 @@ QString readSettingsText(const QString &path, const Environment &env)
                             .arg(path, QFileInfo(path).isFile() ? file.errorString() : QStringLiteral("no such file")));
     if (file.size() > largestSettingsFile)
         throw FileError(QCoreApplication::translate("Files", "The file \"%1\" is too large to be a settings file.").arg(path));
-    const QByteArray bytes = file.readAll();
-    const CodePage &codePage = env.folder.codePage();
-    // Files written by the Windows tool are Shift_JIS (CP932).
-    return codePage.isValid(bytes) ? codePage.decode(bytes) : CodePage::cp932().decode(bytes);
+    return decodedLineByLine(file.readAll(), env.folder.codePage());
 }
 
 // The box a saved field comes from, by its caption in the editor (the category is the
@@ -43,11 +65,20 @@ QString boxName(Field field)
     case Field::Url: return QStringLiteral("RPCｴﾝﾄﾘｰﾎﾟｲﾝﾄ");
     case Field::Bname: return QStringLiteral("ブログタイトル");
     case Field::Title: return QStringLiteral("タイトル");
+    case Field::Combo1: return QStringLiteral("カテゴリー");
     case Field::Note: return QStringLiteral("本文");
     case Field::Text8: return QStringLiteral("投稿用検索キーワード(オプション)");
     case Field::Text9: return QStringLiteral("取込数");
     default: return QCoreApplication::translate("SavedFieldSets", "saved category");
     }
+}
+
+// A character as a message can show it: a lone surrogate or a control as nothing.
+QString shownCharacter(char32_t c)
+{
+    if ((c >= 0xD800 && c <= 0xDFFF) || c < 0x20)
+        return QString();
+    return QString::fromUcs4(&c, 1);
 }
 
 } // namespace
@@ -78,13 +109,19 @@ void putRowIntoFields(const SettingsRow &row, const QString &password, EditorFie
 void SaveFieldSet(EditorFields &fields, const Environment &env, const PasswordProtection &protection)
 {
     const QString note = ReplaceAll(fields.text(Field::Note), lineBreak, lineBreakToken);
+    const QString saved = fields.text(Field::Catego);
+    const QPair<Field, QString> categoryField =
+        saved.isEmpty() ? QPair<Field, QString>{Field::Combo1, fields.text(Field::Combo1)}
+                        : QPair<Field, QString>{Field::Catego, saved};
     const QList<QPair<Field, QString>> values{
         {Field::Id, fields.text(Field::Id)},
         {Field::Pass, protection.protect(fields.text(Field::Pass))},
         {Field::Url, fields.text(Field::Url)},
         {Field::Bname, fields.text(Field::Bname)},
         {Field::Title, fields.text(Field::Title)},
-        {Field::Catego, fields.text(Field::Catego)},
+        // The hidden saved category, which only a load fills; for fields typed in the
+        // editor, the category box.
+        categoryField,
         {Field::Note, note},
         {Field::Text8, fields.text(Field::Text8)},
         {Field::Text9, fields.text(Field::Text9)},
@@ -102,6 +139,17 @@ void SaveFieldSet(EditorFields &fields, const Environment &env, const PasswordPr
                                  "Remove the double quote or put another character in its place, then save again. "
                                  "Nothing was added to wp.csv.")
                                  .arg(boxName(field)));
+        if (const std::optional<char32_t> lost = env.folder.codePage().firstUnencodable(value))
+            throw InputError(QCoreApplication::translate(
+                                 "SavedFieldSets",
+                                 "The fields could not be saved.\n"
+                                 "The box \"%1\" holds the character \"%2\" (U+%3), which the code page %4 of the "
+                                 "working files cannot hold; it would be saved as \"?\".\n"
+                                 "Remove the character or put another one in its place, or set text/codepage to "
+                                 "UTF-8, then save again. Nothing was added to wp.csv.")
+                                 .arg(boxName(field), shownCharacter(*lost))
+                                 .arg(QString::number(uint(*lost), 16).toUpper().rightJustified(4, QLatin1Char('0')))
+                                 .arg(env.folder.codePage().name()));
         row.append(*item);
     }
     TextFileWriter file = env.folder.openForAppend(QStringLiteral("\\wp.CSV"));

@@ -1,7 +1,9 @@
 #pragma once
 // Saving and loading the editor's main fields as SettingsRows: id, password (protected for
-// the current user), url, bname, title, catego, note (CR LF as "&vbcrlf&"), Text8, Text9.
-// Combo1, Text2, the check boxes and the affiliate boxes are neither saved nor loaded.
+// the current user), url, bname, title, catego (Combo1 when empty), note (CR LF as
+// "&vbcrlf&"), Text8, Text9.
+// Combo1 is never loaded; Text2, the check boxes and the affiliate boxes are neither saved
+// nor loaded.
 #include "compose/SettingsRowReader.h"
 #include "platform/PasswordProtection.h"
 
@@ -14,12 +16,14 @@ struct Environment;
 
 // Appends the fields as one row to "\wp.CSV" in the working folder (created when missing);
 // a field holding a comma or a line break, or beginning with a blank, goes in double
-// quotes. Throws InputError naming the box, with nothing appended, for a field the format
-// cannot carry (see SettingsItemAsWritten); FileError.
+// quotes. The category is catego's, or Combo1's when catego (filled only by a load) is
+// empty. Throws InputError naming the box, with nothing appended, for a field the format
+// cannot carry (see SettingsItemAsWritten) or holding a character the code page cannot
+// hold (naming the character); FileError.
 void SaveFieldSet(EditorFields &fields, const Environment &env,
                   const PasswordProtection &protection = PasswordProtection());
 
-// The rows of the file at path, read in the configured code page (CP932 when it is not
+// The rows of the file at path, each line read in the configured code page (CP932 when it is not
 // valid there). Throws FileError when the file cannot be read.
 SettingsRows ReadFieldSetFile(const QString &path, const Environment &env);
 
@@ -30,7 +34,7 @@ QString storedBodyToNote(const QString &stored);
 // storedBodyToNote), with password (the row's second value, unprotected) as the password.
 void putRowIntoFields(const SettingsRow &row, const QString &password, EditorFields &fields);
 
-// Reads the file at path (in the configured code page, or CP932 when it is not valid
+// Reads the file at path (each line in the configured code page, or CP932 when it is not valid
 // there) and puts each row into the fields in turn, so that the last row stays. Throws
 // FileError when the file cannot be read or holds no row (fields unchanged), and after
 // loading the complete rows when the file ends inside a row or a row's sealed password

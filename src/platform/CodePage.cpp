@@ -26,7 +26,7 @@ public:
     Iconv &operator=(const Iconv &) = delete;
 
     // Converts in to out. At an input sequence that cannot be converted, onBad(out,
-    // atEnd) is called and returns how many input bytes to skip: at least 1, or the
+    // atEnd, where: the sequence in the input) is called and returns how many input bytes to skip: at least 1, or the
     // conversion would meet the same sequence again and never end; a count beyond what is
     // left (size_t(-1)) skips the rest and so ends the conversion.
     template <typename OnBad>
@@ -44,7 +44,7 @@ public:
             if (errno == E2BIG)
                 continue;
             // EILSEQ or EINVAL (incomplete sequence at the end)
-            const size_t skip = std::min(inLeft, onBad(out, errno == EINVAL));
+            const size_t skip = std::min(inLeft, onBad(out, errno == EINVAL, static_cast<const char *>(inPtr)));
             inPtr += skip;
             inLeft -= skip;
         }
@@ -116,8 +116,31 @@ QByteArray CodePage::encode(const QString &text) const
     out.reserve(text.size() * 2);
     Iconv cd(m_name, QStringLiteral("UTF-32LE"));
     cd.convert(reinterpret_cast<const char *>(ucs4.constData()), ucs4.size() * sizeof(uint), out,
-               [](QByteArray &o, bool) -> size_t { o.append('?'); return 4; });
+               [](QByteArray &o, bool, const char *) -> size_t { o.append('?'); return 4; });
     return out;
+}
+
+std::optional<char32_t> CodePage::firstUnencodable(const QString &text) const
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            return c.unicode();
+    }
+    if (isUtf8() || text.isEmpty())
+        return std::nullopt;
+    const QList<uint> ucs4 = text.toUcs4();
+    const char *start = reinterpret_cast<const char *>(ucs4.constData());
+    std::optional<char32_t> first;
+    QByteArray out;
+    Iconv cd(m_name, QStringLiteral("UTF-32LE"));
+    cd.convert(start, ucs4.size() * sizeof(uint), out, [&](QByteArray &, bool, const char *at) -> size_t {
+        first = ucs4.at((at - start) / sizeof(uint));
+        return static_cast<size_t>(-1); // stop: the rest does not matter
+    });
+    return first;
 }
 
 QString CodePage::decode(const QByteArray &bytes) const
@@ -129,7 +152,7 @@ QString CodePage::decode(const QByteArray &bytes) const
     QByteArray out;
     out.reserve(bytes.size() * 4);
     Iconv cd(QStringLiteral("UTF-32LE"), m_name);
-    cd.convert(bytes.constData(), bytes.size(), out, [](QByteArray &o, bool) -> size_t {
+    cd.convert(bytes.constData(), bytes.size(), out, [](QByteArray &o, bool, const char *) -> size_t {
         const char32_t replacement = 0xFFFD;
         o.append(reinterpret_cast<const char *>(&replacement), 4);
         return 1;
@@ -144,7 +167,7 @@ bool CodePage::isValid(const QByteArray &bytes) const
     bool valid = true;
     QByteArray out;
     Iconv cd(QStringLiteral("UTF-32LE"), m_name);
-    cd.convert(bytes.constData(), bytes.size(), out, [&valid](QByteArray &, bool) -> size_t {
+    cd.convert(bytes.constData(), bytes.size(), out, [&valid](QByteArray &, bool, const char *) -> size_t {
         valid = false;
         return static_cast<size_t>(-1); // stop: the rest does not matter
     });

@@ -3,6 +3,7 @@
 // (the "ANSI code page" of the working files), through iconv.
 #include <QByteArray>
 #include <QString>
+#include <optional>
 
 namespace vellumar {
 
@@ -21,6 +22,10 @@ public:
 
     // Characters the code page cannot hold become '?'.
     QByteArray encode(const QString &text) const;
+    // The first character of text that the code page cannot hold (encode() would write
+    // '?' for it; a lone surrogate in any code page), as its code point; nothing when
+    // every character can be held.
+    std::optional<char32_t> firstUnencodable(const QString &text) const;
     // Invalid bytes become U+FFFD.
     QString decode(const QByteArray &bytes) const;
     // True when bytes are a valid text in this code page.

@@ -70,4 +70,57 @@ QString serialisedAttributeValue(const QString &value)
     return QLatin1Char('"') + escaped + QLatin1Char('"');
 }
 
+namespace {
+
+enum class XmlChar { Carried, LineBreak, LeftOut };
+
+// text[i] as XML 1.0's Char production takes it.
+XmlChar xmlCharAt(const QString &text, qsizetype i)
+{
+    const char16_t c = text.at(i).unicode();
+    if (c < 0x20) {
+        if (c == u'\t' || c == u'\n' || c == u'\r')
+            return XmlChar::Carried;
+        return c == u'\f' || c == u'\v' ? XmlChar::LineBreak : XmlChar::LeftOut;
+    }
+    if (c == 0xFFFE || c == 0xFFFF)
+        return XmlChar::LeftOut;
+    if (QChar::isHighSurrogate(c))
+        return i + 1 < text.size() && QChar::isLowSurrogate(text.at(i + 1).unicode()) ? XmlChar::Carried : XmlChar::LeftOut;
+    if (QChar::isLowSurrogate(c))
+        return i > 0 && QChar::isHighSurrogate(text.at(i - 1).unicode()) ? XmlChar::Carried : XmlChar::LeftOut;
+    return XmlChar::Carried;
+}
+
+} // namespace
+
+QString xmlCarriableText(const QString &text, XmlTextChanges *changes)
+{
+    qsizetype first = 0;
+    while (first < text.size() && xmlCharAt(text, first) == XmlChar::Carried)
+        ++first;
+    if (first == text.size())
+        return text;
+    QString out;
+    out.reserve(text.size());
+    out.append(QStringView(text).left(first));
+    qsizetype plain = first; // start of the run of carried characters, appended at once
+    for (qsizetype i = first; i < text.size(); ++i) {
+        const XmlChar kind = xmlCharAt(text, i);
+        if (kind == XmlChar::Carried)
+            continue;
+        out.append(QStringView(text).mid(plain, i - plain));
+        plain = i + 1;
+        if (kind == XmlChar::LineBreak) {
+            out.append(QLatin1Char('\n'));
+            if (changes)
+                ++changes->lineBreaks;
+        } else if (changes) {
+            changes->leftOut.append(text.at(i).unicode());
+        }
+    }
+    out.append(QStringView(text).mid(plain));
+    return out;
+}
+
 } // namespace vellumar

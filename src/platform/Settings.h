@@ -1,7 +1,14 @@
 #pragma once
 // The program's settings: one optional INI file, every key with a default.
 // Tests build a Settings value in code and point every host at their own servers.
+// Every value is read as the user wrote it (readSettingText) and checked by the one
+// check of a key's value (settingValueProblem), which a preferences window uses too.
 #include <QString>
+#include <QStringView>
+
+#include <optional>
+
+class QSettings;
 
 namespace vellumar {
 
@@ -31,6 +38,36 @@ struct Settings {
     QString rakutenDeveloperId = QStringLiteral("7e2c90d4a1f6b38e5d0c47a9b2e61f08");
     QString rakutenAffiliateId = QStringLiteral("5b17c09a.4e2d86f3.5b17c09c.9f03a7d2");
 
+    // The current ways of the content sources. sources/*: which way; empty means the
+    // current way when its credential is set, else the specified one (see SourceWays.h).
+    QString rakutenSource;  // sources/rakuten: rws | ichiba
+    QString amazonSource;   // sources/amazon: ecs | creators
+    QString youtubeSource;  // sources/youtube: page | data-api
+    // Rakuten's new platform: ids/rakuten_application_id, ids/rakuten_access_key (a
+    // secret), ids/rakuten_app_url (sent as Origin and Referer).
+    QString rakutenApplicationId;
+    QString rakutenAccessKey;
+    QString rakutenAppUrl;
+    QString rakutenIchibaEndpoint = QStringLiteral("https://openapi.rakuten.co.jp/ichibams/api/IchibaItem/Search/20220601");
+    // services/rakuten_interval_ms: the least time between two calls of one process.
+    int rakutenIntervalMs = 1000;
+    // The Creators API credential: ids/amazon_credential_id, ids/amazon_credential_secret
+    // (a secret), ids/amazon_credential_version (chooses the token service).
+    QString amazonCredentialId;
+    QString amazonCredentialSecret;
+    QString amazonCredentialVersion = QStringLiteral("2.3");
+    QString amazonTokenEndpoint; // services/amazon_token_endpoint; empty: by version
+    QString amazonCreatorsEndpoint = QStringLiteral("https://creatorsapi.amazon");
+    QString amazonMarketplace = QStringLiteral("www.amazon.co.jp");
+    // YouTube: ids/youtube_api_key (a secret), services/youtube_oembed,
+    // services/youtube_data_api (the Data API v3 search address).
+    QString youtubeApiKey;
+    QString youtubeOEmbed = QStringLiteral("https://www.youtube.com/oembed");
+    QString youtubeDataApi = QStringLiteral("https://www.googleapis.com/youtube/v3/search");
+    // services/blog_search_template: a feed address with {keyword}; set, the blog-search
+    // block reads it instead of services/yahoo_blog_search.
+    QString blogSearchTemplate;
+
     // browser/*: empty paths mean "find on PATH" (Debian's chromium binary first).
     QString chromiumPath;
     enum class Headless { Auto, Always };
@@ -57,12 +94,35 @@ struct Settings {
 
     // The defaults, with the working folder set to the per-user data folder.
     static Settings defaults();
-    // Reads the settings file; keys missing from it keep their defaults.
+    // Reads the settings file; keys missing from it keep their defaults. Throws FileError
+    // naming every key whose value cannot be used (settingValueProblem), with the file.
     static Settings load(const QString &iniPath = defaultFilePath());
+    // ui/language of the settings file as written ("ja" when missing), read alone so that
+    // a start installs the language before load() words its messages.
+    static QString readLanguage(const QString &iniPath = defaultFilePath());
     // $XDG_CONFIG_HOME/vellumar/vellumar.ini
     static QString defaultFilePath();
     // $XDG_DATA_HOME/vellumar
     static QString defaultWorkingFolder();
 };
+
+// The text of key ("group/name") as the user wrote it in the file: commas and the blanks
+// beside them kept (QSettings alone would read such a value as a list), quotes and
+// backslash escapes as QSettings reads them, a ';' outside double quotes beginning a
+// comment. Nothing when the file lacks the key.
+std::optional<QString> readSettingText(const QSettings &ini, const QString &key);
+
+// The whole numbers a numeric key takes, in its unit (seconds or milliseconds).
+struct SettingRange {
+    qint64 minimum = 0;
+    qint64 maximum = 0;
+};
+// Nothing for a key that is not a number.
+std::optional<SettingRange> settingRange(QStringView key);
+
+// Whether text can be the value of key: nothing when it can, else a message naming the
+// key, the value and what the key takes (a number's range, a code page this system
+// knows, true or false, auto or always). Keys it does not know take any text.
+std::optional<QString> settingValueProblem(const QString &key, const QString &text);
 
 } // namespace vellumar

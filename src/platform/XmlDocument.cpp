@@ -140,6 +140,12 @@ QString XmlNode::name() const
     return m_node ? textOf(pugi::xml_node(m_node).name()) : QString();
 }
 
+QString XmlNode::attribute(const QString &name) const
+{
+    const pugi::xml_attribute found = pugi::xml_node(m_node).attribute(name.toUtf8().constData());
+    return found ? QString::fromUtf8(found.value()) : QString();
+}
+
 QString XmlNode::text() const
 {
     const pugi::xml_node start(m_node);

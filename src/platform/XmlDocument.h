@@ -31,6 +31,8 @@ public:
     // All text below the node in document order (CDATA included, white-space-only text
     // nodes left out), joined with nothing between.
     QString text() const;
+    // The value of the element's attribute of that name (as written), or the empty text.
+    QString attribute(const QString &name) const;
 
     XmlNodeList selectNodes(const QString &path) const;
     // The first match, or a null node.

@@ -194,6 +194,8 @@ void sendXmlRpc(HttpRequest &http, const QString &url, QString requestText, cons
     http.setRequestHeader(QStringLiteral("User-Agent"), QString());
     // A UTF-8 code page holds every character: its round trip changes nothing, so the
     // text is encoded once. The text is let go before the transfer.
+    // A character XML 1.0 cannot carry makes the whole request "not well formed".
+    requestText = xmlCarriableText(requestText);
     const CodePage &codePage = env.folder.codePage();
     const QByteArray bytes = codePage.isUtf8() ? requestText.toUtf8() : codePage.roundTrip(requestText).toUtf8();
     requestText = QString();
@@ -406,6 +408,37 @@ QString Publish::call(const Step &step)
     return answer;
 }
 
+// The lines that say what sendXmlRpc changed in the title and the body, if anything.
+QStringList xmlChangeNotes(const PostRequest &request)
+{
+    QStringList notes;
+    const std::pair<QString, const QString *> texts[] = {
+        {Text::tr("the box \"%1\"").arg(QStringLiteral("タイトル")), &request.title},
+        {Text::tr("the article's body"), &request.body},
+    };
+    for (const auto &[where, text] : texts) {
+        XmlTextChanges changes;
+        xmlCarriableText(*text, &changes);
+        if (changes.lineBreaks > 0)
+            notes.append(Text::tr("(%1 form feed or vertical tab characters in %2 were sent as line breaks: XML-RPC "
+                                  "cannot carry them)")
+                             .arg(changes.lineBreaks)
+                             .arg(where));
+        if (!changes.leftOut.isEmpty()) {
+            QStringList codes; // each one once
+            for (const char16_t c : changes.leftOut) {
+                const QString code = QStringLiteral("U+%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper();
+                if (!codes.contains(code))
+                    codes.append(code);
+            }
+            notes.append(Text::tr("(%1 characters in %2 were left out, since XML-RPC cannot carry them: %3)")
+                             .arg(changes.leftOut.size())
+                             .arg(where, codes.join(QStringLiteral(", "))));
+        }
+    }
+    return notes;
+}
+
 void Publish::writeDump()
 {
     TextFileWriter dump = m_env.folder.openForOutput(QStringLiteral("\\xxx.txt"));
@@ -456,7 +489,10 @@ QString Publish::run()
     m_draftNote.clear();
 
     writeDump();
-    return notice;
+    QStringList notes = xmlChangeNotes(m_request);
+    if (!notice.isEmpty())
+        notes.prepend(notice);
+    return notes.join(QLatin1Char('\n'));
 }
 
 } // namespace

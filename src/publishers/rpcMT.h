@@ -40,8 +40,9 @@ QStringList explainRefusal(int status, const QString &fault, const QString &url,
 } // namespace xmlrpc
 
 // One call as both publishers make it: open("POST", url, false), an empty User-Agent
-// header, send the request text after a round trip through the working files' code page
-// (a character it cannot hold arrives as '?').
+// header, send the request text with only characters XML 1.0 can carry (xmlCarriableText:
+// form feeds and vertical tabs as line feeds, other controls left out) after a round trip
+// through the working files' code page (a character it cannot hold arrives as '?').
 void sendXmlRpc(HttpRequest &http, const QString &url, QString requestText, const Environment &env);
 
 // The id of the category whose whole categoryName value, exactly as the blog sent it, is
@@ -53,7 +54,8 @@ std::optional<QString> cutCategoryId(const QString &categoryList, const QString 
 std::optional<QString> cutPostId(const QString &newPostResponse);
 
 // Publishes the article. Returns a notice for the user when the post was published
-// without a category (empty or unknown category), else an empty text; a category listed
+// without a category (empty or unknown category), and lines saying what the title and the
+// body lost to XML (see sendXmlRpc), else an empty text; a category listed
 // without an id stops the publish at step 2. Throws PublishError
 // naming the step that failed and the blog's fault string (and that a draft was left when
 // step 1 had succeeded), NetworkError when a request cannot be made. Writes "\xxx.txt".

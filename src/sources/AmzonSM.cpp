@@ -1,9 +1,8 @@
 #include "sources/AmzonSM.h"
 
 #include "platform/Environment.h"
-#include "platform/MarkupEscape.h"
 #include "platform/XmlDocument.h"
-#include "sources/BlockMarkup.h"
+#include "sources/ItemBlocks.h"
 #include "sources/ResponseDump.h"
 
 #include <QCoreApplication>
@@ -24,22 +23,17 @@ bool FetchAmazonItems(bool wanted, const QString &typed, const QString &keyword,
 {
     if (!wanted)
         return false;
-    env.reportStep(QCoreApplication::translate("Progress", "Searching Amazon items"));
+    env.reportStep(QCoreApplication::translate("Progress", "Searching Amazon (E-Commerce Service)"));
 
     // An ordinary tag (letters, digits, "-") passes the encoding unchanged.
     const QString url = amazonItemSearchUrl(typedOr(typed, env.settings.amazonAssociateTag), keyword, env);
 
     const auto writeItem = [](const XmlNode &item, TextFileWriter &block) {
-        const QString title = textAt(item, "ItemAttributes/Title");
-        const QString link = textAt(item, "DetailPageURL");
         const XmlNode artist = item.selectSingleNode(QStringLiteral("ItemAttributes/Artist"));
-        const QString creator = artist ? artist.text() : textAt(item, "ItemAttributes/Author");
-        const QString image = textAt(item, "MediumImage/URL");
-
-        block.writeLine(QStringLiteral("<p>"));
-        block.writeLine(imageLink(link, image) + QStringLiteral("<br>"));
-        block.writeLine(smallLink(link, escapeText(title)) + QStringLiteral("</p>"));
-        block.writeLine(escapeText(creator) + QStringLiteral("</p>"));
+        writeAmazonItem({textAt(item, "DetailPageURL"), textAt(item, "MediumImage/URL"),
+                         textAt(item, "ItemAttributes/Title"),
+                         artist ? artist.text() : textAt(item, "ItemAttributes/Author")},
+                        block);
     };
     // A block file that cannot be written fails the fetch; what was written stays.
     return fetchItemBlock(url, QStringLiteral("\\xxx.txt"), QStringLiteral("\\amazon.txt"), writeItem, env);

@@ -54,7 +54,7 @@ QString FindYouTubeEmbed(const QString &keyword, const Environment &env)
 QString FindYouTubeEmbed(const QString &keyword, const Environment &env, const std::function<void(Browser &)> &quit)
 {
     const Settings &settings = env.settings;
-    env.reportStep(QCoreApplication::translate("Progress", "Searching YouTube"));
+    env.reportStep(QCoreApplication::translate("Progress", "Searching YouTube (web page)"));
     const QString notFound = QStringLiteral("該当画像はありませんでした。");
     QString result = notFound;
     try {

@@ -48,20 +48,66 @@ protected:
     ProgramSandbox sandbox;
 };
 
+// Every help form prints help and posts nothing (autopost --help-all once posted every
+// row), and help and the version read no settings, so that a settings file they cannot
+// use (an unknown code page aborted every start) does not keep them from working.
 TEST_F(AutoPostCommand, HelpAndVersionWorkInEveryForm)
 {
-    for (const QStringList &args : {QStringList{"--help"}, QStringList{"autopost", "--help"}, QStringList{"-h"}}) {
-        const ProgramResult r = sandbox.run(args);
-        EXPECT_EQ(r.exitCode, 0) << args.join(' ').toStdString() << r.err.toStdString();
-        EXPECT_TRUE(r.out.contains(QLatin1String("autopost"))) << r.out.toStdString();
-        EXPECT_TRUE(r.out.contains(QLatin1String("--rows"))) << r.out.toStdString();
-        EXPECT_TRUE(r.out.contains(QLatin1String("--dry-run"))) << r.out.toStdString();
+    sandbox.writeWorkingFile(QStringLiteral("wp.csv"), rowsFor({blog.url()}));
+    for (const char *codePage : {"UTF-8", "NO-SUCH-CODEPAGE"}) {
+        SCOPED_TRACE(codePage);
+        sandbox.set(QStringLiteral("text/codepage"), QLatin1String(codePage));
+        for (const QStringList &args : {QStringList{"--help"}, QStringList{"autopost", "--help"}, QStringList{"-h"},
+                                        QStringList{"--help-all"}, QStringList{"autopost", "--help-all"},
+                                        QStringList{"autopost", "--dry-run", "--help-all"}}) {
+            const ProgramResult r = sandbox.run(args);
+            EXPECT_EQ(r.exitCode, 0) << args.join(' ').toStdString() << r.err.toStdString();
+            EXPECT_TRUE(r.out.contains(QLatin1String("autopost"))) << r.out.toStdString();
+            EXPECT_TRUE(r.out.contains(QLatin1String("--rows"))) << r.out.toStdString();
+            EXPECT_TRUE(r.out.contains(QLatin1String("--dry-run"))) << r.out.toStdString();
+        }
+        for (const QStringList &args : {QStringList{"--version"}, QStringList{"autopost", "--version"}}) {
+            const ProgramResult r = sandbox.run(args);
+            EXPECT_EQ(r.exitCode, 0) << args.join(' ').toStdString();
+            EXPECT_TRUE(r.out.startsWith(QLatin1String("vellumar 1."))) << r.out.toStdString();
+        }
     }
-    for (const QStringList &args : {QStringList{"--version"}, QStringList{"autopost", "--version"}}) {
-        const ProgramResult r = sandbox.run(args);
-        EXPECT_EQ(r.exitCode, 0) << args.join(' ').toStdString();
-        EXPECT_TRUE(r.out.startsWith(QLatin1String("vellumar 1."))) << r.out.toStdString();
+    EXPECT_TRUE(blog.calls().isEmpty());
+    EXPECT_FALSE(QFile::exists(sandbox.workingFile(QStringLiteral("autopost.jsonl"))));
+}
+
+// A settings value the program cannot use ends any other start with status 1 and a
+// message naming the key, its value and what it takes; nothing is posted. An interval
+// of 2147484 s overflowed to no wait at all.
+TEST_F(AutoPostCommand, ABadSettingsValueIsNamedAndTheRunDoesNotStart)
+{
+    sandbox.writeWorkingFile(QStringLiteral("wp.csv"), rowsFor({blog.url(), blog.url()}));
+    const struct {
+        const char *key;
+        const char *value;
+        const char *said;
+    } cases[] = {
+        {"text/codepage", "NO-SUCH-CODEPAGE", "text/codepage"},
+        {"autopost/interval_s", "2147484", "from 0 to 86400"},
+        {"network/timeout_s", "-5", "from 1 to 3600"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.key);
+        ProgramSandbox own;
+        own.writeWorkingFile(QStringLiteral("wp.csv"), rowsFor({blog.url(), blog.url()}));
+        own.set(QLatin1String(c.key), QLatin1String(c.value));
+        for (const QStringList &args : {QStringList{"autopost"}, QStringList{"autopost", "--dry-run"}}) {
+            const ProgramResult r = own.run(args, 60000);
+            EXPECT_EQ(r.exitCode, 1) << args.join(' ').toStdString() << r.err.toStdString();
+            EXPECT_FALSE(r.crashed);
+            EXPECT_TRUE(r.err.contains(QLatin1String(c.key))) << r.err.toStdString();
+            EXPECT_TRUE(r.err.contains(QLatin1String(c.value))) << r.err.toStdString();
+            EXPECT_TRUE(r.err.contains(QLatin1String(c.said))) << r.err.toStdString();
+            EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+        }
+        EXPECT_FALSE(QFile::exists(own.workingFile(QStringLiteral("autopost.jsonl"))));
     }
+    EXPECT_TRUE(blog.calls().isEmpty());
 }
 
 TEST_F(AutoPostCommand, ABadCommandLineExitsWithStatus2AndAUsageLine)

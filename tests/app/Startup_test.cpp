@@ -44,6 +44,14 @@ TEST(Startup, WithoutADisplayTheProgramSaysSoAndEndsWithStatusOne)
     const QString saidInEnglish = runWithout(english, code);
     EXPECT_EQ(code, 1);
     EXPECT_TRUE(saidInEnglish.contains(QLatin1String("needs a graphical display"))) << saidInEnglish.toStdString();
+
+    // A code page the system does not know aborted the program (status 134); now it is
+    // named, in the settings' language, and the program ends with status 1.
+    config.write("vellumar/vellumar.ini", "[ui]\nlanguage=en\n[text]\ncodepage=NO-SUCH-CODEPAGE\n");
+    const QString saidOfTheCodePage = runWithout(english, code);
+    EXPECT_EQ(code, 1) << saidOfTheCodePage.toStdString();
+    EXPECT_TRUE(saidOfTheCodePage.contains(QLatin1String("\"text/codepage\""))) << saidOfTheCodePage.toStdString();
+    EXPECT_TRUE(saidOfTheCodePage.contains(QLatin1String("NO-SUCH-CODEPAGE"))) << saidOfTheCodePage.toStdString();
 }
 
 } // namespace

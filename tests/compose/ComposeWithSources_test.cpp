@@ -82,10 +82,10 @@ TEST_F(ComposeWithSources, ReportsEachSourceInOrder)
         bool rakuten, amazon;
         QStringList steps;
     } cases[] = {
-        {true, true, {"Checking the feed", "Yahoo! blog search", "Searching Rakuten items", "Searching Amazon items"}},
+        {true, true, {"Checking the feed", "Yahoo! blog search", "Searching Rakuten (Web Service 1.11)", "Searching Amazon (E-Commerce Service)"}},
         // A product search whose box is clear fetches nothing and so reports nothing.
         {false, false, {"Checking the feed", "Yahoo! blog search"}},
-        {false, true, {"Checking the feed", "Yahoo! blog search", "Searching Amazon items"}},
+        {false, true, {"Checking the feed", "Yahoo! blog search", "Searching Amazon (E-Commerce Service)"}},
     };
     for (const auto &c : cases) {
         fields.setTicked(CheckBox::Check3, c.rakuten);

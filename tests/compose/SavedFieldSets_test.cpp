@@ -8,6 +8,7 @@
 #include "platform/Errors.h"
 #include "platform/PasswordProtection.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace vellumar;
@@ -300,6 +301,104 @@ TEST_F(SavedFieldSets, Cp932WorkingFilesRoundTrip)
     fill(QStringList(9, ""));
     loadSaved();
     EXPECT_EQ(current(), QStringList({"ユーザー", "パス", "http://b.test/x", "日記帳", "題", "雑記", "本文", "語", "3"}));
+}
+
+// Each line is decoded on its own: one CP932 row (from the Windows tool) once switched the
+// whole file to CP932, so the UTF-8 rows before it loaded as mojibake (and re-posted under
+// a new journal key). The chosen settings file is read the same way.
+TEST_F(SavedFieldSets, ARowsFileWithRowsOfBothToolsLoadsEachRowRight)
+{
+    const QStringList utf8Row{"ユーザー", "pw", "http://b.test/x", "日記帳", "今日の話", "雑記", "本文です", "検索語", "10"};
+    const QStringList cp932Row{"ウィンドウズ", "pw2", "http://w.test/x", "窓の日記", "①の話", "雑記帳", "一行目&vbcrlf&二行目", "語", "3"};
+    QByteArray bytes = utf8Row.join(',').toUtf8() + "\r\n";
+    bytes += CodePage::cp932().encode(cp932Row.join(',')) + "\r\n";
+    bytes += utf8Row.join(',').toUtf8() + "\n"; // a lone LF ends a line too
+    bytes += CodePage::cp932().encode(cp932Row.join(',')); // the last line has no line end
+    ASSERT_FALSE(CodePage(QStringLiteral("UTF-8")).isValid(bytes));
+    for (const QString name : {QStringLiteral("wp.csv"), QStringLiteral("chosen.txt")}) {
+        SCOPED_TRACE(name.toStdString());
+        folder.write(name, bytes);
+        const Environment env(settings);
+        const SettingsRows read = ReadFieldSetFile(folder.file(name), env);
+        ASSERT_EQ(read.rows.size(), 4);
+        EXPECT_TRUE(read.leftOver.isEmpty());
+        for (qsizetype r = 0; r < 4; ++r) {
+            const QStringList expected = r % 2 == 0 ? utf8Row : cp932Row;
+            EXPECT_EQ(QStringList(read.rows[r].begin(), read.rows[r].end()), expected) << "row " << r + 1;
+        }
+        fill(QStringList(9, "typed"));
+        load(name);
+        EXPECT_EQ(fields.text(Field::Bname), "窓の日記");
+        EXPECT_EQ(fields.text(Field::Note), "一行目\r\n二行目");
+    }
+}
+
+// A character the configured code page cannot hold was saved as '?' without a word; the
+// save is refused naming the box and the character, and nothing is appended.
+TEST_F(SavedFieldSets, ACharacterTheCodePageCannotHoldIsRefusedNamingItsBox)
+{
+    const struct {
+        const char *codePage;
+        Field field;
+        QString value;
+        const char *box;
+        const char *shown; // the character and its code point as the message shows them
+    } cases[] = {
+        {"CP932", Field::Note, QStringLiteral("絵文字 😀 です"), "本文", "\"😀\" (U+1F600)"},
+        {"CP932", Field::Title, QStringLiteral("Café ünïcode"), "タイトル", "\"é\" (U+00E9)"},
+        {"CP932", Field::Combo1, QStringLiteral("카테고리"), "カテゴリー", "(U+CE74)"},
+        {"UTF-8", Field::Bname, QStringLiteral("lone ") + QChar(0xD800), "ブログタイトル", "(U+D800)"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.value.toStdString());
+        settings.codePage = QLatin1String(c.codePage);
+        folder.write("wp.CSV", "old,,u,b,t,c,n,k,1\r\n");
+        fill({"id", "pw", "u", "b", "t", "", "n", "k", "1"});
+        fields.setText(c.field, c.value);
+        try {
+            save();
+            ADD_FAILURE() << "saved";
+        } catch (const InputError &e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("\"%1\"").arg(QString::fromUtf8(c.box)))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.shown))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QLatin1String(c.codePage))) << e.message().toStdString();
+        }
+        EXPECT_EQ(folder.read("wp.CSV"), "old,,u,b,t,c,n,k,1\r\n") << "something was appended";
+    }
+    // What CP932 holds (the NEC and IBM extensions too) is saved.
+    settings.codePage = QStringLiteral("CP932");
+    fill({"id", "pw", "u", "①②髙", "～−", "c", "n", "k", "1"});
+    EXPECT_NO_THROW(save());
+}
+
+// The hidden saved category is filled only by a load, so a row saved from fields typed in
+// the editor had no category and auto-posted without one: an empty hidden box takes the
+// category box's text; a loaded row keeps its own.
+TEST_F(SavedFieldSets, AnEmptySavedCategoryTakesTheCategoryBox)
+{
+    const struct {
+        const char *catego, *combo1, *saved;
+    } cases[] = {
+        {"", "News", "News"},
+        {"From file", "News", "From file"},
+        {"", "", ""},
+        {"", "A, B", "A, B"}, // quoted as any field with a comma
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.combo1);
+        QFile::remove(folder.file("wp.CSV"));
+        fill({"id", "pw", "u", "b", "t", QString::fromUtf8(c.catego), "n", "k", "1"});
+        fields.setText(Field::Combo1, QString::fromUtf8(c.combo1));
+        save();
+        const SettingsRows read = ReadFieldSetFile(folder.file("wp.CSV"), Environment(settings));
+        ASSERT_EQ(read.rows.size(), 1);
+        EXPECT_EQ(read.rows[0][5].toStdString(), c.saved);
+        // Loading stays as it is: the hidden box takes field 6, the category box keeps its text.
+        fields.setText(Field::Catego, QString());
+        loadSaved();
+        EXPECT_EQ(fields.text(Field::Catego).toStdString(), c.saved);
+        EXPECT_EQ(fields.text(Field::Combo1).toStdString(), c.combo1);
+    }
 }
 
 } // namespace

@@ -31,6 +31,11 @@ public:
         set(QStringLiteral("services/amazon_endpoint"), nowhere + QStringLiteral("/onca/xml"));
         set(QStringLiteral("services/rakuten_endpoint"), nowhere + QStringLiteral("/rws/1.11/rest"));
         set(QStringLiteral("services/youtube_home"), nowhere + QStringLiteral("/"));
+        set(QStringLiteral("services/rakuten_ichiba_endpoint"), nowhere + QStringLiteral("/ichibams/api/IchibaItem/Search/20220601"));
+        set(QStringLiteral("services/amazon_token_endpoint"), nowhere + QStringLiteral("/oauth2/token"));
+        set(QStringLiteral("services/amazon_creators_endpoint"), nowhere);
+        set(QStringLiteral("services/youtube_oembed"), nowhere + QStringLiteral("/oembed"));
+        set(QStringLiteral("services/youtube_data_api"), nowhere + QStringLiteral("/youtube/v3/search"));
         set(QStringLiteral("services/seesaa_account"), nowhere);
         set(QStringLiteral("services/seesaa_blog"), nowhere);
         set(QStringLiteral("browser/headless"), QStringLiteral("always"));

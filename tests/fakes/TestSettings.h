@@ -20,6 +20,11 @@ inline Settings testSettings(const QString &workingFolder)
     s.amazonEndpoint = nowhere + QStringLiteral("/onca/xml");
     s.rakutenEndpoint = nowhere + QStringLiteral("/rws/1.11/rest");
     s.youtubeHome = nowhere + QStringLiteral("/");
+    s.rakutenIchibaEndpoint = nowhere + QStringLiteral("/ichibams/api/IchibaItem/Search/20220601");
+    s.amazonTokenEndpoint = nowhere + QStringLiteral("/oauth2/token");
+    s.amazonCreatorsEndpoint = nowhere;
+    s.youtubeOEmbed = nowhere + QStringLiteral("/oembed");
+    s.youtubeDataApi = nowhere + QStringLiteral("/youtube/v3/search");
     s.seesaaAccount = nowhere;
     s.seesaaBlog = nowhere;
     s.headless = Settings::Headless::Always;

@@ -38,3 +38,29 @@ TEST(CodePage, DefaultIsTheLocaleCharsetOrUtf8)
 }
 
 } // namespace
+
+namespace {
+
+TEST(CodePageUnencodable, TheFirstCharacterTheCodePageCannotHold)
+{
+    const struct {
+        const char *codePage;
+        QString text;
+        std::optional<char32_t> first;
+    } cases[] = {
+        {"CP932", QStringLiteral("日本語①～ abc"), std::nullopt},
+        {"CP932", QStringLiteral("ok 😀 then é"), U'😀'},
+        {"CP932", QStringLiteral("é"), U'é'},
+        {"CP932", QString(), std::nullopt},
+        {"UTF-8", QStringLiteral("😀 é 日本"), std::nullopt},
+        {"UTF-8", QStringLiteral("a") + QChar(0xDC00), char32_t(0xDC00)},
+        {"CP932", QStringLiteral("a") + QChar(0xD800) + QStringLiteral("é"), char32_t(0xD800)},
+        {"ISO-8859-1", QStringLiteral("Café 日"), U'日'},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_EQ(CodePage(QLatin1String(c.codePage)).firstUnencodable(c.text), c.first);
+    }
+}
+
+} // namespace

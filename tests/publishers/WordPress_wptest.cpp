@@ -96,6 +96,25 @@ TEST_F(WordPress, ATitleHoldingMarkupCharactersArrivesIntact)
     EXPECT_EQ(post.value("post_status"), QStringList{QStringLiteral("publish")});
 }
 
+// A character XML 1.0 cannot carry made WordPress answer "parse error. not well formed"
+// to every call; form feeds and vertical tabs now go as line breaks, the others are left
+// out, and the notice says so.
+TEST_F(WordPress, ABodyWithCharactersXmlCannotCarryIsPublished)
+{
+    const QString note = QStringLiteral("page one\fpage two\vthree") + QChar(0) + QChar(0x01) + QStringLiteral("four")
+        + QChar(0xFFFE) + QChar(0xD800) + QStringLiteral("five 😀");
+    const QString title = QStringLiteral("Control") + QChar(0x1B) + QStringLiteral(" characters");
+    const auto [postId, notice] = publish(article(title, QStringLiteral("News"), note));
+    const QMap<QString, QStringList> post = readBack().post(postId);
+    EXPECT_EQ(post.value("post_status"), QStringList{QStringLiteral("publish")});
+    EXPECT_EQ(post.value("title"), QStringList{QStringLiteral("Control characters")});
+    EXPECT_EQ(post.value("description"), QStringList{QStringLiteral("page one\npage two\nthreefourfive 😀")});
+    EXPECT_EQ(notice.toStdString(),
+              "(1 characters in the box \"タイトル\" were left out, since XML-RPC cannot carry them: U+001B)\n"
+              "(2 form feed or vertical tab characters in the article's body were sent as line breaks: XML-RPC cannot carry them)\n"
+              "(4 characters in the article's body were left out, since XML-RPC cannot carry them: U+0000, U+0001, U+FFFE, U+D800)");
+}
+
 TEST_F(WordPress, ARefusedLoginIsReportedAndNothingIsPublished)
 {
     struct Case {
@@ -168,6 +187,13 @@ TEST_F(WordPress, TheCategoryListFillsCombo1InTheBlogsOrder)
     QStringList sorted = fields.categoryItems();
     sorted.sort();
     EXPECT_EQ(sorted, (QStringList{"A&B", "News", "Tokyo News", "Uncategorized", "日本語カテゴリ"}));
+
+    // A control character in a box no longer makes the request "not well formed".
+    fields.setText(Field::Id, admin + QChar(0x02));
+    fields.setCategoryItems({QStringLiteral("old")});
+    RefreshCategoryList(fields, env);
+    EXPECT_EQ(fields.categoryItems(), blogOrder);
+    fields.setText(Field::Id, admin);
 
     fields.setText(Field::Pass, QStringLiteral("wrong password"));
     try {
