@@ -315,7 +315,7 @@ TEST_F(SavedFieldSets, ARowsFileWithRowsOfBothToolsLoadsEachRowRight)
     bytes += utf8Row.join(',').toUtf8() + "\n"; // a lone LF ends a line too
     bytes += CodePage::cp932().encode(cp932Row.join(',')); // the last line has no line end
     ASSERT_FALSE(CodePage(QStringLiteral("UTF-8")).isValid(bytes));
-    for (const QString name : {QStringLiteral("wp.csv"), QStringLiteral("chosen.txt")}) {
+    for (const QString &name : {QStringLiteral("wp.csv"), QStringLiteral("chosen.txt")}) {
         SCOPED_TRACE(name.toStdString());
         folder.write(name, bytes);
         const Environment env(settings);
