@@ -219,7 +219,7 @@ TEST_F(ComposeWithCurrentSources, StepsAndMessagesInJapanese)
 
 TEST_F(ComposeWithCurrentSources, AnAutoPostRunOfFiveRowsGetsOneTokenAndKeepsRakutenASecondApart)
 {
-    FakeXmlRpcServer blog;
+    FakeXmlRpcServer blog(QStringLiteral("taro"), QStringLiteral("pw"));
     blog.answerAsWordPress();
     settings.autopostAmazon = true;
     settings.autopostRakuten = true;
@@ -248,7 +248,7 @@ namespace {
 
 TEST_F(ComposeWithCurrentSources, ARefusedKeyFailsTheRowAndStaysOutOfTheJournal)
 {
-    FakeXmlRpcServer blog;
+    FakeXmlRpcServer blog(QStringLiteral("taro"), QStringLiteral("pw"));
     blog.answerAsWordPress();
     settings.autopostRakuten = true;
     settings.rakutenAccessKey = QStringLiteral("revoked-SECRET-key");
