@@ -6,6 +6,7 @@
 #include "compose/AutoPostJournal.h"
 #include "compose/AutoPoster.h"
 #include "compose/SavedRowFields.h"
+#include "fakes/ErrorOf.h"
 #include "fakes/FakeWordPressRest.h"
 #include "fakes/FakeXmlRpcServer.h"
 #include "fakes/FaultServer.h"
@@ -278,24 +279,16 @@ TEST_F(AutoPoster, AMissingFileAndARowOutOfRangeStopBeforeAnythingIsPosted)
 {
     AutoPostOptions missing;
     missing.file = folder.file(QStringLiteral("nothing-here.csv"));
-    try {
-        run(missing);
-        ADD_FAILURE() << "no error";
-    } catch (const FileError &e) {
-        EXPECT_TRUE(e.message().contains(QLatin1String("nothing-here.csv"))) << e.message().toStdString();
-        EXPECT_TRUE(e.message().contains(QLatin1String("does not exist"))) << e.message().toStdString();
-    }
+    const FileError noFile = errorOf<FileError>([&] { run(missing); });
+    EXPECT_TRUE(noFile.message().contains(QLatin1String("nothing-here.csv"))) << noFile.message().toStdString();
+    EXPECT_TRUE(noFile.message().contains(QLatin1String("does not exist"))) << noFile.message().toStdString();
 
     writeRows(threeRows());
     AutoPostOptions outOfRange;
     outOfRange.rows = {1, 4};
-    try {
-        run(outOfRange);
-        ADD_FAILURE() << "no error";
-    } catch (const InputError &e) {
-        EXPECT_TRUE(e.message().contains(QLatin1String("Row 4"))) << e.message().toStdString();
-        EXPECT_TRUE(e.message().contains(QLatin1String("1 to 3"))) << e.message().toStdString();
-    }
+    const InputError noRow = errorOf<InputError>([&] { run(outOfRange); });
+    EXPECT_TRUE(noRow.message().contains(QLatin1String("Row 4"))) << noRow.message().toStdString();
+    EXPECT_TRUE(noRow.message().contains(QLatin1String("1 to 3"))) << noRow.message().toStdString();
     EXPECT_TRUE(blog.calls().isEmpty());
     EXPECT_FALSE(folder.exists(QStringLiteral("autopost.jsonl")));
     EXPECT_EQ(folder.read(QStringLiteral("wp.csv")), csv(threeRows())); // the file is untouched

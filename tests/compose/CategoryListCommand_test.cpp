@@ -3,6 +3,7 @@
 #include "compose/CategoryListCommand.h"
 
 #include "model/EditorFields.h"
+#include "fakes/ErrorOf.h"
 #include "fakes/FakeWordPressRest.h"
 #include "fakes/FakeXmlRpcServer.h"
 #include "fakes/RawHttpCapture.h"
@@ -90,12 +91,8 @@ TEST(FetchCategoryList, ARefusedLoginLeavesNoNamesAndTellsWhy)
     blog.setReply(QStringLiteral("mt.getCategoryList"), {200, FakeXmlRpcServer::categoryList({{"1", "Uncategorized"}})});
     Editor editor(blog.url());
     editor.folder.write(QStringLiteral("catelist.txt"), "Old\r\n");
-    try {
-        RefreshCategoryList(editor.fields, editor.env);
-        ADD_FAILURE() << "no error";
-    } catch (const PublishError &e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("Incorrect username or password. (fault 403)"))) << e.message().toStdString();
-    }
+    const PublishError e = errorOf<PublishError>([&] { RefreshCategoryList(editor.fields, editor.env); });
+    EXPECT_TRUE(e.message().contains(QStringLiteral("Incorrect username or password. (fault 403)"))) << e.message().toStdString();
     EXPECT_EQ(editor.fields.categoryItems(), QStringList());
     EXPECT_EQ(editor.folder.read(QStringLiteral("catelist.txt")), QByteArray());
 }

@@ -2,6 +2,7 @@
 // ends the run at once, says what was already done, and leaves no file half-written.
 // Each row measures the time from the request to the end of the run (printed; the
 // requirement is half a second, asserted here with room for a busy machine).
+#include "fakes/ErrorOf.h"
 #include "fakes/FakeHttpServer.h"
 #include "fakes/FakeXmlRpcServer.h"
 #include "fakes/StopClock.h"
@@ -115,12 +116,8 @@ TEST(StopFaults, NotesLiveWithTheirObject)
             StopNote inner;
             inner.set(QStringLiteral("inner"));
             StopNote unset;
-            try {
-                RunControl::throwIfStopRequested();
-                ADD_FAILURE() << "no stop";
-            } catch (const RunStopped &stop) {
-                EXPECT_EQ(stop.done(), QStringList({"outer", "inner"}));
-            }
+            const RunStopped stop = errorOf<RunStopped>([&] { RunControl::throwIfStopRequested(); });
+            EXPECT_EQ(stop.done(), QStringList({"outer", "inner"}));
         }
         EXPECT_EQ(StopNote::current(), QStringList({"outer"}));
         outer.clear();

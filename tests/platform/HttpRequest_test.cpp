@@ -4,6 +4,7 @@
 #include "platform/RunControl.h"
 #include "platform/Settings.h"
 
+#include "fakes/ErrorOf.h"
 #include "fakes/FakeHttpServer.h"
 #include "fakes/QtPrinters.h"
 #include "fakes/RawHttpCapture.h"
@@ -16,6 +17,7 @@
 #include <mutex>
 
 using namespace vellumar;
+using vellumar::test::errorOf;
 
 namespace {
 
@@ -110,16 +112,12 @@ TEST(HttpRequest, RequestThatCannotBeMadeNamesHostAndCause)
 {
     HttpRequest request(quickSettings());
     request.open("GET", QStringLiteral("http://127.0.0.1:9/nothing"));
-    try {
-        request.send();
-        FAIL() << "no error";
-    } catch (const NetworkError &e) {
-        EXPECT_TRUE(e.message().contains("127.0.0.1")) << e.message().toStdString();
-        // The plain cause first, libcurl's own text on the last line.
-        const QStringList lines = e.message().split(QLatin1Char('\n'));
-        EXPECT_TRUE(lines.first().startsWith("Could not connect to \"http://127.0.0.1:9/nothing\"")) << e.message().toStdString();
-        EXPECT_TRUE(lines.last().startsWith("Details: ")) << e.message().toStdString();
-    }
+    const NetworkError e = errorOf<NetworkError>([&] { request.send(); });
+    EXPECT_TRUE(e.message().contains("127.0.0.1")) << e.message().toStdString();
+    // The plain cause first, libcurl's own text on the last line.
+    const QStringList lines = e.message().split(QLatin1Char('\n'));
+    EXPECT_TRUE(lines.first().startsWith("Could not connect to \"http://127.0.0.1:9/nothing\"")) << e.message().toStdString();
+    EXPECT_TRUE(lines.last().startsWith("Details: ")) << e.message().toStdString();
 }
 
 TEST(HttpRequest, OnlyWebSchemesAreFetched)
@@ -136,12 +134,8 @@ TEST(HttpRequest, TimeOutIsAnError)
     server.slow(60000);
     HttpRequest request(quickSettings(1));
     request.open("GET", server.url("/slow"));
-    try {
-        request.send();
-        FAIL() << "no time-out: " << request.responseText().toStdString();
-    } catch (const NetworkError &e) {
-        EXPECT_TRUE(e.message().contains("127.0.0.1")) << e.message().toStdString();
-    }
+    const NetworkError e = errorOf<NetworkError>([&] { request.send(); });
+    EXPECT_TRUE(e.message().contains("127.0.0.1")) << e.message().toStdString();
 }
 
 // The server answers only once a timer of the caller's event loop has fired, so the

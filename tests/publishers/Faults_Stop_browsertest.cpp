@@ -3,6 +3,7 @@
 // browser, and says what was already done. Each row measures the time from the request to
 // the end of the run, the browser's end included (printed; the requirement is half a
 // second, asserted here with room for a busy machine).
+#include "fakes/ErrorOf.h"
 #include "fakes/Fc2Site.h"
 #include "fakes/FakeSite.h"
 #include "fakes/RecordingProgress.h"
@@ -142,14 +143,10 @@ TEST(BrowserStopFaults, StopDuringTheSaveSaysTheArticleMayBePosted)
     Environment env(testSettings(folder.path()));
     env.progress = &progress;
     PostRequest r{"user", "secret", "blog", fc2.loginUrl(), "News", "title", "body"};
-    try {
-        PublishFc2(r, env);
-        ADD_FAILURE() << "no stop";
-    } catch (const RunStopped &stop) {
-        ASSERT_EQ(stop.done().size(), 1);
-        EXPECT_TRUE(stop.done()[0].contains(QLatin1String("may already have been posted to FC2")))
-            << stop.done()[0].toStdString();
-    }
+    const RunStopped stop = errorOf<RunStopped>([&] { PublishFc2(r, env); });
+    ASSERT_EQ(stop.done().size(), 1);
+    EXPECT_TRUE(stop.done()[0].contains(QLatin1String("may already have been posted to FC2")))
+        << stop.done()[0].toStdString();
     RunControl::clearStop();
 }
 

@@ -1,5 +1,6 @@
 #include "publishers/SeesaaPublisher.h"
 
+#include "fakes/ErrorOf.h"
 #include "fakes/SeesaaSite.h"
 #include "fakes/TempFolder.h"
 #include "fakes/TestSettings.h"
@@ -88,12 +89,8 @@ class Seesaa : public ::testing::Test, protected SeesaaTest {};
 TEST_F(Seesaa, BlogNotInTheAccountStopsBeforeAnythingIsPosted)
 {
     PostRequest r{"user", "secret", "Cat", site.endpointUrl(), "News", "t", "b"};
-    try {
-        PublishSeesaa(r, Environment(settings));
-        FAIL() << "no error";
-    } catch (const PublishError &e) {
-        EXPECT_THAT(e.message().toStdString(), HasSubstr("\"Cat\""));
-    }
+    const PublishError e = errorOf<PublishError>([&] { PublishSeesaa(r, Environment(settings)); });
+    EXPECT_THAT(e.message().toStdString(), HasSubstr("\"Cat\""));
     const QStringList log = site.log();
     ASSERT_EQ(log.size(), 3);
     EXPECT_EQ(log.at(1), "login email=user password=secret");
@@ -133,12 +130,8 @@ TEST_P(SeesaaMissingElement, StopsWithABrowserErrorNamingIt)
     const MissingCase &c = GetParam();
     site.omitElement(c.element);
     PostRequest r{"user", "secret", "Cats", site.endpointUrl(), "News", "t", "b"};
-    try {
-        PublishSeesaa(r, Environment(settings));
-        FAIL() << "no error";
-    } catch (const BrowserError &e) {
-        EXPECT_THAT(e.message().toStdString(), HasSubstr(c.element.toStdString()));
-    }
+    const BrowserError e = errorOf<BrowserError>([&] { PublishSeesaa(r, Environment(settings)); });
+    EXPECT_THAT(e.message().toStdString(), HasSubstr(c.element.toStdString()));
     EXPECT_EQ(site.log().size(), c.logLines);
     EXPECT_TRUE(site.article().isEmpty());
 }

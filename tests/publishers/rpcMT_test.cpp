@@ -2,6 +2,7 @@
 #include "publishers/rpcMT.h"
 #include "publishers/getcategosub.h"
 
+#include "fakes/ErrorOf.h"
 #include "fakes/FakeXmlRpcServer.h"
 #include "fakes/RawHttpCapture.h"
 #include "fakes/RecordingProgress.h"
@@ -228,16 +229,12 @@ TEST(PublishWordPress, ACategoryListedWithoutAnIdStopsAtStepTwo)
         Blog blog;
         blog.server.setReply(QStringLiteral("mt.getCategoryList"),
                              {200, FakeXmlRpcServer::categoryList({{"", "News"}}, QString::fromLatin1(idType))});
-        try {
-            blog.publish(blog.article(QStringLiteral("News")));
-            ADD_FAILURE() << "no error";
-        } catch (const PublishError &e) {
-            const QString message = e.message();
-            EXPECT_TRUE(message.contains(QStringLiteral("step 2 of 4"))) << message.toStdString();
-            EXPECT_TRUE(message.contains(QStringLiteral("without an id"))) << message.toStdString();
-            EXPECT_TRUE(message.contains(QStringLiteral("\"News\""))) << message.toStdString();
-            EXPECT_TRUE(message.contains(QStringLiteral("draft (post id 12)"))) << message.toStdString();
-        }
+        const PublishError e = errorOf<PublishError>([&] { blog.publish(blog.article(QStringLiteral("News"))); });
+        const QString message = e.message();
+        EXPECT_TRUE(message.contains(QStringLiteral("step 2 of 4"))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("without an id"))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("\"News\""))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("draft (post id 12)"))) << message.toStdString();
         EXPECT_EQ(blog.methods(), (QStringList{"metaWeblog.newPost", "mt.getCategoryList"}));
     }
     // Listed twice, once with an id: that one is taken.
@@ -257,19 +254,15 @@ TEST(PublishWordPress, StopsAtTheStepThatFailed)
             Blog blog;
             const QByteArray fault = FakeXmlRpcServer::faultResponse(401, QStringLiteral("Sorry, you are not allowed to do that."));
             blog.server.setReply(methods[step - 1], {status, status == 200 ? fault : QByteArray("Internal Server Error")});
-            try {
-                blog.publish(blog.article());
-                ADD_FAILURE() << "no error";
-            } catch (const PublishError &e) {
-                const QString message = e.message();
-                EXPECT_TRUE(message.contains(QStringLiteral("step %1 of 4").arg(step))) << message.toStdString();
-                EXPECT_TRUE(message.contains(methods[step - 1])) << message.toStdString();
-                if (status == 200)
-                    EXPECT_TRUE(message.contains(QStringLiteral("Sorry, you are not allowed to do that. (fault 401)"))) << message.toStdString();
-                else
-                    EXPECT_TRUE(message.contains(QStringLiteral("HTTP status 500"))) << message.toStdString();
-                EXPECT_EQ(message.contains(QStringLiteral("left on the blog as a draft (post id 12)")), step > 1) << message.toStdString();
-            }
+            const PublishError e = errorOf<PublishError>([&] { blog.publish(blog.article()); });
+            const QString message = e.message();
+            EXPECT_TRUE(message.contains(QStringLiteral("step %1 of 4").arg(step))) << message.toStdString();
+            EXPECT_TRUE(message.contains(methods[step - 1])) << message.toStdString();
+            if (status == 200)
+                EXPECT_TRUE(message.contains(QStringLiteral("Sorry, you are not allowed to do that. (fault 401)"))) << message.toStdString();
+            else
+                EXPECT_TRUE(message.contains(QStringLiteral("HTTP status 500"))) << message.toStdString();
+            EXPECT_EQ(message.contains(QStringLiteral("left on the blog as a draft (post id 12)")), step > 1) << message.toStdString();
             EXPECT_EQ(blog.methods(), methods.mid(0, step));
             EXPECT_FALSE(blog.folder.read(QStringLiteral("xxx.txt")).contains("s3cret"));
         }
@@ -295,18 +288,10 @@ TEST(PublishWordPress, PointsToTheRestApiWhenXmlRpcIsSwitchedOff)
         blog.server.setReply(QStringLiteral("metaWeblog.newPost"), {c.status, c.body});
         blog.server.setReply(QStringLiteral("mt.getCategoryList"), {c.status, c.body});
         const QString rest = QString(blog.server.url()).replace(QStringLiteral("xmlrpc.php"), QStringLiteral("wp-json/"));
-        try {
-            blog.publish(blog.article());
-            ADD_FAILURE() << "no error";
-        } catch (const PublishError &e) {
-            EXPECT_EQ(e.message().contains(rest + QStringLiteral(" into 「RPCｴﾝﾄﾘｰﾎﾟｲﾝﾄ」")), c.switchedOff) << e.message().toStdString();
-        }
-        try {
-            FetchCategoryList(blog.article(), blog.env);
-            ADD_FAILURE() << "no error";
-        } catch (const Error &e) {
-            EXPECT_EQ(e.message().contains(rest), c.switchedOff) << e.message().toStdString();
-        }
+        const PublishError e = errorOf<PublishError>([&] { blog.publish(blog.article()); });
+        EXPECT_EQ(e.message().contains(rest + QStringLiteral(" into 「RPCｴﾝﾄﾘｰﾎﾟｲﾝﾄ」")), c.switchedOff) << e.message().toStdString();
+        const Error listError = errorOf<Error>([&] { FetchCategoryList(blog.article(), blog.env); });
+        EXPECT_EQ(listError.message().contains(rest), c.switchedOff) << listError.message().toStdString();
     }
 }
 
@@ -323,13 +308,9 @@ TEST(PublishWordPress, AWrongLoginEndsThePublishAtItsFirstStep)
         PostRequest request = blog.article();
         request.userId = QString::fromUtf8(c.user);
         request.password = QString::fromUtf8(c.password);
-        try {
-            blog.publish(request);
-            ADD_FAILURE() << "no error";
-        } catch (const PublishError &e) {
-            EXPECT_TRUE(e.message().contains(QStringLiteral("step 1 of 4"))) << e.message().toStdString();
-            EXPECT_TRUE(e.message().contains(QStringLiteral("Incorrect username or password. (fault 403)"))) << e.message().toStdString();
-        }
+        const PublishError e = errorOf<PublishError>([&] { blog.publish(request); });
+        EXPECT_TRUE(e.message().contains(QStringLiteral("step 1 of 4"))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("Incorrect username or password. (fault 403)"))) << e.message().toStdString();
         EXPECT_EQ(blog.methods(), QStringList{QStringLiteral("metaWeblog.newPost")});
     }
 }
@@ -386,13 +367,9 @@ TEST(PublishWordPress, ReportsARequestThatCannotBeMade)
     TempFolder folder;
     Environment env(testSettings(folder.path()));
     PostRequest request{"alice", "s3cret", "", "http://127.0.0.1:9/xmlrpc.php", "News", "Hello", "<![CDATA[x]]>"};
-    try {
-        PublishWordPress(request, env);
-        ADD_FAILURE() << "no error";
-    } catch (const NetworkError &e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("127.0.0.1"))) << e.message().toStdString();
-        EXPECT_TRUE(e.message().contains(QStringLiteral("step 1 of 4")));
-    }
+    const NetworkError e = errorOf<NetworkError>([&] { PublishWordPress(request, env); });
+    EXPECT_TRUE(e.message().contains(QStringLiteral("127.0.0.1"))) << e.message().toStdString();
+    EXPECT_TRUE(e.message().contains(QStringLiteral("step 1 of 4")));
 }
 
 TEST(XmlRpcText, BuildsValuesAsWordPressReadsThem)
