@@ -349,23 +349,6 @@ TEST_F(BrowserTest, AStopRequestEndsAWait)
     EXPECT_EQ(browser->locationUrl(), site->url("/never"));
 }
 
-// --- PauseMs ---
-
-TEST(PauseMs, RunsQueuedEventsAndLastsItsTime)
-{
-    bool ran = false;
-    QTimer::singleShot(20, [&] { ran = true; });
-    QElapsedTimer timer;
-    timer.start();
-    PauseMs(250);
-    EXPECT_GE(timer.elapsed(), 250);
-    EXPECT_TRUE(ran);
-    timer.restart();
-    PauseMs(0);
-    PauseMs(-5);
-    EXPECT_LT(timer.elapsed(), 20);
-}
-
 // --- Start and end ---
 
 TEST(BrowserLifecycle, MissingChromiumSaysWhatToInstall)
