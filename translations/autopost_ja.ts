@@ -34,10 +34,6 @@ Save the fields with &quot;設定保存&quot; in the editor first, or name anoth
         <translation>行 %1 はファイル「%2」にありません。このファイルにあるのは行 1 から %3 までです。何も投稿していません。</translation>
     </message>
     <message>
-        <source>The file &quot;%1&quot; ends inside a row: its last row has %2 of the 9 fields and is not posted.</source>
-        <translation>ファイル「%1」は行の途中で終わっています。最後の行は 9 項目のうち %2 項目しかないため投稿しません。</translation>
-    </message>
-    <message>
         <source>The row list &quot;%1&quot; cannot be read: &quot;%2&quot; is not a row number (rows are numbered from 1; write for example 1,3,5-7).</source>
         <translation>行の指定「%1」を読めません。「%2」は行番号ではありません (行番号は 1 から数えます。例: 1,3,5-7)。</translation>
     </message>
@@ -274,10 +270,6 @@ Check the free space of the working folder.
     <message>
         <source>PATH</source>
         <translation>パス</translation>
-    </message>
-    <message>
-        <source>Post rows that the journal holds as published.</source>
-        <translation>ジャーナルで投稿済みの行も投稿します。</translation>
     </message>
     <message>
         <source>Run &quot;vellumar --help&quot; for the options.</source>

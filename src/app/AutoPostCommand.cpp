@@ -56,12 +56,21 @@ QString stateLine(const AutoPostRow &row)
     switch (row.state) {
     case RowState::Running:
         return row.detail.isEmpty() ? QCoreApplication::translate("AutoPostCommand", "started \"%1\"").arg(row.title) : row.detail;
-    case RowState::Published:
-        return row.postId.isEmpty() ? QCoreApplication::translate("AutoPostCommand", "published") : QCoreApplication::translate("AutoPostCommand", "published (post id %1)").arg(row.postId);
+    case RowState::Published: {
+        const QString published = row.postId.isEmpty()
+            ? QCoreApplication::translate("AutoPostCommand", "published")
+            : QCoreApplication::translate("AutoPostCommand", "published (post id %1)").arg(row.postId);
+        // What the publisher noted (no category was set) goes with it.
+        return row.detail.isEmpty() ? published : published + QStringLiteral(": ") + indented(row.detail);
+    }
+    case RowState::Uncertain:
+        return QCoreApplication::translate("AutoPostCommand", "may have been posted: %1").arg(indented(row.detail));
     case RowState::Composed: return QCoreApplication::translate("AutoPostCommand", "composed (dry run: nothing was posted)");
     case RowState::Skipped: return QCoreApplication::translate("AutoPostCommand", "skipped: %1").arg(row.detail);
     case RowState::Failed: return QCoreApplication::translate("AutoPostCommand", "failed: %1").arg(indented(row.detail));
-    case RowState::Stopped: return QCoreApplication::translate("AutoPostCommand", "stopped");
+    case RowState::Stopped:
+        return row.detail.isEmpty() ? QCoreApplication::translate("AutoPostCommand", "stopped")
+                                    : QCoreApplication::translate("AutoPostCommand", "stopped: %1").arg(indented(row.detail));
     case RowState::Waiting: break;
     }
     return QString();
@@ -72,7 +81,7 @@ QString progressLine(int index, int total, const AutoPostRow &row)
 {
     const QString text = stateLine(row);
     const QString head = QCoreApplication::translate("AutoPostCommand", "row %1/%2").arg(index + 1).arg(total);
-    if (text.startsWith(row.service + QLatin1Char(':')))
+    if (row.service.isEmpty() || text.startsWith(row.service + QLatin1Char(':')))
         return head + QLatin1Char(' ') + text;
     return head + QLatin1Char(' ') + row.service + QStringLiteral(": ") + text;
 }
@@ -119,22 +128,27 @@ int runAutoPostCommand(const AutoPostOptions &given, bool fileGiven, Settings se
         return exitStopped;
     }
 
-    const int notDone =
-        int(summary.rows.size()) - summary.published - summary.composed - summary.skipped - summary.failed;
+    const int notDone = int(summary.rows.size()) - summary.published - summary.composed - summary.skipped
+        - summary.failed - summary.uncertain;
     if (options.dryRun)
         printError(QCoreApplication::translate("AutoPostCommand", "dry run: composed %1, failed %2; nothing was posted").arg(summary.composed).arg(summary.failed));
     else
         printError(QCoreApplication::translate("AutoPostCommand", "published %1, skipped %2, failed %3").arg(summary.published).arg(summary.skipped)
-                       .arg(summary.failed));
+                       .arg(summary.failed)
+                   + (summary.uncertain > 0
+                          ? QCoreApplication::translate("AutoPostCommand", ", may have been posted %1 (look at the blog)")
+                                .arg(summary.uncertain)
+                          : QString()));
     for (const AutoPostRow &row : std::as_const(summary.rows)) {
-        if (row.state == RowState::Failed)
+        if (row.state == RowState::Failed || row.state == RowState::Uncertain)
             printError(QCoreApplication::translate("AutoPostCommand", "row %1 (%2): %3").arg(row.number).arg(row.service, indented(row.detail)));
     }
     if (summary.stopped)
         printError(QCoreApplication::translate("AutoPostCommand", "Stopped: %1 row(s) were not posted; start the run again to post them.").arg(notDone));
     if (summary.stopped || g_signals > 0)
         return exitStopped;
-    return summary.failed > 0 ? exitFailed : 0;
+    // A row that may have been posted needs the user as a failed one does.
+    return summary.failed > 0 || summary.uncertain > 0 ? exitFailed : 0;
 }
 
 } // namespace vellumar

@@ -44,7 +44,7 @@ struct CommandLineOptions {
                             QCoreApplication::translate("CommandLine", "Only these rows, numbered from 1, e.g. 1,3,5-7."),
                             QCoreApplication::translate("CommandLine", "LIST")};
     QCommandLineOption again{QStringLiteral("again"),
-                             QCoreApplication::translate("CommandLine", "Post rows that the journal holds as published.")};
+                             QCoreApplication::translate("CommandLine", "Post rows that the journal holds as published or as uncertain (maybe posted).")};
     QCommandLineOption dryRun{QStringLiteral("dry-run"),
                               QCoreApplication::translate("CommandLine", "Compose each row and print it to stdout; post nothing.")};
     QCommandLineOption interval{QStringLiteral("interval"),

@@ -19,6 +19,13 @@ namespace vellumar {
 namespace {
 
 
+JournalEntry entryOf(const QJsonObject &o)
+{
+    const auto text = [&o](const char *name) { return o.value(QLatin1String(name)).toString(); };
+    return {text("file"), o.value(QLatin1String("row")).toInt(), text("key"), text("service"), text("result"),
+            text("post_id"), text("draft_id"), text("note"), text("error")};
+}
+
 QString systemError() { return QString::fromLocal8Bit(std::strerror(errno)); }
 
 bool writeAll(int fd, const QByteArray &bytes)
@@ -69,10 +76,25 @@ AutoPostJournal::AutoPostJournal(QString path) : m_path(std::move(path))
                                   .arg(m_path);
             continue;
         }
-        const QJsonObject entry = doc.object();
-        if (entry.value(QLatin1String("result")).toString() == QLatin1String("published"))
-            m_published.insert(entry.value(QLatin1String("key")).toString());
+        remember(entryOf(doc.object()));
     }
+}
+
+void AutoPostJournal::remember(const JournalEntry &entry)
+{
+    if (entry.result == QLatin1String("started"))
+        return;
+    if (entry.result == QLatin1String("published"))
+        m_published.insert(entry.key);
+    m_lastEnd.insert(entry.key, entry);
+}
+
+std::optional<JournalEntry> AutoPostJournal::lastEnd(const QString &key) const
+{
+    const auto found = m_lastEnd.constFind(key);
+    if (found == m_lastEnd.constEnd())
+        return std::nullopt;
+    return *found;
 }
 
 AutoPostJournal::~AutoPostJournal()
@@ -121,6 +143,10 @@ void AutoPostJournal::append(const JournalEntry &entry)
     };
     if (!entry.postId.isEmpty())
         object.insert(QStringLiteral("post_id"), entry.postId);
+    if (!entry.draftId.isEmpty())
+        object.insert(QStringLiteral("draft_id"), entry.draftId);
+    if (!entry.note.isEmpty())
+        object.insert(QStringLiteral("note"), entry.note);
     if (!entry.error.isEmpty())
         object.insert(QStringLiteral("error"), entry.error);
     QByteArray line = QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
@@ -141,8 +167,7 @@ void AutoPostJournal::append(const JournalEntry &entry)
         const int now = ::fsync(fd) == 0 ? 0 : errno;
         return before != 0 ? before : now;
     });
-    if (entry.result == QLatin1String("published"))
-        m_published.insert(entry.key);
+    remember(entry);
 }
 
 QString AutoPostJournal::rowKey(const SettingsRow &row)

@@ -1,13 +1,16 @@
 #pragma once
 // The auto-poster's journal "autopost.jsonl" in the working folder (mode 0600): one JSON
 // object per line, appended and flushed to disk (fsync) when a row starts and when it
-// ends. A row whose key has a "published" line was posted and is not posted again. The
-// journal never holds a password. A line that cannot be read (a last line cut off when the
+// ends. A row whose key has a "published" line was posted and is not posted again; the
+// last end line of a key also tells whether its post may have been made ("uncertain") and
+// which draft it left ("draft_id"). The journal never holds a password. A line that cannot be read (a last line cut off when the
 // program ended while writing it) is kept as it is and reported; the next line written
 // starts on a line of its own.
 #include "compose/SettingsRowReader.h"
 
+#include <QHash>
 #include <QSet>
+#include <optional>
 #include <future>
 #include <QString>
 #include <QStringList>
@@ -19,9 +22,13 @@ struct JournalEntry {
     int row = 0;     // from 1
     QString key;     // rowKey()
     QString service; // as shown to the user (WordPress, JUGEM, ...)
-    QString result;  // "started", "published", "failed" or "stopped"
+    // "started", "published", "failed", "stopped" or "uncertain" (stopped while its post
+    // was being sent: it may be on the blog)
+    QString result;
     QString postId;  // where the service gives one
-    QString error;   // the message of a failed or stopped row
+    QString draftId; // the post id of a draft the row left on the blog (XML-RPC)
+    QString note;    // what a published row's publisher noted (no category was set)
+    QString error;   // the message of a failed, stopped or uncertain row
 };
 
 class AutoPostJournal {
@@ -34,6 +41,8 @@ public:
     AutoPostJournal &operator=(const AutoPostJournal &) = delete;
 
     bool isPublished(const QString &key) const { return m_published.contains(key); }
+    // The last line of key that is not a start (nothing when there is none).
+    std::optional<JournalEntry> lastEnd(const QString &key) const;
     // Appends the entry with the current time (creating the file, mode 0600, when
     // missing) and starts flushing it to disk (fsync) on a worker, so that the flush
     // overlaps the caller's next work. Throws FileError when the line cannot be written.
@@ -53,6 +62,7 @@ public:
 
 private:
     void openForAppend();
+    void remember(const JournalEntry &entry);
 
     QString m_path;
     int m_fd = -1;
@@ -60,6 +70,7 @@ private:
     int m_lastRow = 0;            // the row of the last line, for the message
     bool m_endsInsideLine = false; // the file's last line is cut off
     QSet<QString> m_published;
+    QHash<QString, JournalEntry> m_lastEnd;
     QStringList m_warnings;
 };
 

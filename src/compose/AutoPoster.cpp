@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QSet>
+#include <optional>
 
 namespace vellumar {
 namespace {
@@ -38,28 +39,48 @@ private:
     const AutoPostListener &m_listener;
 };
 
-struct ReadRows {
-    QList<SettingsRow> rows;
-    QStringList warnings;
+// One line of the rows' file: its nine fields, or, for a line of another count, nothing
+// but that count (none of its fields is used: they would be shifted, the password into
+// the address).
+struct FileRow {
+    std::optional<SettingsRow> fields;
+    qsizetype itemCount = 0;
 };
 
-ReadRows readRows(const QString &path, const Environment &env)
+QList<FileRow> readRows(const QString &path, const Environment &env)
 {
     if (!QFileInfo(path).isFile())
         throw FileError(QCoreApplication::translate("AutoPost", "Auto-posting cannot start: the file \"%1\" does not exist.\n"
                            "Save the fields with \"設定保存\" in the editor first, or name another file.")
                             .arg(path));
-    const SettingsRows read = ReadFieldSetFile(path, env);
-    if (read.rows.isEmpty())
+    QList<FileRow> rows;
+    for (const SettingsRecord &record : ReadFieldSetRecords(path, env)) {
+        FileRow row;
+        row.itemCount = record.items.size();
+        if (row.itemCount == qsizetype(SettingsRow().size())) {
+            SettingsRow fields;
+            for (size_t f = 0; f < fields.size(); ++f)
+                fields[f] = record.items.at(qsizetype(f));
+            row.fields = fields;
+        }
+        rows.append(row);
+    }
+    if (rows.isEmpty())
         throw FileError(QCoreApplication::translate("AutoPost", "Auto-posting cannot start: the file \"%1\" holds no complete saved field set.")
                             .arg(path));
-    ReadRows result{read.rows, {}};
-    if (!read.leftOver.isEmpty())
-        result.warnings << QCoreApplication::translate("AutoPost", "The file \"%1\" ends inside a row: its last row has %2 of the 9 fields and is "
-                              "not posted.")
-                               .arg(path)
-                               .arg(read.leftOver.size());
-    return result;
+    return rows;
+}
+
+QString refusedRowText(int number, qsizetype count, const QString &path)
+{
+    return QCoreApplication::translate("AutoPost", "Row %1 of \"%2\" has %3 items instead of 9, so it was not posted and none "
+                                                   "of its fields was used.\n"
+                                                   "A comma too many or too few, or a row split over two lines, shifts its "
+                                                   "fields (the password would stand in the address). Correct the row in the "
+                                                   "file, or load it in the editor and save it again with \"設定保存\".")
+        .arg(number)
+        .arg(path)
+        .arg(count);
 }
 
 QList<int> chosenRows(const QList<int> &wanted, qsizetype count, const QString &path)
@@ -107,7 +128,73 @@ QString resultText(RowState state)
     case RowState::Published: return QStringLiteral("published");
     case RowState::Failed: return QStringLiteral("failed");
     case RowState::Stopped: return QStringLiteral("stopped");
+    case RowState::Uncertain: return QStringLiteral("uncertain");
     default: return QStringLiteral("started");
+    }
+}
+
+// The fact of a stop that matters most for the row: posted, then maybe posted, then a
+// draft, then maybe a draft.
+std::optional<BlogOutcome> weightiest(const QList<BlogOutcome> &outcomes)
+{
+    const auto weight = [](BlogOutcome::Kind kind) {
+        switch (kind) {
+        case BlogOutcome::Kind::Posted: return 3;
+        case BlogOutcome::Kind::MaybePosted: return 2;
+        case BlogOutcome::Kind::Draft: return 1;
+        case BlogOutcome::Kind::MaybeDraft: break;
+        }
+        return 0;
+    };
+    std::optional<BlogOutcome> found;
+    for (const BlogOutcome &outcome : outcomes)
+        if (!found || weight(outcome.kind) > weight(found->kind))
+            found = outcome;
+    return found;
+}
+
+// What the user must check about a row whose post may have been made.
+QString uncertainText(const AutoPostRow &row, const QString &postId, bool stopped = true)
+{
+    const QString post = postId.isEmpty()
+        ? QCoreApplication::translate("AutoPost", "the article \"%1\"").arg(row.title)
+        : QCoreApplication::translate("AutoPost", "the article \"%1\" (post id %2)").arg(row.title, postId);
+    const QString what = stopped
+        ? QCoreApplication::translate("AutoPost", "Row %1 was stopped while it was being posted to %2, so %3 may already be on "
+                                                  "the blog.")
+        : QCoreApplication::translate("AutoPost", "Row %1 was sent to %2 but no answer came back, so %3 may already be on the "
+                                                  "blog.");
+    return what.arg(row.number).arg(row.service, post) + QLatin1Char('\n')
+        + QCoreApplication::translate("AutoPost", "Look at the blog. If it is not there, post the row again with "
+                                                  "\"vellumar autopost --again --rows %1\"; until then it is skipped.")
+              .arg(row.number);
+}
+
+// What the row's publisher had done when it ended early (stopped, or failed), as its state
+// and journal line: an article saved is published (a failure after it, such as the
+// log-out's, is its note); one that may have been saved is uncertain; a draft is
+// journalled by its id for the next run to go on with. Nothing done leaves the row as it
+// is (stopped or failed: the next run posts it).
+void applyDone(AutoPostRow &row, JournalEntry &entry, const QList<BlogOutcome> &outcomes, bool stopped)
+{
+    const std::optional<BlogOutcome> done = weightiest(outcomes);
+    if (!done)
+        return;
+    switch (done->kind) {
+    case BlogOutcome::Kind::Posted:
+        row.state = RowState::Published;
+        row.postId = done->postId;
+        break;
+    case BlogOutcome::Kind::MaybePosted:
+        row.state = RowState::Uncertain;
+        row.postId = done->postId;
+        row.detail = uncertainText(row, done->postId, stopped) + (stopped ? QString() : QLatin1Char('\n') + row.detail);
+        break;
+    case BlogOutcome::Kind::Draft:
+        entry.draftId = done->postId; // not a post yet
+        break;
+    case BlogOutcome::Kind::MaybeDraft:
+        break;
     }
 }
 
@@ -171,9 +258,8 @@ AutoPostSummary RunAutoPost(const AutoPostOptions &options, const Environment &e
 {
     AutoPostSummary summary;
     const QString path = QFileInfo(options.file).absoluteFilePath();
-    const ReadRows read = readRows(path, env);
-    summary.warnings = read.warnings;
-    const QList<int> numbers = chosenRows(options.rows, read.rows.size(), path);
+    const QList<FileRow> fileRows = readRows(path, env);
+    const QList<int> numbers = chosenRows(options.rows, fileRows.size(), path);
 
     // One run at a time: every run shares the working files and the journal.
     MakePrivateFolders(env.folder.path());
@@ -197,12 +283,14 @@ AutoPostSummary RunAutoPost(const AutoPostOptions &options, const Environment &e
     }
 
     for (int n : numbers) {
-        const SettingsRow &fields = read.rows.at(n - 1);
+        const FileRow &fileRow = fileRows.at(n - 1);
         AutoPostRow row;
         row.number = n;
-        row.url = fields[2];
-        row.title = fields[4];
-        row.service = serviceName(row.url, env);
+        if (fileRow.fields) {
+            row.url = (*fileRow.fields)[2];
+            row.title = (*fileRow.fields)[4];
+            row.service = serviceName(row.url, env);
+        }
         summary.rows << row;
     }
     if (listener.rowsChosen)
@@ -219,8 +307,17 @@ AutoPostSummary RunAutoPost(const AutoPostOptions &options, const Environment &e
     const SharedBrowserScope browsers;
     for (int index = 0; index < summary.rows.size(); ++index) {
         AutoPostRow &row = summary.rows[index];
-        const SettingsRow &fields = read.rows.at(row.number - 1);
+        const FileRow &fileRow = fileRows.at(row.number - 1);
+        if (!fileRow.fields) {
+            row.state = RowState::Failed;
+            row.detail = refusedRowText(row.number, fileRow.itemCount, path);
+            ++summary.failed;
+            changed(index);
+            continue;
+        }
+        const SettingsRow &fields = *fileRow.fields;
         const QString key = AutoPostJournal::rowKey(fields);
+        const std::optional<JournalEntry> last = journal.lastEnd(key);
         if (!options.dryRun && !options.again && journal.isPublished(key)) {
             row.state = RowState::Skipped;
             row.detail = QCoreApplication::translate("AutoPost", "already published (see the journal)");
@@ -228,6 +325,17 @@ AutoPostSummary RunAutoPost(const AutoPostOptions &options, const Environment &e
             changed(index);
             continue;
         }
+        if (!options.dryRun && !options.again && last && last->result == QLatin1String("uncertain")) {
+            row.state = RowState::Uncertain;
+            row.postId = last->postId;
+            // As the run that left it told it.
+            row.detail = last->error.isEmpty() ? uncertainText(row, last->postId) : last->error;
+            ++summary.uncertain;
+            changed(index);
+            continue;
+        }
+        // A draft an earlier run of this row left is gone on with, not made again.
+        const QString resumePostId = !options.dryRun && last ? last->draftId : QString();
         try {
             if (posting)
                 sleepInEventLoop(intervalMs);
@@ -238,9 +346,11 @@ AutoPostSummary RunAutoPost(const AutoPostOptions &options, const Environment &e
         }
         posting = true;
 
-        JournalEntry entry{path, row.number, key, row.service, QStringLiteral("started"), {}, {}};
+        JournalEntry entry{path, row.number, key, row.service, QStringLiteral("started"), {}, {}, {}, {}};
         row.state = RowState::Running;
-        row.detail.clear();
+        row.detail = resumePostId.isEmpty()
+            ? QString()
+            : QCoreApplication::translate("AutoPost", "going on with the draft (post id %1) an earlier run left").arg(resumePostId);
         changed(index);
         if (!options.dryRun)
             journal.append(entry); // on disk before anything is published (below)
@@ -264,9 +374,11 @@ AutoPostSummary RunAutoPost(const AutoPostOptions &options, const Environment &e
                 } else if (*publish) {
                     // The journal's lines so far (this row's start, the last row's end) are
                     // on disk before the article goes out; their flush overlapped the
-                    // composing.
-                    *publish = [&journal, inner = *publish](PostRequest &article) {
+                    // composing. Only the XML-RPC publisher makes drafts to go on with.
+                    const bool resumes = publish == &rowServices.publishWordPress;
+                    *publish = [&journal, inner = *publish, resume = resumes ? resumePostId : QString()](PostRequest &article) {
                         journal.waitUntilOnDisk();
+                        article.resumePostId = resume;
                         inner(article);
                     };
                 }
@@ -279,10 +391,15 @@ AutoPostSummary RunAutoPost(const AutoPostOptions &options, const Environment &e
         } catch (const Error &e) {
             row.state = RowState::Failed;
             row.detail = e.text();
-        } catch (const RunStopped &) {
-            row.state = RowState::Stopped;
-            row.detail = QCoreApplication::translate("AutoPost", "stopped on request");
+            // A draft that could not be reached stays to go on with.
+            if (e.outcomes().isEmpty() && dynamic_cast<const NetworkError *>(&e))
+                entry.draftId = resumePostId;
+            applyDone(row, entry, e.outcomes(), false);
+        } catch (const RunStopped &stop) {
             summary.stopped = true;
+            row.state = RowState::Stopped;
+            row.detail = stop.done().join(QLatin1Char('\n')); // what was done, if anything
+            applyDone(row, entry, stop.outcomes(), true);
         } catch (const std::exception &e) {
             row.state = RowState::Failed;
             row.detail = QString::fromLocal8Bit(e.what());
@@ -294,11 +411,16 @@ AutoPostSummary RunAutoPost(const AutoPostOptions &options, const Environment &e
             ++summary.composed;
         else if (row.state == RowState::Failed)
             ++summary.failed;
+        else if (row.state == RowState::Uncertain)
+            ++summary.uncertain;
         changed(index);
         if (!options.dryRun) {
             entry.result = resultText(row.state);
             entry.postId = row.postId;
+            entry.note = row.state == RowState::Published ? row.detail : QString();
             entry.error = row.state == RowState::Published ? QString() : row.detail;
+            if (row.state == RowState::Stopped && entry.error.isEmpty())
+                entry.error = QCoreApplication::translate("AutoPost", "stopped on request");
             try {
                 journal.append(entry);
             } catch (const FileError &e) {

@@ -7,8 +7,13 @@
 // published is skipped unless `again` is set. A dry run composes each row, fetching its
 // sources, hands the article to the listener and publishes nothing; it writes no journal
 // line. A stop (RunControl::requestStop) ends the run at its next wait; the row in
-// progress is journalled as stopped. The browser rows of one run share one Chromium, each
-// row in a browser context of its own (SharedBrowserScope).
+// progress is journalled by what its publisher had done: published once the article was
+// saved, uncertain while its posting request was in flight (a rerun skips such a row
+// unless `again` is set), stopped otherwise, with the id of a draft it left (a rerun goes
+// on with that draft instead of making a second post).
+// The rows are the file's lines; a line of more or fewer than nine items is refused
+// (failed, no field of it used), naming its row and count. The browser rows of one run
+// share one Chromium, each row in a browser context of its own (SharedBrowserScope).
 #include "compose/ComposeAndPublish.h"
 #include "platform/PasswordProtection.h"
 
@@ -22,8 +27,9 @@ namespace vellumar {
 class EditorFields;
 struct Environment;
 
-// Composed: a dry run's row, composed and not posted.
-enum class RowState { Waiting, Running, Published, Composed, Skipped, Failed, Stopped };
+// Composed: a dry run's row, composed and not posted. Uncertain: stopped while its post
+// was being sent, or skipped since an earlier run was (the user must look at the blog).
+enum class RowState { Waiting, Running, Published, Composed, Skipped, Failed, Stopped, Uncertain };
 
 struct AutoPostRow {
     int number = 0;  // in the file, from 1
@@ -54,7 +60,7 @@ struct AutoPostOptions {
 
 struct AutoPostSummary {
     QList<AutoPostRow> rows;
-    int published = 0, composed = 0, skipped = 0, failed = 0;
+    int published = 0, composed = 0, skipped = 0, failed = 0, uncertain = 0;
     bool stopped = false;
     QStringList warnings;
 };

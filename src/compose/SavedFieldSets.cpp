@@ -88,6 +88,11 @@ SettingsRows ReadFieldSetFile(const QString &path, const Environment &env)
     return ReadSettingsRows(readSettingsText(path, env));
 }
 
+QList<SettingsRecord> ReadFieldSetRecords(const QString &path, const Environment &env)
+{
+    return ReadSettingsRecords(readSettingsText(path, env));
+}
+
 QString storedBodyToNote(const QString &stored)
 {
     return ReplaceAll(stored, lineBreakToken, lineBreak);

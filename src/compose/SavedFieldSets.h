@@ -27,6 +27,9 @@ void SaveFieldSet(EditorFields &fields, const Environment &env,
 // valid there). Throws FileError when the file cannot be read.
 SettingsRows ReadFieldSetFile(const QString &path, const Environment &env);
 
+// The same file read line by line (ReadSettingsRecords), as the auto-poster takes its rows.
+QList<SettingsRecord> ReadFieldSetRecords(const QString &path, const Environment &env);
+
 // The editor text of a stored body: every "&vbcrlf&" back into CR LF.
 QString storedBodyToNote(const QString &stored);
 

@@ -16,11 +16,11 @@ qsizetype endOfContent(const QString &text)
     return end;
 }
 
-} // namespace
-
-QStringList ReadSettingsItems(const QString &text)
+// Reads the items in order, telling onItem each one and whether a line end (or the end of
+// the text) ended it.
+template <typename OnItem>
+void readItems(const QString &text, OnItem &&onItem)
 {
-    QStringList items;
     const qsizetype n = text.size();
     qsizetype pos = 0;
     if (n > 0 && text.at(0) == QChar(0xFEFF)) // a byte order mark is not part of the first item
@@ -47,19 +47,50 @@ QStringList ReadSettingsItems(const QString &text)
                 ++pos;
             item = text.mid(start, pos - start);
         }
-        items.append(item);
-        if (pos >= n)
+        if (pos >= n) {
+            onItem(item, true);
             break;
+        }
         if (text.at(pos) == QLatin1Char(',')) {
+            onItem(item, false);
             afterComma = true;
             ++pos;
         } else {
+            onItem(item, true);
             if (text.at(pos) == QLatin1Char('\r') && pos + 1 < n && text.at(pos + 1) == QLatin1Char('\n'))
                 ++pos;
             ++pos;
         }
     }
+}
+
+} // namespace
+
+QStringList ReadSettingsItems(const QString &text)
+{
+    QStringList items;
+    readItems(text, [&items](const QString &item, bool) { items.append(item); });
     return items;
+}
+
+QList<SettingsRecord> ReadSettingsRecords(const QString &text)
+{
+    QList<SettingsRecord> records;
+    QStringList items;
+    int line = 1;      // the line the record being read starts on
+    int nextLine = 1;  // the line the next item starts on
+    readItems(text, [&](const QString &item, bool endsLine) {
+        items.append(item);
+        nextLine += int(item.count(QLatin1Char('\n'))); // inside a quoted item
+        if (!endsLine)
+            return;
+        // An empty line is no record.
+        if (!(items.size() == 1 && items.first().isEmpty()))
+            records.append({line, items});
+        items.clear();
+        line = ++nextLine;
+    });
+    return records;
 }
 
 std::optional<QString> SettingsItemAsWritten(const QString &field)

@@ -21,7 +21,15 @@ struct SettingsRows {
     QStringList leftOver;    // the items of a last row that the text ended inside
 };
 
+// The items of one line of the text (a line end inside a quoted item does not end it), as
+// the auto-poster reads rows: one record per line that is not empty, whatever its count.
+struct SettingsRecord {
+    int line = 0; // the line of the text it starts on, from 1
+    QStringList items;
+};
+
 QStringList ReadSettingsItems(const QString &text);
+QList<SettingsRecord> ReadSettingsRecords(const QString &text);
 SettingsRows ReadSettingsRows(const QString &text);
 
 // A field as it is written into a row, so that the reader gives it back unchanged: as it

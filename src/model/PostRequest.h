@@ -13,6 +13,10 @@ struct PostRequest {
     QString category;
     QString title;
     QString body;
+    // The id of a draft an earlier run left on the blog: the WordPress XML-RPC publisher
+    // goes on with that post (category, publish) instead of making a new one. Empty: a
+    // new post. The other publishers do not use it.
+    QString resumePostId = {};
 };
 
 } // namespace vellumar

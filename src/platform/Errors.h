@@ -1,12 +1,25 @@
 #pragma once
 // The one small error hierarchy of the program. Every error carries a message a user can
 // read; the windows catch them at their command handlers and show the message.
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <stdexcept>
 #include <string>
 
 namespace vellumar {
+
+// What a run had already done on a blog when it ended early, as a fact a caller can keep
+// (the auto-poster journals it): the article is on the blog; it may be (its posting
+// request was sent and no answer came back); a draft with its post id was left; a draft
+// may have been left (the request that makes it was sent, its answer not read). text is
+// what the user is told.
+struct BlogOutcome {
+    enum class Kind { Posted, MaybePosted, Draft, MaybeDraft };
+    Kind kind = Kind::Posted;
+    QString postId; // the blog's id of the post, where it is known
+    QString text;
+};
 
 class Error : public std::runtime_error {
 public:
@@ -22,9 +35,15 @@ public:
     // The headline (when there is one) and the message, one below the other.
     QString text() const { return m_headline.isEmpty() ? m_message : m_headline + QLatin1Char('\n') + m_message; }
 
+    // What had already been done on the blog when the error came (a draft left, an article
+    // saved, a post sent whose answer never came), as facts; the message says it in words.
+    void addDone(const BlogOutcome &outcome) { m_outcomes.append(outcome); }
+    const QList<BlogOutcome> &outcomes() const { return m_outcomes; }
+
 private:
     QString m_headline;
     QString m_message;
+    QList<BlogOutcome> m_outcomes;
 };
 
 // A request that could not be made, or whose answer could not be used.
@@ -42,7 +61,8 @@ class UnavailableError : public Error { using Error::Error; };
 // The run was stopped on request (the window closing, 中止, a signal). Not an Error, so
 // that code which catches errors to go on never swallows a stop.
 // A stop carries what the run had already done where the user must know it (a draft
-// left on the blog, an article already posted; see StopNote in RunControl.h).
+// left on the blog, an article already posted; see StopNote in RunControl.h): as texts,
+// and as facts where a publisher knows them.
 class RunStopped : public std::exception {
 public:
     explicit RunStopped(const QString &message) : m_text(message.toStdString()), m_message(message) {}
@@ -50,13 +70,22 @@ public:
     const QString &message() const { return m_message; }
 
     void addDone(const QString &line) { m_done.append(line); }
+    void addDone(const BlogOutcome &outcome)
+    {
+        m_outcomes.append(outcome);
+        if (!outcome.text.isEmpty())
+            m_done.append(outcome.text);
+    }
     // The lines added, oldest first; empty when nothing that lasts was done.
     const QStringList &done() const { return m_done; }
+    // The facts added, oldest first.
+    const QList<BlogOutcome> &outcomes() const { return m_outcomes; }
 
 private:
     std::string m_text;
     QString m_message;
     QStringList m_done;
+    QList<BlogOutcome> m_outcomes;
 };
 
 } // namespace vellumar

@@ -78,8 +78,7 @@ void throwIfStopped(WaitEnd end)
 {
     if (end == WaitEnd::Quitting) {
         RunStopped stop(QStringLiteral("The program is ending."));
-        for (const QString &text : StopNote::current())
-            stop.addDone(text);
+        StopNote::addCurrentTo(stop);
         throw stop;
     }
     if (end == WaitEnd::Stopped)

@@ -89,6 +89,7 @@ void HttpRequest::open(const QString &method, const QString &url, bool async)
     m_url = url;
     m_headers.clear();
     m_carriesCredentials = false;
+    m_requestSent = false;
     m_status = 0;
     m_responseBody.clear();
     m_contentType.clear();
@@ -156,6 +157,7 @@ void HttpRequest::perform(const QByteArray *body)
 {
     if (m_method.isEmpty())
         throw Error(QCoreApplication::translate("Network", "An HTTP request was sent before it was opened."));
+    m_requestSent = false;
     RunControl::throwIfStopRequested();
     ensureCurlInitialised();
 
@@ -220,8 +222,26 @@ void HttpRequest::perform(const QByteArray *body)
     curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
 
     QString current = m_url;
+    bool answeredBefore = false; // a server answered this request with a redirect
+    // A server answered the request, or the last transfer's header bytes went out and its
+    // body whole.
+    const auto sentWhole = [&] {
+        long requestBytes = 0;
+        curl_off_t bodyBytes = 0;
+        curl_easy_getinfo(c, CURLINFO_REQUEST_SIZE, &requestBytes);
+        curl_easy_getinfo(c, CURLINFO_SIZE_UPLOAD_T, &bodyBytes);
+        const bool bodyGoes = body && m_method != QLatin1String("GET");
+        return answeredBefore || (requestBytes > 0 && (!bodyGoes || bodyBytes >= curl_off_t(body->size())));
+    };
     for (int redirects = 0;; ++redirects) {
-        rc = performTransferInEventLoop(c); // a stop request aborts it at once
+        if (RunControl::stopRequested())
+            RunControl::throwIfStopRequested(); // nothing of this transfer went out
+        try {
+            rc = performTransferInEventLoop(c); // a stop request aborts it at once
+        } catch (const RunStopped &) {
+            m_requestSent = sentWhole();
+            throw;
+        }
         curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
         char *location = nullptr;
         if (!credentials || rc != CURLE_OK || status < 300 || status > 399
@@ -245,7 +265,9 @@ void HttpRequest::perform(const QByteArray *body)
         }
         current = target;
         transfer.body.clear();
+        answeredBefore = true;
     }
+    m_requestSent = sentWhole();
     char *effective = nullptr;
     if (curl_easy_getinfo(c, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective)
         effectiveUrl = QString::fromUtf8(effective);

@@ -38,6 +38,13 @@ public:
     // Sends body as it is (bytes already encoded).
     void send(const QByteArray &body);
 
+    // Whether the last send's request went out whole (its headers and body were handed to
+    // the connection), whatever came of it: also after a stop or a NetworkError raised
+    // while the answer was awaited. False before a send and when the request never left
+    // (no connection, unknown host, a stop before it went). A server may have acted on a
+    // request that was sent.
+    bool requestSent() const { return m_requestSent; }
+
     int status() const { return m_status; }
     // The response body decoded in the charset chooseCharset (TextCharset.h) finds;
     // UTF-8 for a charset no converter knows.
@@ -62,6 +69,7 @@ private:
     QString m_url;
     QList<QPair<QByteArray, QByteArray>> m_headers;
     bool m_carriesCredentials = false;
+    bool m_requestSent = false;
     int m_status = 0;
     QByteArray m_responseBody;
     QString m_contentType;

@@ -28,7 +28,7 @@ std::atomic_bool g_stopRequested{false};
 const int g_stopFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
 
 std::mutex g_notesMutex;
-std::vector<const QString *> g_notes; // the texts of the notes alive, oldest first
+std::vector<const void *> g_notes; // the notes alive (their held parts), oldest first
 
 } // namespace
 
@@ -49,29 +49,55 @@ StopWatcher::~StopWatcher() = default;
 StopNote::StopNote()
 {
     const std::lock_guard lock(g_notesMutex);
-    g_notes.push_back(&m_text);
+    g_notes.push_back(&m_held);
 }
 
 StopNote::~StopNote()
 {
     const std::lock_guard lock(g_notesMutex);
-    g_notes.erase(std::find(g_notes.begin(), g_notes.end(), &m_text));
+    g_notes.erase(std::find(g_notes.begin(), g_notes.end(), &m_held));
 }
 
 void StopNote::set(const QString &text)
 {
     const std::lock_guard lock(g_notesMutex);
-    m_text = text;
+    m_held = {text, std::nullopt};
+}
+
+void StopNote::set(const BlogOutcome &outcome)
+{
+    const std::lock_guard lock(g_notesMutex);
+    m_held = {outcome.text, outcome};
+}
+
+void StopNote::clear()
+{
+    const std::lock_guard lock(g_notesMutex);
+    m_held = {};
 }
 
 QStringList StopNote::current()
 {
     const std::lock_guard lock(g_notesMutex);
     QStringList texts;
-    for (const QString *text : g_notes)
-        if (!text->isEmpty())
-            texts.append(*text);
+    for (const void *note : g_notes) {
+        const auto *held = static_cast<const Held *>(note);
+        if (!held->text.isEmpty())
+            texts.append(held->text);
+    }
     return texts;
+}
+
+void StopNote::addCurrentTo(RunStopped &stop)
+{
+    const std::lock_guard lock(g_notesMutex);
+    for (const void *note : g_notes) {
+        const auto *held = static_cast<const Held *>(note);
+        if (held->outcome)
+            stop.addDone(*held->outcome);
+        else if (!held->text.isEmpty())
+            stop.addDone(held->text);
+    }
 }
 
 void RunControl::requestStop()
@@ -102,10 +128,17 @@ void RunControl::throwIfStopRequested()
 {
     if (g_stopRequested) {
         RunStopped stop(QStringLiteral("The run was stopped."));
-        for (const QString &text : StopNote::current())
-            stop.addDone(text);
+        StopNote::addCurrentTo(stop);
         throw stop;
     }
+}
+
+void throwStopWith(const RunStopped &stop, StopNote &note, const BlogOutcome &outcome)
+{
+    note.set(outcome);
+    RunStopped told(stop.message());
+    StopNote::addCurrentTo(told);
+    throw told;
 }
 
 void sleepInEventLoop(int ms)

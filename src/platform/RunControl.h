@@ -2,9 +2,12 @@
 // Waiting without blocking the window, and stopping a run at its next wait: the editor's
 // close box, the progress window's 中止 and the command line's SIGINT/SIGTERM all make
 // the same stop request.
+#include "platform/Errors.h"
+
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 class QEventLoop;
 class QSocketNotifier;
@@ -40,8 +43,9 @@ private:
 };
 
 // What a run has done that a stop must tell the user (a draft left on the blog, an
-// article already posted). A note counts while its object lives and holds a text; every
-// RunStopped thrown meanwhile carries the texts of the notes alive, oldest first.
+// article already posted). A note counts while its object lives and holds a text or a
+// fact; every RunStopped thrown meanwhile carries the notes alive, oldest first (a fact
+// as a fact and its text).
 class StopNote {
 public:
     StopNote();
@@ -49,14 +53,25 @@ public:
     StopNote(const StopNote &) = delete;
     StopNote &operator=(const StopNote &) = delete;
     void set(const QString &text);
-    void clear() { set(QString()); }
+    void set(const BlogOutcome &outcome);
+    void clear();
 
     // The texts of the notes alive now.
     static QStringList current();
+    // Adds the notes alive now to stop.
+    static void addCurrentTo(RunStopped &stop);
 
 private:
-    QString m_text;
+    struct Held {
+        QString text;
+        std::optional<BlogOutcome> outcome;
+    };
+    Held m_held;
 };
+
+// For a stop caught while a request was in flight: note now tells outcome, and stop is
+// thrown again carrying the notes alive (note's new outcome in place of what it held).
+[[noreturn]] void throwStopWith(const RunStopped &stop, StopNote &note, const BlogOutcome &outcome);
 
 // Sleeps in the event loop for ms milliseconds on a timer (no spinning); window events
 // are handled meanwhile. Throws RunStopped at once when a stop is requested.

@@ -57,15 +57,23 @@ void PageSteps::begin(PageStep step)
 {
     m_current = step;
     if (step == PageStep::Save)
-        m_posted.set(QCoreApplication::translate("Progress", "The article may already have been posted to %1: "
-                                                             "look at the blog before posting it again.")
-                         .arg(m_service));
+        tell(BlogOutcome{BlogOutcome::Kind::MaybePosted, {},
+                         QCoreApplication::translate("Progress", "The article may already have been posted to %1: "
+                                                                 "look at the blog before posting it again.")
+                             .arg(m_service)});
     m_env.reportStep(stepText(step).arg(m_service), int(step), kCount);
+}
+
+void PageSteps::tell(const BlogOutcome &outcome)
+{
+    m_done = outcome;
+    m_posted.set(outcome);
 }
 
 void PageSteps::saved()
 {
-    m_posted.set(QCoreApplication::translate("Progress", "The article has been posted to %1.").arg(m_service));
+    tell(BlogOutcome{BlogOutcome::Kind::Posted, {},
+                     QCoreApplication::translate("Progress", "The article has been posted to %1.").arg(m_service)});
 }
 
 } // namespace vellumar
@@ -119,7 +127,10 @@ void PageSteps::fail(const BrowserError &error) const
         if (m_current == PageStep::Save)
             lines << Text::tr("Check on %1 whether the article was saved before you post it again.").arg(m_service);
     }
-    throw BrowserError(headline(), lines.join(QLatin1Char('\n')) + detail);
+    BrowserError failure(headline(), lines.join(QLatin1Char('\n')) + detail);
+    if (m_done)
+        failure.addDone(*m_done); // saved, or maybe saved: not to be posted again unasked
+    throw failure;
 }
 
 } // namespace vellumar

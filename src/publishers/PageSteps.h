@@ -10,6 +10,7 @@
 #include "platform/RunControl.h"
 
 #include <QString>
+#include <optional>
 
 namespace vellumar {
 
@@ -46,6 +47,7 @@ public:
             fail(e);
         }
     }
+    // Raises error again as told above, carrying what the save step left (BlogOutcome).
     [[noreturn]] void fail(const BrowserError &error) const;
     // "<service> への投稿に失敗しました。"
     QString headline() const;
@@ -53,10 +55,13 @@ public:
     static constexpr int kCount = 8;
 
 private:
+    void tell(const BlogOutcome &outcome);
+
     const Environment &m_env;
     QString m_service;
     PageStep m_current = PageStep::StartBrowser;
     StopNote m_posted;
+    std::optional<BlogOutcome> m_done; // what m_posted tells, for a failure to carry too
     bool m_typedAddressOpened = false;
     bool m_loginSubmitted = false;
     bool m_loginRefused = false;

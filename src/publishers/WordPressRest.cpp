@@ -3,7 +3,9 @@
 #include "model/PostRequest.h"
 #include "platform/Environment.h"
 #include "platform/MarkupEscape.h"
+#include "platform/NetworkMessages.h"
 #include "platform/ReplaceAll.h"
+#include "platform/RunControl.h"
 #include "publishers/WordPressRestSession.h"
 
 #include <QCoreApplication>
@@ -85,10 +87,31 @@ QString PublishWordPressRest(const PostRequest &request, const Environment &env,
                      {QStringLiteral("status"), QStringLiteral("publish")}};
     if (categoryId)
         post.insert(QStringLiteral("categories"), QJsonArray{*categoryId});
-    const QJsonObject answer = session.post(QStringLiteral("wp/v2/posts"), post, create).object();
+    // A post that went out and got no answer (a stop, a time-out) may be on the blog.
+    const BlogOutcome sent{BlogOutcome::Kind::MaybePosted, {},
+                           QCoreApplication::translate("Progress", "The article may already have been posted to %1: "
+                                                                   "look at the blog before posting it again.")
+                               .arg(QStringLiteral("WordPress"))};
+    StopNote posting;
+    QJsonObject answer;
+    try {
+        answer = session.post(QStringLiteral("wp/v2/posts"), post, create).object();
+    } catch (const RunStopped &stop) {
+        if (!session.requestSent())
+            throw;
+        throwStopWith(stop, posting, sent);
+    } catch (const NetworkError &e) {
+        if (!session.requestSent())
+            throw;
+        const auto [why, detail] = splitDetail(e.message()); // the library's text stays last
+        NetworkError told(e.headline(), why + QLatin1Char('\n') + sent.text + detail);
+        told.addDone(sent);
+        throw told;
+    }
 
+    // A post id is a whole number above 0.
     const QJsonValue id = answer.value(QStringLiteral("id"));
-    if (!id.isDouble())
+    if (!id.isDouble() || id.toInteger(0) <= 0 || double(id.toInteger(0)) != id.toDouble())
         session.fail(create, {QCoreApplication::translate("WordPressRest", "WordPress answered without the id of a new post."),
                               QCoreApplication::translate("WordPressRest", "Look in the blog's admin pages whether the post was made.")});
     const QString status = answer.value(QStringLiteral("status")).toString();

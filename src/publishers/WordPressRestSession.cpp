@@ -129,6 +129,8 @@ WordPressRestSession::WordPressRestSession(const PostRequest &request, QString f
 
 WordPressRestSession::~WordPressRestSession() = default;
 
+bool WordPressRestSession::requestSent() const { return m_http && m_http->requestSent(); }
+
 QJsonDocument WordPressRestSession::get(const QString &route, const Step &step)
 {
     return exchange(QStringLiteral("GET"), route, nullptr, step);

@@ -56,6 +56,9 @@ public:
     // onPage with each page's array until it returns false.
     void forEachPage(const QString &route, const Step &step, const std::function<bool(const QJsonArray &)> &onPage);
 
+    // Whether the last request went out whole (HttpRequest::requestSent).
+    bool requestSent() const;
+
     // Writes the transcript to the working file dumpName (created anew).
     void writeTranscript() const;
 

@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <QRegularExpression>
 #include <QUrl>
+#include <cstdlib>
 
 namespace vellumar {
 namespace {
@@ -252,6 +253,12 @@ std::optional<QString> cutCategoryId(const QString &categoryList, const QString 
     return listedWithoutId ? std::optional<QString>(QString()) : std::nullopt;
 }
 
+bool isPostIdNumber(const QString &id)
+{
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,19}$"));
+    return digits.match(id).hasMatch();
+}
+
 std::optional<QString> cutPostId(const QString &newPostResponse)
 {
     static const QRegularExpression firstParam(QStringLiteral("<params>\\s*<param>\\s*")
@@ -260,7 +267,7 @@ std::optional<QString> cutPostId(const QString &newPostResponse)
     if (!m.hasMatch())
         return std::nullopt;
     const QString id = capturedValue(m).trimmed();
-    if (id.isEmpty())
+    if (!isPostIdNumber(id))
         return std::nullopt;
     return id;
 }
@@ -301,6 +308,9 @@ private:
     [[noreturn]] void fail(const Step &step, const QStringList &reason, const QString &detail = {},
                            const QString &fault = {});
     QString draftNote() const;
+    // What a stop while step's request was in flight leaves on the blog: a draft may have
+    // been made (step 1), the post may have been published (step 4).
+    std::optional<BlogOutcome> inFlightOutcome(const Step &step) const;
     void writeDump();
 
     const PostRequest &m_request;
@@ -358,6 +368,20 @@ QString Publish::draftNote() const
     return m_draftMade ? Text::tr("The post was left on the blog as a draft (post id %1).").arg(m_postId) : QString();
 }
 
+std::optional<BlogOutcome> Publish::inFlightOutcome(const Step &step) const
+{
+    if (step.number == kNewPost.number)
+        return BlogOutcome{BlogOutcome::Kind::MaybeDraft, {},
+                           QCoreApplication::translate("Progress", "A draft may have been left on WordPress: the request "
+                                                                   "that makes it had been sent. Look at the blog's drafts.")};
+    if (step.number == kPublish.number)
+        return BlogOutcome{BlogOutcome::Kind::MaybePosted, m_postId,
+                           QCoreApplication::translate("Progress", "The WordPress post (id %1) may already have been "
+                                                                   "published: look at the blog.")
+                               .arg(m_postId)};
+    return std::nullopt;
+}
+
 void Publish::fail(const Step &step, const QStringList &reason, const QString &detail, const QString &fault)
 {
     if (step.number > 1 || !m_newPostResponse.isEmpty())
@@ -368,13 +392,29 @@ void Publish::fail(const Step &step, const QStringList &reason, const QString &d
     lines += reason;
     const int status = m_networkFailure ? 0 : m_http.status();
     lines += xmlrpc::explainRefusal(status, fault, m_request.endpointUrl, m_networkFailure ? QString() : m_http.effectiveUrl());
-    if (m_draftMade)
+    // What is on the blog: a post whose publish request went out and got no answer may be
+    // published; otherwise the draft, unless the blog refused the draft an earlier run left
+    // (it may have been deleted since), which is not gone on with again.
+    std::optional<BlogOutcome> done;
+    if (step.number == kPublish.number && m_networkFailure && m_http.requestSent())
+        done = inFlightOutcome(step);
+    else if (m_draftMade && !(!m_request.resumePostId.isEmpty() && !fault.isEmpty() && step.number >= kSetCategory.number))
+        done = BlogOutcome{BlogOutcome::Kind::Draft, m_postId, draftNote()};
+    if (done)
+        lines.append(done->text);
+    else if (m_draftMade)
         lines.append(draftNote());
     const QString text = lines.join(QLatin1Char('\n')) + detail;
     const QString headline = Text::tr("Publishing to WordPress failed.");
+    const auto raise = [&done](auto error) {
+        if (done)
+            error.addDone(*done);
+        throw error;
+    };
     if (m_networkFailure)
-        throw NetworkError(headline, text);
-    throw PublishError(headline, text);
+        raise(NetworkError(headline, text));
+    raise(PublishError(headline, text));
+    std::abort(); // not reached: raise throws
 }
 
 // Makes one call and returns its answer once it has been read as a good XML-RPC answer.
@@ -383,6 +423,12 @@ QString Publish::call(const Step &step)
     m_env.reportStep(QCoreApplication::translate("Progress", step.progress), step.number, 4);
     try {
         sendXmlRpc(m_http, m_request.endpointUrl, request(step, m_request.password), m_env);
+    } catch (const RunStopped &stop) {
+        // Stopped while the answer was awaited: the blog may have acted on the request.
+        const std::optional<BlogOutcome> inFlight = inFlightOutcome(step);
+        if (!inFlight || !m_http.requestSent())
+            throw;
+        throwStopWith(stop, m_draftNote, *inFlight);
     } catch (const NetworkError &e) {
         // The plain cause first, the library's text last.
         m_networkFailure = true;
@@ -455,13 +501,22 @@ QString Publish::run()
     const QString mask = QString::fromUtf16(kPasswordMask);
     auto sentForm = [this](const QString &text) { return m_env.folder.codePage().roundTrip(text); };
 
-    call(kNewPost);
-    const std::optional<QString> postId = cutPostId(m_newPostResponse);
-    if (!postId)
-        fail(kNewPost, {Text::tr("No post id could be read from the blog's answer.")});
-    m_postId = *postId;
+    if (m_request.resumePostId.isEmpty()) {
+        call(kNewPost);
+        const std::optional<QString> postId = cutPostId(m_newPostResponse);
+        if (!postId)
+            fail(kNewPost, {Text::tr("No post id could be read from the blog's answer.")});
+        m_postId = *postId;
+    } else {
+        // The draft an earlier run left: steps 2 to 4 on it.
+        if (!isPostIdNumber(m_request.resumePostId))
+            throw InputError(Text::tr("Publishing to WordPress failed."),
+                             Text::tr("The draft to continue has no valid post id (\"%1\").").arg(m_request.resumePostId));
+        m_postId = m_request.resumePostId;
+    }
     m_draftMade = true;
-    m_draftNote.set(QCoreApplication::translate("Progress", "A draft (post id %1) was left on WordPress.").arg(m_postId));
+    m_draftNote.set(BlogOutcome{BlogOutcome::Kind::Draft, m_postId,
+                                QCoreApplication::translate("Progress", "A draft (post id %1) was left on WordPress.").arg(m_postId)});
 
     const QString categoryList = call(kCategoryList);
 
@@ -482,9 +537,6 @@ QString Publish::run()
     }
 
     m_publishDump = sentForm(request(kPublish, mask));
-    m_draftNote.set(QCoreApplication::translate("Progress", "The WordPress post (id %1) may already have been "
-                                                            "published: look at the blog.")
-                        .arg(m_postId));
     call(kPublish);
     m_draftNote.clear();
 

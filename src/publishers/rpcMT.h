@@ -50,10 +50,14 @@ void sendXmlRpc(HttpRequest &http, const QString &url, QString requestText, cons
 // WordPress lists it); the id may be sent as <int>, <i4> or <string>. An empty id when the
 // category is listed only without an id; nothing when no category matches.
 std::optional<QString> cutCategoryId(const QString &categoryList, const QString &name);
-// The post id of a raw metaWeblog.newPost answer (<string>, <int> or <i4>).
+// The post id of a raw metaWeblog.newPost answer (<string>, <int> or <i4>); nothing when
+// it is not a whole number.
 std::optional<QString> cutPostId(const QString &newPostResponse);
+// Whether id is a post id as WordPress gives them: decimal digits only.
+bool isPostIdNumber(const QString &id);
 
-// Publishes the article. Returns a notice for the user when the post was published
+// Publishes the article; with request.resumePostId set it goes on with that draft (steps
+// 2 to 4) instead of making one. Returns a notice for the user when the post was published
 // without a category (empty or unknown category), and lines saying what the title and the
 // body lost to XML (see sendXmlRpc), else an empty text; a category listed
 // without an id stops the publish at step 2. Throws PublishError

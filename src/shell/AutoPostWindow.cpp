@@ -34,7 +34,10 @@ QString AutoPostWindow::stateText(const AutoPostRow &row)
     case RowState::Composed: return QCoreApplication::translate("AutoPostWindow", "Composed (nothing posted)");
     case RowState::Skipped: return QCoreApplication::translate("AutoPostWindow", "Skipped");
     case RowState::Failed: return QCoreApplication::translate("AutoPostWindow", "Failed: %1").arg(row.detail);
-    case RowState::Stopped: return QCoreApplication::translate("AutoPostWindow", "Stopped");
+    case RowState::Stopped:
+        return row.detail.isEmpty() ? QCoreApplication::translate("AutoPostWindow", "Stopped")
+                                    : QCoreApplication::translate("AutoPostWindow", "Stopped: %1").arg(row.detail);
+    case RowState::Uncertain: return QCoreApplication::translate("AutoPostWindow", "May have been posted: %1").arg(row.detail);
     }
     return QString();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The window of an auto-posting run: the chosen rows (number, service, title) with the
-// state of each (待機, 実行中 with its step, 投稿済み, スキップ, 失敗 with the reason), an
+// state of each (待機, 実行中 with its step, 投稿済み, スキップ, 失敗 with the reason, 投稿済みかも
+// with what to check), an
 // overall bar, the elapsed time and "自動投稿停止", which stops the run at its next wait.
 // The launcher runs the auto-poster and feeds this window through an AutoPostListener.
 #include "compose/AutoPoster.h"

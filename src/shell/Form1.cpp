@@ -68,10 +68,13 @@ QString summaryText(const AutoPostSummary &summary)
                        .arg(summary.published)
                        .arg(summary.skipped)
                        .arg(summary.failed);
+    if (summary.uncertain > 0)
+        text += QLatin1Char('\n')
+            + QCoreApplication::translate("Form1", "%1 row(s) may have been posted: look at the blog.").arg(summary.uncertain);
     if (summary.stopped)
         text += QLatin1Char('\n') + QCoreApplication::translate("Form1", "The run was stopped; the rows not posted are posted by the next run.");
     for (const AutoPostRow &row : summary.rows) {
-        if (row.state == RowState::Failed)
+        if (row.state == RowState::Failed || row.state == RowState::Uncertain)
             text += QLatin1Char('\n') + QCoreApplication::translate("Form1", "Row %1 (%2): %3").arg(row.number).arg(row.service, row.detail);
     }
     return text;
@@ -110,7 +113,7 @@ void Form1::command3Click()
             RunAutoPost(options, env, services, window->listener(),
                         m_editorOptions.passwordProtection ? m_editorOptions.passwordProtection() : PasswordProtection());
         summary = summaryText(result);
-        if (result.failed > 0 || result.stopped)
+        if (result.failed > 0 || result.uncertain > 0 || result.stopped)
             icon = QMessageBox::Warning;
     } catch (const Error &e) {
         summary = QCoreApplication::translate("Form1", "Auto-posting could not start.") + QLatin1Char('\n') + e.text();

@@ -264,4 +264,77 @@ TEST_F(AutoPostCommand, SigintAndSigtermStopTheRunAtItsNextWaitWithStatus130)
     }
 }
 
+// What a row's publish noted (an unknown category) is on stderr with the row, and a row of
+// ten items is refused by number and count: its shifted password never reaches stdout,
+// stderr or the journal, in a dry run or a run.
+TEST_F(AutoPostCommand, TheNoCategoryNoteIsPrintedAndARowOfTenItemsShowsNoneOfItsFields)
+{
+    FakeXmlRpcServer nextBlog(QStringLiteral("taro"), QStringLiteral("pw-next")); // the third row's
+    nextBlog.answerAsWordPress();
+    const QByteArray rows = (QStringLiteral("taro,pw-secret,%1,blog,Unknown category,Nowhere,body,kw,3\r\n"
+                                            "taro,pw-shifted,%1,blog,Hello, world,News,body,kw,3\r\n")
+                                 .arg(blog.url())
+                             + QStringLiteral("taro,pw-next,%1,blog,Next,News,body,kw,3\r\n").arg(nextBlog.url()))
+                                .toUtf8();
+    sandbox.writeWorkingFile(QStringLiteral("wp.csv"), rows);
+    for (const QStringList &args : {QStringList{"autopost", "--dry-run"}, QStringList{"autopost"}}) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        const ProgramResult r = sandbox.run(args);
+        EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QLatin1String("Row 2 of"))) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QLatin1String("has 10 items instead of 9"))) << r.err.toStdString();
+        for (const char *secret : {"pw-secret", "pw-shifted", "pw-next"}) {
+            EXPECT_FALSE(r.out.contains(QLatin1String(secret))) << r.out.toStdString();
+            EXPECT_FALSE(r.err.contains(QLatin1String(secret))) << r.err.toStdString();
+        }
+        if (args.contains(QStringLiteral("--dry-run")))
+            continue;
+        EXPECT_TRUE(r.err.contains(QLatin1String("row 1/3 WordPress: published (post id 101): "))) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QLatin1String("\"Nowhere\""))) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QLatin1String("published 2, skipped 0, failed 1"))) << r.err.toStdString();
+    }
+    EXPECT_EQ(posts() + nextBlog.calls(QStringLiteral("metaWeblog.newPost")).size(), 2);
+    const QByteArray journal = sandbox.readWorkingFile(QStringLiteral("autopost.jsonl"));
+    EXPECT_TRUE(journal.contains("\"note\":")) << journal.toStdString();
+    EXPECT_TRUE(journal.contains("Nowhere")) << journal.toStdString();
+    EXPECT_FALSE(journal.contains("pw-"));
+}
+
+// A row stopped while its post was being sent says so in the summary and on the next runs,
+// with what to look at; the status is 1 until the user has posted it with --again.
+TEST_F(AutoPostCommand, ARowThatMayHaveBeenPostedIsNamedInTheSummaryAndSkippedByTheNextRun)
+{
+    sandbox.writeWorkingFile(QStringLiteral("wp.csv"), rowsFor({blog.url()}));
+    blog.setReply(QStringLiteral("mt.publishPost"),
+                  {200, FakeXmlRpcServer::valueResponse(QStringLiteral("<boolean>1</boolean>")), 30000});
+    QProcess process;
+    sandbox.start(process, {"autopost"});
+    QElapsedTimer waited;
+    waited.start();
+    QByteArray err;
+    while (blog.calls(QStringLiteral("mt.publishPost")).isEmpty() && waited.elapsed() < 60000) {
+        process.waitForReadyRead(100);
+        err += process.readAllStandardError();
+    }
+    ASSERT_FALSE(blog.calls(QStringLiteral("mt.publishPost")).isEmpty()) << err.toStdString();
+    ::kill(pid_t(process.processId()), SIGTERM);
+    ASSERT_TRUE(process.waitForFinished(60000));
+    err += process.readAllStandardError();
+    EXPECT_EQ(process.exitCode(), 130) << err.toStdString();
+    EXPECT_TRUE(err.contains("may have been posted 1")) << err.toStdString();
+    EXPECT_TRUE(err.contains("row 1 (WordPress): Row 1 was stopped while it was being posted to WordPress"))
+        << err.toStdString();
+    EXPECT_EQ(journalResults(sandbox), (QStringList{"1:started", "1:uncertain"}));
+
+    blog.answerAsWordPress();
+    const ProgramResult rerun = sandbox.run({"autopost"});
+    EXPECT_EQ(rerun.exitCode, 1) << rerun.err.toStdString();
+    EXPECT_TRUE(rerun.err.contains("post id 101")) << rerun.err.toStdString();
+    EXPECT_TRUE(rerun.err.contains("vellumar autopost --again --rows 1")) << rerun.err.toStdString();
+    EXPECT_EQ(posts(), 1);
+    const ProgramResult again = sandbox.run({"autopost", "--again"});
+    EXPECT_EQ(again.exitCode, 0) << again.err.toStdString();
+    EXPECT_EQ(posts(), 2);
+}
+
 } // namespace

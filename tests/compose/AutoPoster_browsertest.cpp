@@ -1,6 +1,8 @@
 // One saved row each published by the auto-poster through the browser publishers, in real
 // headless Chromium against the fake JUGEM, FC2, DTI blog and Seesaa sites: the row's
-// title, body and category arrive, and the journal says published.
+// title, body and category arrive, and the journal says published. A stop after FC2's save
+// journals the row as published, one during the save as uncertain; neither is posted again
+// by the next run.
 #include "app/ServiceWiring.h"
 #include "compose/AutoPoster.h"
 #include "fakes/DtiSite.h"
@@ -108,6 +110,55 @@ TEST(AutoPosterInTheBrowser, PublishesOneRowToEachBrowserService)
         EXPECT_EQ(saved.value(QLatin1String(c.bodyField)), QStringLiteral("<![CDATA[一行目<br>二行目]]>"));
         EXPECT_EQ(saved.value(QLatin1String(c.categoryField)), c.savedCategory);
         EXPECT_TRUE(folder.read(QStringLiteral("autopost.jsonl")).contains("\"result\":\"published\""));
+    }
+}
+
+TEST(AutoPosterInTheBrowser, AStopAfterOrDuringTheSaveIsNeverPostedAgain)
+{
+    const struct {
+        const char *name;
+        const char *stopAtStep;
+        const char *result;
+        RowState state, rerunState;
+    } cases[] = {
+        {"stop in the end pause, after the save", "waiting before the end", "published", RowState::Published,
+         RowState::Skipped},
+        {"stop as the save begins", "saving the article", "uncertain", RowState::Uncertain, RowState::Uncertain},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        RunControl::clearStop();
+        TempFolder folder;
+        Fc2Site site(blogCategories());
+        Settings settings = testSettings(folder.path());
+        settings.fc2Domain = hostAndPort(site.loginUrl());
+        settings.endPauseMs = 60000;
+        const Environment env(settings);
+        folder.write(QStringLiteral("wp.csv"),
+                     QStringLiteral("user,secret,%1,blog,記事,News,本文,,0\r\n").arg(site.loginUrl()).toUtf8());
+        AutoPostOptions options;
+        options.file = folder.file(QStringLiteral("wp.csv"));
+        AutoPostListener listener;
+        listener.rowChanged = [&](int, const AutoPostRow &row) {
+            // At once: the step's own wait sees it.
+            if (row.detail.contains(QLatin1String(c.stopAtStep)))
+                RunControl::requestStop();
+        };
+        const PasswordProtection protection(folder.file(QStringLiteral("key")));
+        const AutoPostSummary stopped = RunAutoPost(options, env, makeComposerServices, listener, protection);
+        RunControl::clearStop();
+        EXPECT_TRUE(stopped.stopped);
+        ASSERT_EQ(stopped.rows.size(), 1);
+        EXPECT_EQ(stopped.rows[0].state, c.state) << stopped.rows[0].detail.toStdString();
+        EXPECT_TRUE(folder.read(QStringLiteral("autopost.jsonl")).contains(QByteArray("\"result\":\"") + c.result + '"'));
+        const qsizetype saves = site.log().count(QStringLiteral("save"));
+
+        settings.endPauseMs = 0;
+        const AutoPostSummary rerun = RunAutoPost(options, Environment(settings), makeComposerServices, {}, protection);
+        ASSERT_EQ(rerun.rows.size(), 1);
+        EXPECT_EQ(rerun.rows[0].state, c.rerunState) << rerun.rows[0].detail.toStdString();
+        EXPECT_EQ(site.log().count(QStringLiteral("save")), saves);
+        EXPECT_EQ(site.log().count(QStringLiteral("login id=user pass=secret")), 1);
     }
 }
 

@@ -1,7 +1,8 @@
 // The auto-poster against a local fixed-answer WordPress (real XML-RPC publisher, real
 // wiring): rows published in order with their own fields, the journal and what a rerun
 // skips, --again, the dry run, row lists, a service that is down, a missing file, a row
-// out of range, a cut-off journal line, a sealed password that does not open, and a stop.
+// out of range, a cut-off journal line, a sealed password that does not open, a stop and
+// what it leaves (a post in flight, a draft to go on with), rows of another item count.
 #include "app/ServiceWiring.h"
 #include "compose/AutoPostJournal.h"
 #include "compose/AutoPoster.h"
@@ -17,6 +18,7 @@
 #include "platform/Environment.h"
 #include "platform/Errors.h"
 #include "platform/RunControl.h"
+#include "publishers/PageSteps.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -556,6 +558,292 @@ TEST_F(AutoPoster, ASecondRunAtTheSameTimeIsRefused)
     };
     EXPECT_EQ(run({}, listener).published, 3);
     EXPECT_TRUE(refused);
+}
+
+// A stop while a step of the XML-RPC publish awaits its answer (the fake answers that
+// method 20 s late), and what the journal, the summary and the next two runs make of it.
+TEST_F(AutoPoster, AStopDuringAPublishIsJournalledByWhatTheBlogMayHaveAndTheNextRunsActOnIt)
+{
+    const struct {
+        const char *name;
+        const char *lateMethod;
+        const char *stopAtStep;
+        const char *result;        // the journal's end line of the stopped run
+        const char *postId;        // its post_id
+        const char *draftId;       // its draft_id
+        RowState state;            // the row's state in the summary
+        const char *detailHolds;   // what the row's message says
+        RowState rerunState;       // the state of the row in the next run (no --again)
+        int newPostsByRerun;       // metaWeblog.newPost calls the rerun makes
+        const char *rerunPostsOn;  // the post id the rerun's mt.publishPost names ("" none)
+    } cases[] = {
+        {"mt.publishPost in flight", "mt.publishPost", "publishing the post", "uncertain", "101", "",
+         RowState::Uncertain, "--again --rows 1", RowState::Uncertain, 0, ""},
+        {"mt.getCategoryList awaited after the draft", "mt.getCategoryList", "reading the category list", "stopped",
+         "", "101", RowState::Stopped, "A draft (post id 101) was left on WordPress.", RowState::Published, 0, "101"},
+        {"metaWeblog.newPost in flight", "metaWeblog.newPost", "creating the draft", "stopped", "", "",
+         RowState::Stopped, "A draft may have been left on WordPress", RowState::Published, 1, "101"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder work;
+        Environment caseEnv{testSettings(work.path())};
+        FakeXmlRpcServer wp;
+        wp.answerAsWordPress();
+        work.write(QStringLiteral("wp.csv"), csv({{QStringLiteral("First"), wp.url()}}));
+        // The late method answers 20 s late in the first run only.
+        QByteArray lateBody;
+        if (QLatin1String(c.lateMethod) == QLatin1String("metaWeblog.newPost"))
+            lateBody = FakeXmlRpcServer::valueResponse(QStringLiteral("<string>101</string>"));
+        else if (QLatin1String(c.lateMethod) == QLatin1String("mt.getCategoryList"))
+            lateBody = FakeXmlRpcServer::categoryList({{QStringLiteral("4"), QStringLiteral("News")}});
+        else
+            lateBody = FakeXmlRpcServer::valueResponse(QStringLiteral("<boolean>1</boolean>"));
+        wp.setReply(QLatin1String(c.lateMethod), {200, lateBody, 20000});
+
+        AutoPostListener listener;
+        bool asked = false;
+        listener.rowChanged = [&](int, const AutoPostRow &row) {
+            if (row.detail.contains(QLatin1String(c.stopAtStep)) && !std::exchange(asked, true))
+                QTimer::singleShot(300, [] { RunControl::requestStop(); });
+        };
+        AutoPostOptions options;
+        options.file = work.file(QStringLiteral("wp.csv"));
+        QElapsedTimer clock;
+        clock.start();
+        const AutoPostSummary stopped = RunAutoPost(options, caseEnv, makeComposerServices, listener, protection());
+        RunControl::clearStop();
+        EXPECT_LT(clock.elapsed(), 15000);
+        EXPECT_TRUE(stopped.stopped);
+        ASSERT_EQ(stopped.rows.size(), 1);
+        EXPECT_EQ(stopped.rows[0].state, c.state);
+        EXPECT_TRUE(stopped.rows[0].detail.contains(QLatin1String(c.detailHolds))) << stopped.rows[0].detail.toStdString();
+        EXPECT_EQ(stopped.uncertain, c.state == RowState::Uncertain ? 1 : 0);
+        const QList<QJsonObject> lines = journalLines(work);
+        ASSERT_EQ(lines.size(), 2);
+        EXPECT_EQ(lines[1].value("result").toString(), QLatin1String(c.result));
+        EXPECT_EQ(lines[1].value("post_id").toString(), QLatin1String(c.postId));
+        EXPECT_EQ(lines[1].value("draft_id").toString(), QLatin1String(c.draftId));
+        EXPECT_FALSE(work.read(QStringLiteral("autopost.jsonl")).contains("pw-secret"));
+
+        // The next run, the blog answering at once.
+        wp.answerAsWordPress();
+        const qsizetype newPostsBefore = wp.calls(QStringLiteral("metaWeblog.newPost")).size();
+        const qsizetype publishesBefore = wp.calls(QStringLiteral("mt.publishPost")).size();
+        const AutoPostSummary rerun = RunAutoPost(options, caseEnv, makeComposerServices, {}, protection());
+        ASSERT_EQ(rerun.rows.size(), 1);
+        EXPECT_EQ(rerun.rows[0].state, c.rerunState) << rerun.rows[0].detail.toStdString();
+        EXPECT_EQ(wp.calls(QStringLiteral("metaWeblog.newPost")).size() - newPostsBefore, c.newPostsByRerun);
+        const QList<RecordedXmlRpcCall> publishes = wp.calls(QStringLiteral("mt.publishPost"));
+        if (QByteArray(c.rerunPostsOn).isEmpty()) {
+            EXPECT_EQ(publishes.size(), publishesBefore);
+            EXPECT_EQ(rerun.uncertain, 1);
+            EXPECT_TRUE(rerun.rows[0].detail.contains(QLatin1String("Row 1"))) << rerun.rows[0].detail.toStdString();
+            EXPECT_TRUE(rerun.rows[0].detail.contains(QLatin1String("post id 101"))) << rerun.rows[0].detail.toStdString();
+            // --again posts it anyway.
+            AutoPostOptions again = options;
+            again.again = true;
+            EXPECT_EQ(RunAutoPost(again, caseEnv, makeComposerServices, {}, protection()).published, 1);
+            EXPECT_EQ(wp.calls(QStringLiteral("metaWeblog.newPost")).size(), newPostsBefore + 1);
+        } else {
+            ASSERT_EQ(publishes.size(), publishesBefore + 1);
+            EXPECT_TRUE(publishes.last().body.contains(QByteArray("<string>") + c.rerunPostsOn + "</string>"));
+            EXPECT_TRUE(wp.calls(QStringLiteral("mt.setPostCategories")).last().body.contains(
+                QByteArray("<string>") + c.rerunPostsOn + "</string>"));
+            EXPECT_EQ(journalLines(work).last().value("post_id").toString(), QLatin1String(c.rerunPostsOn));
+            // Published now: the run after posts nothing.
+            EXPECT_EQ(RunAutoPost(options, caseEnv, makeComposerServices, {}, protection()).skipped, 1);
+        }
+    }
+}
+
+// A line of more or fewer than nine items is refused by its row number and count; none of
+// its fields is used (they would stand shifted: the password in the address), and the
+// rows around it are posted as they stand.
+TEST_F(AutoPoster, ARowOfAnotherItemCountIsRefusedAndNoneOfItsFieldsIsUsed)
+{
+    blog.setLogin(QStringLiteral("taro"), QStringLiteral("pw-good"));
+    const QString good = QStringLiteral("taro,pw-good,%1,blog,%2,News,body,kw,3\r\n");
+    const QByteArray file = (good.arg(blog.url(), QStringLiteral("First"))
+                             // A comma too many in the title: ten items.
+                             + QStringLiteral("taro,pw-ten,%1,blog,Hello, world,News,body,kw,3\r\n").arg(blog.url())
+                             // The keyword left out: eight items.
+                             + QStringLiteral("taro,pw-eight,%1,blog,Eight,News,body,3\r\n").arg(blog.url())
+                             + good.arg(blog.url(), QStringLiteral("Last")))
+                                .toUtf8();
+    folder.write(QStringLiteral("wp.csv"), file);
+    for (const bool dryRun : {true, false}) {
+        SCOPED_TRACE(dryRun ? "dry run" : "run");
+        AutoPostOptions options;
+        options.dryRun = dryRun;
+        QList<PostRequest> articles;
+        AutoPostListener listener;
+        listener.composed = [&](const AutoPostRow &, const PostRequest &article) { articles << article; };
+        const AutoPostSummary summary = run(options, listener);
+        ASSERT_EQ(summary.rows.size(), 4);
+        EXPECT_EQ(summary.failed, 2);
+        EXPECT_EQ(dryRun ? summary.composed : summary.published, 2);
+        const struct {
+            int index;
+            const char *count;
+        } refused[] = {{1, "10 items"}, {2, "8 items"}};
+        for (const auto &r : refused) {
+            const AutoPostRow &row = summary.rows[r.index];
+            EXPECT_EQ(row.state, RowState::Failed);
+            EXPECT_TRUE(row.detail.contains(QStringLiteral("Row %1 ").arg(r.index + 1))) << row.detail.toStdString();
+            EXPECT_TRUE(row.detail.contains(QLatin1String(r.count))) << row.detail.toStdString();
+            EXPECT_TRUE(row.url.isEmpty());
+            EXPECT_TRUE(row.title.isEmpty());
+        }
+        for (const PostRequest &article : articles) {
+            EXPECT_EQ(article.password, QStringLiteral("pw-good"));
+            EXPECT_EQ(article.endpointUrl, blog.url());
+        }
+        if (dryRun) {
+            EXPECT_EQ(articles.size(), 2);
+        }
+    }
+    EXPECT_EQ(postedTitles(blog), (QStringList{"First", "Last"}));
+    for (const RecordedXmlRpcCall &call : blog.calls())
+        EXPECT_FALSE(call.body.contains("pw-ten") || call.body.contains("pw-eight"));
+    const QByteArray journal = folder.read(QStringLiteral("autopost.jsonl"));
+    EXPECT_FALSE(journal.contains("pw-ten") || journal.contains("pw-eight") || journal.contains("Hello"));
+}
+
+// The notice of a publish that set no category goes into the journal line beside
+// "published".
+TEST_F(AutoPoster, ANoCategoryNoticeIsJournalledWithThePublishedRow)
+{
+    QList<CsvRow> rows = threeRows();
+    rows[0].category = QStringLiteral("Nonexistent");
+    writeRows(rows);
+    AutoPostOptions options;
+    options.rows = {1};
+    const AutoPostSummary summary = run(options);
+    ASSERT_EQ(summary.published, 1);
+    EXPECT_TRUE(summary.rows[0].detail.contains(QLatin1String("Nonexistent"))) << summary.rows[0].detail.toStdString();
+    const QJsonObject end = journalLines(folder).last();
+    EXPECT_EQ(end.value("result").toString(), QStringLiteral("published"));
+    EXPECT_EQ(end.value("note").toString(), summary.rows[0].detail);
+}
+
+// A publish that fails after its draft was made, or whose mt.publishPost got no answer
+// within the time-out: the journal keeps the draft to go on with, or holds the row as
+// uncertain; a draft the blog refuses when it is gone on with is not tried again.
+TEST_F(AutoPoster, AFailureAfterTheDraftOrAfterThePublishWasSentIsJournalledByWhatTheBlogHas)
+{
+    const struct {
+        const char *name;
+        const char *method;         // the method that fails in the first run
+        FakeXmlRpcServer::Reply reply;
+        const char *resumeFrom;     // a draft id the journal already holds ("" none)
+        RowState state;
+        const char *draftId;        // the draft_id the first run journals
+        int newPostsByRerun;
+    } cases[] = {
+        {"mt.publishPost answers after the time-out", "mt.publishPost",
+         {200, FakeXmlRpcServer::valueResponse(QStringLiteral("<boolean>1</boolean>")), 4000}, "", RowState::Uncertain, "", 0},
+        {"mt.getCategoryList answers HTTP 500", "mt.getCategoryList", {500, "broken"}, "", RowState::Failed, "101", 0},
+        {"the draft gone on with is refused", "mt.setPostCategories",
+         {200, FakeXmlRpcServer::faultResponse(404, QStringLiteral("Invalid post ID."))}, "55", RowState::Failed, "", 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder work;
+        Settings settings = testSettings(work.path());
+        settings.networkTimeoutSeconds = 1;
+        const Environment caseEnv(settings);
+        FakeXmlRpcServer wp;
+        wp.answerAsWordPress();
+        wp.setReply(QLatin1String(c.method), c.reply);
+        work.write(QStringLiteral("wp.csv"), csv({{QStringLiteral("First"), wp.url()}}));
+        AutoPostOptions options;
+        options.file = work.file(QStringLiteral("wp.csv"));
+        if (*c.resumeFrom) {
+            // An earlier run left draft resumeFrom.
+            AutoPostJournal journal(work.file(QStringLiteral("autopost.jsonl")));
+            const QString key = AutoPostJournal::rowKey(
+                {"taro", "pw-secret", wp.url(), "blog", "First", "News", "line one&vbcrlf&line two", "kw", "3"});
+            journal.append({options.file, 1, key, QStringLiteral("WordPress"), QStringLiteral("stopped"), {},
+                            QLatin1String(c.resumeFrom), {}, QStringLiteral("stopped on request")});
+            journal.waitUntilOnDisk();
+        }
+        const AutoPostSummary first = RunAutoPost(options, caseEnv, makeComposerServices, {}, protection());
+        ASSERT_EQ(first.rows.size(), 1);
+        EXPECT_EQ(first.rows[0].state, c.state) << first.rows[0].detail.toStdString();
+        EXPECT_EQ(wp.calls(QStringLiteral("metaWeblog.newPost")).size(), *c.resumeFrom ? 0 : 1);
+        const QJsonObject end = journalLines(work).last();
+        EXPECT_EQ(end.value("draft_id").toString(), QLatin1String(c.draftId));
+        if (c.state == RowState::Uncertain) {
+            EXPECT_EQ(end.value("result").toString(), QStringLiteral("uncertain"));
+            EXPECT_TRUE(first.rows[0].detail.contains(QLatin1String("no answer came back"))) << first.rows[0].detail.toStdString();
+        }
+
+        wp.answerAsWordPress();
+        const qsizetype newPosts = wp.calls(QStringLiteral("metaWeblog.newPost")).size();
+        const AutoPostSummary rerun = RunAutoPost(options, caseEnv, makeComposerServices, {}, protection());
+        ASSERT_EQ(rerun.rows.size(), 1);
+        EXPECT_EQ(rerun.rows[0].state, c.state == RowState::Uncertain ? RowState::Uncertain : RowState::Published)
+            << rerun.rows[0].detail.toStdString();
+        EXPECT_EQ(wp.calls(QStringLiteral("metaWeblog.newPost")).size() - newPosts, c.newPostsByRerun);
+        if (*c.draftId) {
+            EXPECT_TRUE(wp.calls(QStringLiteral("mt.publishPost")).last().body.contains(
+                QByteArray("<string>") + c.draftId + "</string>"));
+        }
+    }
+}
+
+// A browser publish that fails once its save has begun or loaded: an article that may be
+// saved is uncertain, one that was saved (the log-out failed) is published with the
+// failure as its note; neither is posted by the next run.
+TEST_F(AutoPoster, ABrowserFailureDuringOrAfterTheSaveIsNeverPostedAgain)
+{
+    const struct {
+        const char *name;
+        PageStep failsAt;
+        RowState state;
+        const char *result;
+    } cases[] = {
+        {"save", PageStep::Save, RowState::Uncertain, "uncertain"},
+        {"log-out", PageStep::LogOut, RowState::Published, "published"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder work;
+        const Environment caseEnv{testSettings(work.path())};
+        work.write(QStringLiteral("wp.csv"), csv({{QStringLiteral("Browser row"), QStringLiteral("http://127.0.0.1:9/jugem/login")}}));
+        int publishes = 0;
+        const ComposerServicesFactory factory = [&](const Environment &e, EditorFields &fields,
+                                                    std::function<void(const QString &)> notify) {
+            ComposerServices s = makeComposerServices(e, fields, std::move(notify));
+            // The publisher's own steps, failing at the chosen one.
+            s.publishJugem = [&e, &c, &publishes](PostRequest &) {
+                ++publishes;
+                PageSteps steps(e, "JUGEM");
+                steps.explainFailures([&] {
+                    for (int step = int(PageStep::StartBrowser); step <= int(c.failsAt); ++step) {
+                        steps.begin(PageStep(step));
+                        if (PageStep(step) == PageStep::Save && c.failsAt != PageStep::Save)
+                            steps.saved();
+                    }
+                    throw BrowserError(QStringLiteral("The page did not load."));
+                });
+            };
+            return s;
+        };
+        AutoPostOptions options;
+        options.file = work.file(QStringLiteral("wp.csv"));
+        const AutoPostSummary first = RunAutoPost(options, caseEnv, factory, {}, protection());
+        ASSERT_EQ(first.rows.size(), 1);
+        EXPECT_EQ(first.rows[0].state, c.state) << first.rows[0].detail.toStdString();
+        EXPECT_TRUE(first.rows[0].detail.contains(QLatin1String("The page did not load."))) << first.rows[0].detail.toStdString();
+        EXPECT_EQ(journalLines(work).last().value("result").toString(), QLatin1String(c.result));
+        EXPECT_EQ(first.failed, 0);
+
+        const AutoPostSummary rerun = RunAutoPost(options, caseEnv, factory, {}, protection());
+        EXPECT_EQ(publishes, 1);
+        EXPECT_EQ(rerun.failed, 0);
+    }
 }
 
 } // namespace

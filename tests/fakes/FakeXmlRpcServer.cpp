@@ -1,6 +1,7 @@
 #include "fakes/FakeXmlRpcServer.h"
 
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <httplib.h>
 
 namespace vellumar::test {
@@ -64,6 +65,8 @@ FakeXmlRpcServer::FakeXmlRpcServer(const QString &user, const QString &password)
         call.contentType = QByteArray::fromStdString(req.get_header_value("Content-Type"));
         call.clientPort = req.remote_port;
         const Reply reply = answer(call, wellFormed);
+        if (reply.delayMs > 0)
+            m_server.pause(reply.delayMs);
         res.status = reply.status;
         res.set_content(reply.body.toStdString(), "text/xml; charset=UTF-8");
     });
@@ -159,7 +162,10 @@ void FakeXmlRpcServer::answerAsWordPress(int firstPostId)
 {
     std::lock_guard lock(m_mutex);
     m_asWordPress = true;
-    m_nextPostId = firstPostId;
+    m_nextPostId = std::max(m_nextPostId, firstPostId); // the numbering goes on
+    for (const QString &method : {QStringLiteral("metaWeblog.newPost"), QStringLiteral("mt.getCategoryList"),
+                                  QStringLiteral("mt.setPostCategories"), QStringLiteral("mt.publishPost")})
+        m_replies.remove(method);
 }
 
 QList<RecordedXmlRpcCall> FakeXmlRpcServer::calls(const QString &method) const

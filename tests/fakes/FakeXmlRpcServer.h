@@ -32,6 +32,7 @@ public:
     struct Reply {
         int status = 200;
         QByteArray body;
+        int delayMs = 0; // the answer comes this late (the request is recorded at once)
     };
 
     // A blog whose login is user and password.
@@ -45,8 +46,9 @@ public:
     QList<RecordedXmlRpcCall> calls() const;
     // The login the blog takes from now on.
     void setLogin(const QString &user, const QString &password);
-    // Answers the four calls of a publish as a WordPress would, where no reply is set:
-    // newPost with a new post id each time (firstPostId, then one more for each post), a
+    // From now on answers the four calls of a publish as a WordPress would (replies set
+    // for them before are dropped; one set later counts): newPost with a new post id each
+    // time (firstPostId, then one more for each post; a second call goes on numbering), a
     // category list of Uncategorized (1) and News (4), true to setPostCategories and
     // publishPost of a post it made and fault 404 "Invalid post ID." for any other id.
     void answerAsWordPress(int firstPostId = 101);

@@ -6,6 +6,7 @@
 
 #include "fakes/ErrorOf.h"
 #include "fakes/FakeHttpServer.h"
+#include "fakes/LoopbackServer.h"
 #include "fakes/QtPrinters.h"
 #include "fakes/RawHttpCapture.h"
 
@@ -16,6 +17,7 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <unistd.h>
 
 using namespace vellumar;
 using vellumar::test::errorOf;
@@ -231,6 +233,65 @@ TEST(HttpRequest, AStopEndsATransferAtOnceAfterManyRequests)
     const qint64 afterStop = clock.elapsed();
     RunControl::clearStop();
     EXPECT_LT(afterStop, 5000); // the answer would take 60 s; room for a busy machine
+}
+
+// Whether the request went out, whatever came of it: what a stop must tell (a blog may have
+// acted on a request that was sent).
+TEST(HttpRequest, TellsWhetherTheRequestWasSent)
+{
+    Server server;
+    server.slow(60000);
+    test::DeadAddress dead;
+    const struct {
+        const char *name;
+        QString url;
+        bool stopAtOnce;   // stop asked for before the send
+        bool stopLater;    // stop asked for 200 ms into the send
+        bool sent;
+    } cases[] = {
+        {"answered", server.url("/echo"), false, false, true},
+        {"stopped while the answer is awaited", server.url("/slow"), false, true, true},
+        {"connection refused", dead.url(QStringLiteral("/x")), false, false, false},
+        {"stopped before it went", server.url("/echo"), true, false, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        RunControl::clearStop();
+        for (const bool withBody : {false, true}) {
+            HttpRequest request(quickSettings(120));
+            request.open(withBody ? "POST" : "GET", c.url);
+            EXPECT_FALSE(request.requestSent());
+            if (c.stopAtOnce)
+                RunControl::requestStop();
+            if (c.stopLater)
+                QTimer::singleShot(200, [] { RunControl::requestStop(); });
+            try {
+                if (withBody)
+                    request.send(QByteArray(200000, 'x')); // more than one write
+                else
+                    request.send();
+            } catch (const RunStopped &) {
+                EXPECT_TRUE(c.stopAtOnce || c.stopLater);
+            } catch (const NetworkError &) {
+                EXPECT_FALSE(c.sent);
+            }
+            EXPECT_EQ(request.requestSent(), c.sent) << (withBody ? "POST" : "GET");
+            RunControl::clearStop();
+        }
+    }
+
+    // A peer that takes the connection but reads nothing: a body far larger than the
+    // socket buffers never goes out whole, so the request was not sent when it is stopped.
+    int port = 0;
+    const int silent = test::loopbackSocket(port, 8);
+    RunControl::clearStop();
+    HttpRequest request(quickSettings(120));
+    request.open("POST", test::loopbackUrl(port, QStringLiteral("/x")));
+    QTimer::singleShot(500, [] { RunControl::requestStop(); });
+    EXPECT_THROW(request.send(QByteArray(64 * 1024 * 1024, 'x')), RunStopped);
+    EXPECT_FALSE(request.requestSent());
+    RunControl::clearStop();
+    ::close(silent);
 }
 
 } // namespace

@@ -10,9 +10,11 @@
 #include "platform/Environment.h"
 #include "platform/Errors.h"
 #include "platform/PasswordProtection.h"
+#include "platform/RunControl.h"
 #include "publishers/WordPressRestSession.h"
 
 #include <QJsonArray>
+#include <QTimer>
 #include <QUrlQuery>
 #include <gtest/gtest.h>
 
@@ -312,8 +314,42 @@ TEST(PublishWordPressRest, APostThatIsNotPublishedIsNoSuccess)
     const PublishError e = errorOf<PublishError>([&] { blog.publish(blog.article(QStringLiteral("News"))); });
     EXPECT_TRUE(e.message().contains(QStringLiteral("post id 7"))) << e.message().toStdString();
     EXPECT_TRUE(e.message().contains(QStringLiteral("\"pending\""))) << e.message().toStdString();
-    blog.rest.server().route("/wp-json/wp/v2/posts", FakeResponse{201, "application/json", R"({"status":"publish"})"});
-    EXPECT_THROW(blog.publish(blog.article(QStringLiteral("News"))), PublishError);
+    // Without an id, or with one that is not a whole number above 0.
+    for (const char *answer : {R"({"status":"publish"})", R"({"id":"abc","status":"publish"})",
+                               R"({"id":1.5,"status":"publish"})", R"({"id":0,"status":"publish"})",
+                               R"({"id":-4,"status":"publish"})"}) {
+        SCOPED_TRACE(answer);
+        blog.rest.server().route("/wp-json/wp/v2/posts", FakeResponse{201, "application/json", answer});
+        QString postId = QStringLiteral("unset");
+        PostRequest request = blog.article(QStringLiteral("News"));
+        EXPECT_THROW(PublishWordPressRest(request, blog.env, &postId), PublishError);
+        EXPECT_EQ(postId, QStringLiteral("unset"));
+    }
+}
+
+// A stop while the post is being sent says that it may already be on the blog, as a fact;
+// a stop while the category is looked up says nothing was posted.
+TEST(PublishWordPressRest, AStopWhileThePostIsSentSaysItMayHaveBeenPosted)
+{
+    const struct {
+        const char *slowPath;
+        bool maybePosted;
+    } cases[] = {{"/wp-json/wp/v2/posts", true}, {"/wp-json/wp/v2/categories", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.slowPath);
+        Blog blog;
+        blog.rest.server().route(c.slowPath, FakeResponse{201, "application/json", R"({"id":9,"status":"publish"})", 20000});
+        RunControl::clearStop();
+        QTimer::singleShot(300, [] { RunControl::requestStop(); });
+        const RunStopped stop = errorOf<RunStopped>([&] { blog.publish(blog.article(QStringLiteral("News"))); });
+        ASSERT_EQ(stop.outcomes().size(), c.maybePosted ? 1 : 0);
+        if (c.maybePosted) {
+            EXPECT_EQ(stop.outcomes()[0].kind, BlogOutcome::Kind::MaybePosted);
+            EXPECT_TRUE(stop.done().join(' ').contains(QLatin1String("may already have been posted to WordPress")))
+                << stop.done().join(' ').toStdString();
+        }
+        RunControl::clearStop();
+    }
 }
 
 TEST(FetchRestCategoryList, WritesEveryNameOfEveryPageAsTyped)

@@ -317,7 +317,9 @@ TEST(PublishWordPress, AWrongLoginEndsThePublishAtItsFirstStep)
 
 TEST(PublishWordPress, StopsWhenNoPostIdCanBeCut)
 {
-    for (const char *answer : {"<string></string>", "<struct></struct>"}) {
+    // A post id that is not a whole number is no post id.
+    for (const char *answer : {"<string></string>", "<struct></struct>", "<string>abc</string>", "<string>12a</string>",
+                               "<string>-3</string>", "<string>1.5</string>"}) {
         SCOPED_TRACE(answer);
         Blog blog;
         blog.server.setReply(QStringLiteral("metaWeblog.newPost"), {200, FakeXmlRpcServer::valueResponse(QString::fromLatin1(answer))});

@@ -210,6 +210,47 @@ TEST_F(AutoPostFromTheLauncher, TheStopButtonsStopTheRunAtItsNextWait)
     }
 }
 
+// A row stopped while its post was being sent: the window and the summary say that it may
+// have been posted and what to look at, as the command line does; the next run skips it.
+TEST_F(AutoPostFromTheLauncher, ARowStoppedWhileItsPostWasSentIsShownAsMaybePosted)
+{
+    blog.setReply(QStringLiteral("mt.publishPost"),
+                  {200, FakeXmlRpcServer::valueResponse(QStringLiteral("<boolean>1</boolean>")), 30000});
+    bool armed = true;
+    start([&](const Environment &env, EditorFields &fields, std::function<void(const QString &)> notify) {
+        ComposerServices s = makeComposerServices(env, fields, std::move(notify));
+        if (!std::exchange(armed, false))
+            return s;
+        // Stopped once mt.publishPost has reached the blog, whose answer comes late.
+        auto *poll = new QTimer(window.data() ? static_cast<QObject *>(window.data()) : launcher);
+        QObject::connect(poll, &QTimer::timeout, poll, [this, poll] {
+            if (!blog.calls(QStringLiteral("mt.publishPost")).isEmpty()) {
+                RunControl::requestStop();
+                poll->deleteLater();
+            }
+        });
+        poll->start(20);
+        return s;
+    });
+    ASSERT_TRUE(window);
+    const QString maybe = translated("AutoPostWindow", "May have been posted: %1").section(QLatin1Char('%'), 0, 0);
+    EXPECT_TRUE(cell(0, 3).startsWith(maybe)) << cell(0, 3).toStdString();
+    EXPECT_EQ(cell(1, 3), translated("AutoPostWindow", "Waiting"));
+    ASSERT_EQ(probe.messages.size(), 1);
+    EXPECT_EQ(probe.messages[0].icon, QMessageBox::Warning);
+    EXPECT_TRUE(probe.messages[0].text.contains(QLatin1String("--again --rows 1"))) << probe.messages[0].text.toStdString();
+
+    blog.answerAsWordPress();
+    probe.messages.clear();
+    button("Command3")->click();
+    window = findWindow();
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(cell(0, 3).startsWith(maybe)) << cell(0, 3).toStdString();
+    EXPECT_EQ(cell(1, 3), translated("AutoPostWindow", "Published"));
+    // Row 1 was sent once only; rows 2 and 3 by the second run.
+    EXPECT_EQ(blog.calls(QStringLiteral("metaWeblog.newPost")).size(), 3);
+}
+
 TEST_F(AutoPostFromTheLauncher, WithoutWpCsvItSaysSoAndPostsNothing)
 {
     QFile::remove(probe.folder.file(QStringLiteral("wp.csv")));
