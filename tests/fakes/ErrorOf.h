@@ -5,12 +5,25 @@
 #include <QString>
 #include <gtest/gtest.h>
 
+#include <cxxabi.h>
+#include <cstdlib>
 #include <exception>
+#include <memory>
 #include <source_location>
+#include <string>
 #include <typeinfo>
 #include <utility>
 
 namespace vellumar::test {
+
+// The readable name of a type ("vellumar::NetworkError").
+inline std::string typeName(const std::type_info &type)
+{
+    int status = 0;
+    const std::unique_ptr<char, decltype(&std::free)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                                           &std::free);
+    return status == 0 && name ? std::string(name.get()) : std::string(type.name());
+}
 
 template <typename E, typename Call>
 E errorOf(Call &&call, std::source_location where = std::source_location::current())
@@ -22,13 +35,13 @@ E errorOf(Call &&call, std::source_location where = std::source_location::curren
     } catch (const E &e) {
         return e;
     } catch (const std::exception &e) {
-        failure = QStringLiteral("another error was thrown (%1): %2").arg(QString::fromLatin1(typeid(e).name()),
+        failure = QStringLiteral("another error was thrown (%1): %2").arg(QString::fromStdString(typeName(typeid(e))),
                                                                            QString::fromUtf8(e.what()));
     } catch (...) {
         failure = QStringLiteral("something that is no exception was thrown");
     }
     ADD_FAILURE_AT(where.file_name(), int(where.line()))
-        << "expected " << typeid(E).name() << ": " << failure.toStdString();
+         << "expected " << typeName(typeid(E)) << ": " << failure.toStdString();
     return E(QStringLiteral("(%1)").arg(failure));
 }
 
