@@ -296,10 +296,6 @@ Check the free space of the working folder.
         <translation>「%1」というコマンドはありません。</translation>
     </message>
     <message>
-        <source>Usage: vellumar [autopost [--file PATH] [--rows LIST] [--again] [--dry-run] [--interval SECONDS]]</source>
-        <translation>使い方: vellumar [autopost [--file PATH] [--rows LIST] [--again] [--dry-run] [--interval SECONDS]]</translation>
-    </message>
-    <message>
         <source>Vellumar, a desktop blogging tool. Without arguments it opens its launcher window.
 
 Commands:

@@ -429,8 +429,8 @@
         <translation>WordPress に下書き (投稿 ID %1) が残っています。</translation>
     </message>
     <message>
-        <source>It stopped at step %1 of 4 (%2, %3).</source>
-        <translation>手順 %1/4 (%2、%3) で止まりました。</translation>
+        <source>It stopped at step %1 of %2 (%3, %4).</source>
+        <translation>手順 %1/%2 (%3、%4) で止まりました。</translation>
     </message>
     <message>
         <source>Publishing to WordPress failed.</source>

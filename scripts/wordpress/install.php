@@ -56,6 +56,19 @@ if (file_put_contents($appPasswordFile, implode("\n", $appPasswords) . "\n") ===
     exit(1);
 }
 
+// The blog keeps Japanese time, as its users' blogs do: a post's local date and its
+// date in UTC differ, so a test sees which of them a client's date was read as.
+update_option('timezone_string', 'Asia/Tokyo');
+update_option('gmt_offset', '');
+
+foreach (['Existing tag'] as $name) {
+    $term = wp_insert_term($name, 'post_tag');
+    if (is_wp_error($term)) {
+        fwrite(STDERR, "wp_insert_term $name failed: " . $term->get_error_message() . "\n");
+        exit(1);
+    }
+}
+
 foreach (['News', 'Tokyo News', 'A&B', '日本語カテゴリ'] as $name) {
     $term = wp_insert_term($name, 'category');
     if (is_wp_error($term)) {

@@ -33,6 +33,7 @@ if [ -f "$envfile" ]; then
   . "$envfile"
   if kill -0 "$VELLUMAR_WP_PHP_PID" 2>/dev/null && kill -0 "$VELLUMAR_WP_DB_PID" 2>/dev/null \
      && [ -f "${VELLUMAR_WP_ROOT:-}/wp-config.php" ] && [ -n "${VELLUMAR_WP_REST_URL:-}" ] \
+     && cmp -s "$here/upload-limit.php" "${VELLUMAR_WP_RUN:-}/mu-plugins/upload-limit.php" \
      && answers "$VELLUMAR_WP_URL"; then
     echo "WordPress already running at $VELLUMAR_WP_URL"
     exit 0
@@ -105,7 +106,7 @@ admin_pass=$(php -r 'echo bin2hex(random_bytes(12));')
 subscriber_pass=$(php -r 'echo bin2hex(random_bytes(12));')
 
 mkdir -p "$run/mu-plugins" "$docroot"
-cp "$here/loopback-only.php" "$run/mu-plugins/"
+cp "$here/loopback-only.php" "$here/upload-limit.php" "$run/mu-plugins/"
 # The document root: a link to every entry of Debian's WordPress but its wp-config.php.
 # The router and install.php set ABSPATH to this folder; wp-load.php (reached through
 # its link, so it runs from /usr/share/wordpress) then loads ABSPATH/wp-config.php.
@@ -115,7 +116,7 @@ for entry in /usr/share/wordpress/* /usr/share/wordpress/.[!.]*; do
   ln -s "$entry" "$docroot/"
 done
 # WordPress never calls out: external HTTP blocked, no cron, no updates, no file changes.
-# WP_CONTENT_DIR stays Debian's (themes, languages).
+# WP_CONTENT_DIR stays Debian's (themes, languages); uploads stay in the instance.
 cat >"$docroot/wp-config.php" <<PHP
 <?php
 // Test WordPress of Vellumar, written by scripts/wordpress/start.sh and removed by stop.sh.
@@ -123,6 +124,9 @@ define('DB_NAME', 'wordpress');
 define('DB_USER', 'root');
 define('DB_PASSWORD', '');
 define('DB_HOST', 'localhost:$sock');
+// As WordPress's own installer writes it: without it the connection is latin1 and the
+// tables hold UTF-8 text encoded twice.
+define('DB_CHARSET', 'utf8mb4');
 define('WP_HOME', '$site');
 define('WP_SITEURL', '$site');
 define('WPMU_PLUGIN_DIR', '$run/mu-plugins');
@@ -135,6 +139,8 @@ define('WP_DEBUG', false);
 // Application passwords over plain http: WordPress offers them there only to a 'local' site.
 define('WP_ENVIRONMENT_TYPE', 'local');
 define('WP_CONTENT_DIR', '/var/lib/wordpress/wp-content');
+// Uploaded files go to this instance's own folder (ABSPATH/uploads), not Debian's.
+define('UPLOADS', 'uploads');
 \$table_prefix = 'wp_';
 if (!defined('ABSPATH'))
     define('ABSPATH', __DIR__ . '/');

@@ -1,10 +1,12 @@
 #include "app/AutoPostCommand.h"
 
+#include "app/ProgramStart.h"
 #include "app/ServiceWiring.h"
 #include "platform/Environment.h"
 #include "platform/Errors.h"
 #include "platform/RunControl.h"
 #include "platform/Settings.h"
+#include "platform/WebAddress.h"
 
 #include <QCoreApplication>
 #include <atomic>
@@ -57,7 +59,10 @@ QString stateLine(const AutoPostRow &row)
     case RowState::Running:
         return row.detail.isEmpty() ? QCoreApplication::translate("AutoPostCommand", "started \"%1\"").arg(row.title) : row.detail;
     case RowState::Published: {
-        const QString published = row.postId.isEmpty()
+        const QString published = row.scheduledAt.isValid()
+            ? QCoreApplication::translate("AutoPostCommand", "scheduled for %1 (post id %2)")
+                  .arg(row.scheduledAt.toString(QStringLiteral("yyyy-MM-dd HH:mm")), row.postId)
+            : row.postId.isEmpty()
             ? QCoreApplication::translate("AutoPostCommand", "published")
             : QCoreApplication::translate("AutoPostCommand", "published (post id %1)").arg(row.postId);
         // What the publisher noted (no category was set) goes with it.
@@ -90,7 +95,7 @@ void printArticle(const AutoPostRow &row, const PostRequest &article)
 {
     const QString text = QCoreApplication::translate("AutoPostCommand", "== row %1\nservice: %2\nurl: %3\ntitle: %4\ncategory: %5\nbody:\n%6\n\n")
                              .arg(row.number)
-                             .arg(row.service, article.endpointUrl, article.title, article.category, article.body);
+                             .arg(row.service, withoutUserInfo(article.endpointUrl), article.title, article.category, article.body);
     std::fputs(text.toLocal8Bit().constData(), stdout);
     std::fflush(stdout);
 }
@@ -99,6 +104,14 @@ void printArticle(const AutoPostRow &row, const PostRequest &article)
 
 int runAutoPostCommand(const AutoPostOptions &given, bool fileGiven, Settings settings)
 {
+    try {
+        const QString warning = prepareRun(settings);
+        if (!warning.isEmpty())
+            printError(QCoreApplication::translate("AutoPostCommand", "warning: %1").arg(warning));
+    } catch (const FileError &e) {
+        printError(e.text());
+        return exitFailed;
+    }
     settings.headless = Settings::Headless::Always; // no window: the publishers' browsers too
     const Environment env(settings);
     AutoPostOptions options = given;

@@ -2,7 +2,7 @@
 
 #include "app/AutoPostCommand.h"
 #include "app/ProgramStart.h"
-#include "platform/Environment.h"
+#include "compose/ScheduleText.h"
 #include "platform/Errors.h"
 #include "platform/Settings.h"
 
@@ -18,7 +18,8 @@ constexpr int usageError = 2;
 
 QString usageLine()
 {
-    return QCoreApplication::translate("CommandLine", "Usage: vellumar [autopost [--file PATH] [--rows LIST] [--again] [--dry-run] [--interval SECONDS]]");
+    return QCoreApplication::translate("CommandLine", "Usage: vellumar [autopost [--file PATH] [--rows LIST] [--again] [--dry-run] [--interval SECONDS] "
+                                                      "[--schedule START [--every DURATION] | --status draft] [--tags LIST]]");
 }
 
 int badUsage(const QString &problem)
@@ -50,6 +51,18 @@ struct CommandLineOptions {
     QCommandLineOption interval{QStringLiteral("interval"),
                                 QCoreApplication::translate("CommandLine", "Seconds to wait between two rows (default: autopost/interval_s)."),
                                 QCoreApplication::translate("CommandLine", "SECONDS")};
+    QCommandLineOption schedule{QStringLiteral("schedule"),
+                                QCoreApplication::translate("CommandLine", "WordPress rows as scheduled posts, the first at START (local time: 2027-01-05T07:00 or \"tomorrow 07:00\")."),
+                                QCoreApplication::translate("CommandLine", "START")};
+    QCommandLineOption every{QStringLiteral("every"),
+                             QCoreApplication::translate("CommandLine", "The time between two scheduled rows: 1d, 12h, 90m (default: 1d)."),
+                             QCoreApplication::translate("CommandLine", "DURATION")};
+    QCommandLineOption status{QStringLiteral("status"),
+                              QCoreApplication::translate("CommandLine", "publish (the default) or draft: save every WordPress row as a draft."),
+                              QCoreApplication::translate("CommandLine", "STATUS")};
+    QCommandLineOption tags{QStringLiteral("tags"),
+                            QCoreApplication::translate("CommandLine", "Tags for every WordPress row, separated by commas."),
+                            QCoreApplication::translate("CommandLine", "LIST")};
 
     explicit CommandLineOptions(QCommandLineParser &parser)
     {
@@ -59,7 +72,7 @@ struct CommandLineOptions {
                            "  autopost   publish the saved field sets of wp.csv one after another, without a window"));
         parser.addHelpOption();
         parser.addVersionOption();
-        parser.addOptions({file, rows, again, dryRun, interval});
+        parser.addOptions({file, rows, again, dryRun, interval, schedule, every, status, tags});
         parser.addPositionalArgument(QStringLiteral("command"),
                                      QCoreApplication::translate("CommandLine", "autopost, or nothing for the windows."),
                                      QStringLiteral("[autopost]"));
@@ -70,6 +83,26 @@ struct CommandLineOptions {
 bool asksForHelp(const QCommandLineParser &parser)
 {
     return parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"));
+}
+
+// --schedule, --every, --status and --tags. Throws InputError naming what cannot be read.
+void readPostOptions(const QCommandLineParser &parser, const CommandLineOptions &o, AutoPostOptions &options)
+{
+    const QString status = parser.value(o.status);
+    if (!status.isEmpty() && status != QLatin1String("publish") && status != QLatin1String("draft"))
+        throw InputError(QCoreApplication::translate("CommandLine", "--status takes publish or draft, not \"%1\".").arg(status));
+    if (status == QLatin1String("draft"))
+        options.post.status = PostStatus::Draft;
+    if (parser.isSet(o.every) && !parser.isSet(o.schedule))
+        throw InputError(QCoreApplication::translate("CommandLine", "--every needs --schedule START."));
+    if (parser.isSet(o.schedule)) {
+        if (options.post.status == PostStatus::Draft)
+            throw InputError(QCoreApplication::translate("CommandLine", "--schedule and --status draft do not go together: a scheduled post is published on time."));
+        options.post.status = PostStatus::Scheduled;
+        options.post.scheduledAt = parseScheduleStart(parser.value(o.schedule));
+        options.everySeconds = parser.isSet(o.every) ? parseDuration(parser.value(o.every)) : 86400;
+    }
+    options.post.tags = splitTagList(parser.value(o.tags));
 }
 
 } // namespace
@@ -100,8 +133,6 @@ int runCommandLine(int argc, char **argv, const QString &settingsFile)
         std::fprintf(stderr, "vellumar: %s\n", qPrintable(e.text()));
         return 1;
     }
-    // Working files made before they were private become their owner's only.
-    Environment(settings).folder.narrowToOwner();
     // Parsed again in the configured language, so that the usage messages are worded in it.
     QCommandLineParser parser;
     const CommandLineOptions o(parser);
@@ -137,6 +168,11 @@ int runCommandLine(int argc, char **argv, const QString &settingsFile)
                                 .arg(range.maximum)
                                 .arg(parser.value(o.interval)));
         options.intervalSeconds = static_cast<int>(seconds);
+    }
+    try {
+        readPostOptions(parser, o, options);
+    } catch (const Error &e) {
+        return badUsage(e.message());
     }
     return runAutoPostCommand(options, parser.isSet(o.file), settings);
 }

@@ -3,6 +3,7 @@
 // every other form is handled here without a window or a display:
 //   vellumar --help | --version
 //   vellumar autopost [--file PATH] [--rows LIST] [--again] [--dry-run] [--interval SECONDS]
+//                     [--schedule START [--every DURATION] | --status draft] [--tags LIST]
 // Exit status: 0 every chosen row published or skipped, 1 a row failed or the run could
 // not start, 2 a bad command line, 130 stopped by SIGINT or SIGTERM.
 

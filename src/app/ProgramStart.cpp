@@ -1,6 +1,9 @@
 #include "app/ProgramStart.h"
 
 #include "app/Translations.h"
+#include "platform/CoreDumps.h"
+#include "platform/PrivateFiles.h"
+#include "platform/StaleBrowserProfiles.h"
 
 #include <QCoreApplication>
 
@@ -29,6 +32,13 @@ void startProgramWithoutSettings(const QString &name)
 {
     nameProgram(name);
     installTranslations(Settings::defaults().uiLanguage);
+}
+
+QString prepareRun(const Settings &settings)
+{
+    RefuseCoreDumps();
+    RemoveStaleBrowserProfiles();
+    return PrepareWorkingFolder(settings.workingFolder);
 }
 
 } // namespace vellumar

@@ -16,4 +16,11 @@ Settings startProgram(const QString &name, const QString &settingsFile = Setting
 // and --version, which work whatever the settings file holds.
 void startProgramWithoutSettings(const QString &name);
 
+// What a run that may hold passwords (the windows, autopost; never --help or --version)
+// does next: refuses core dumps, makes the working folder ready (PrepareWorkingFolder)
+// and removes the browser profiles that killed runs left behind. Returns the working
+// folder's one-line warning, or the empty text; throws FileError when the working folder
+// cannot be used.
+QString prepareRun(const Settings &settings);
+
 } // namespace vellumar

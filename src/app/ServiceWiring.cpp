@@ -68,27 +68,35 @@ ComposerServices makeComposerServices(const Environment &env, EditorFields &fiel
         return FetchAmazonItems(wanted, typed, k, env);
     };
     // Publishers; an unwired one makes the composer raise an UnavailableError naming it.
-    services.publishJugem = [&env](PostRequest &request) { PublishJugem(request, env); };
-    services.publishFc2 = [&env](PostRequest &request) { PublishFc2(request, env); };
-    services.publishDtiBlog = [&env](PostRequest &request) { PublishDtiBlog(request, env); };
-    services.publishSeesaa = [&env](PostRequest &request) { PublishSeesaa(request, env); };
-    // A WordPress publish that set no category says so under the completion message.
-    auto wordPressNotice = std::make_shared<QString>();
+    // A publish's notice (a WordPress publish that set no category, a browser publish whose
+    // log-out page did not load) goes under the completion message.
+    auto publishNotice = std::make_shared<QString>();
     auto postId = std::make_shared<QString>();
-    services.publishWordPress = [&env, wordPressNotice, postId](PostRequest &request) {
-        wordPressNotice->clear();
-        postId->clear();
-        *wordPressNotice = PublishWordPress(request, env, postId.get());
+    const auto browserPublish = [&env, publishNotice, postId](QString (*publish)(PostRequest &, const Environment &)) {
+        return [&env, publishNotice, postId, publish](PostRequest &request) {
+            publishNotice->clear();
+            postId->clear();
+            *publishNotice = publish(request, env);
+        };
     };
-    services.publishWordPressRest = [&env, wordPressNotice, postId](PostRequest &request) {
-        wordPressNotice->clear();
+    services.publishJugem = browserPublish(PublishJugem);
+    services.publishFc2 = browserPublish(PublishFc2);
+    services.publishDtiBlog = browserPublish(PublishDtiBlog);
+    services.publishSeesaa = browserPublish(PublishSeesaa);
+    services.publishWordPress = [&env, publishNotice, postId](PostRequest &request) {
+        publishNotice->clear();
         postId->clear();
-        *wordPressNotice = PublishWordPressRest(request, env, postId.get());
+        *publishNotice = PublishWordPress(request, env, postId.get());
+    };
+    services.publishWordPressRest = [&env, publishNotice, postId](PostRequest &request) {
+        publishNotice->clear();
+        postId->clear();
+        *publishNotice = PublishWordPressRest(request, env, postId.get());
     };
     services.lastPostId = [postId] { return *postId; };
-    services.notify = [notify = std::move(notify), wordPressNotice, notes](const QString &message) {
+    services.notify = [notify = std::move(notify), publishNotice, notes](const QString &message) {
         QStringList lines{message};
-        if (const QString notice = std::exchange(*wordPressNotice, QString()); !notice.isEmpty())
+        if (const QString notice = std::exchange(*publishNotice, QString()); !notice.isEmpty())
             lines << notice;
         lines << std::exchange(*notes, QStringList());
         if (notify)

@@ -4,7 +4,6 @@
 #include "app/ProgramStart.h"
 #include "app/ServiceWiring.h"
 #include "app/Translations.h"
-#include "platform/Environment.h"
 #include "platform/Errors.h"
 #include "platform/Settings.h"
 #include "shell/AppIcon.h"
@@ -49,13 +48,14 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     try {
         settings = vellumar::startProgram(QStringLiteral("Vellumar"));
+        const QString warning = vellumar::prepareRun(settings);
+        if (!warning.isEmpty())
+            std::fprintf(stderr, "%s\n", warning.toLocal8Bit().constData());
     } catch (const vellumar::Error &e) {
         std::fprintf(stderr, "%s\n", e.text().toLocal8Bit().constData());
         QMessageBox::critical(nullptr, QStringLiteral("Vellumar"), e.text());
         return 1;
     }
-    // Working files made before they were private become their owner's only.
-    vellumar::Environment(settings).folder.narrowToOwner();
     vellumar::installFontSubstitutions();
     QApplication::setWindowIcon(vellumar::appIcon());
 

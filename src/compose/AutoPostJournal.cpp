@@ -1,6 +1,7 @@
 #include "compose/AutoPostJournal.h"
 
 #include "platform/Errors.h"
+#include "platform/PrivateFiles.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -11,8 +12,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vellumar {
@@ -23,7 +22,7 @@ JournalEntry entryOf(const QJsonObject &o)
 {
     const auto text = [&o](const char *name) { return o.value(QLatin1String(name)).toString(); };
     return {text("file"), o.value(QLatin1String("row")).toInt(), text("key"), text("service"), text("result"),
-            text("post_id"), text("draft_id"), text("note"), text("error")};
+            text("post_id"), text("draft_id"), text("note"), text("error"), text("post_status"), text("scheduled"), text("time")};
 }
 
 QString systemError() { return QString::fromLocal8Bit(std::strerror(errno)); }
@@ -48,14 +47,17 @@ bool writeAll(int fd, const QByteArray &bytes)
 
 AutoPostJournal::AutoPostJournal(QString path) : m_path(std::move(path))
 {
-    QFile file(m_path);
-    if (!file.exists())
-        return;
-    if (!file.open(QIODevice::ReadOnly))
+    std::optional<QByteArray> read;
+    try {
+        read = ReadPrivateFile(m_path); // never through a symbolic link
+    } catch (const FileError &e) {
         throw FileError(QCoreApplication::translate("AutoPostJournal", "The auto-posting journal \"%1\" could not be read.\n"
                            "Check the file's permissions.\n詳細: %2")
-                            .arg(m_path, file.errorString()));
-    const QByteArray bytes = file.readAll();
+                            .arg(m_path, e.message()));
+    }
+    if (!read)
+        return;
+    const QByteArray bytes = std::move(*read);
     m_endsInsideLine = !bytes.isEmpty() && !bytes.endsWith('\n');
     const QList<QByteArray> lines = bytes.split('\n');
     for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -120,21 +122,24 @@ void AutoPostJournal::waitUntilOnDisk()
 
 void AutoPostJournal::openForAppend()
 {
-    const QByteArray native = QFile::encodeName(m_path);
-    m_fd = ::open(native.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
-    if (m_fd < 0)
+    try {
+        // Never through a symbolic link; an older journal is narrowed to its owner too.
+        m_fd = OpenPrivateFile(m_path, FileOpening::Append);
+    } catch (const FileError &e) {
         throw FileError(QCoreApplication::translate("AutoPostJournal", "The auto-posting journal \"%1\" could not be opened for writing, so nothing was "
                            "posted.\nCheck the working folder's permissions and free space.\n詳細: %2")
-                            .arg(m_path, systemError()));
-    ::fchmod(m_fd, 0600); // an older journal is narrowed to its owner as well
+                            .arg(m_path, e.message()));
+    }
 }
 
 void AutoPostJournal::append(const JournalEntry &entry)
 {
     if (m_fd < 0)
         openForAppend();
+    JournalEntry written = entry;
+    written.time = timestamp();
     QJsonObject object{
-        {QStringLiteral("time"), timestamp()},
+        {QStringLiteral("time"), written.time},
         {QStringLiteral("file"), entry.file},
         {QStringLiteral("row"), entry.row},
         {QStringLiteral("key"), entry.key},
@@ -149,6 +154,10 @@ void AutoPostJournal::append(const JournalEntry &entry)
         object.insert(QStringLiteral("note"), entry.note);
     if (!entry.error.isEmpty())
         object.insert(QStringLiteral("error"), entry.error);
+    if (!entry.postStatus.isEmpty())
+        object.insert(QStringLiteral("post_status"), entry.postStatus);
+    if (!entry.scheduledAt.isEmpty())
+        object.insert(QStringLiteral("scheduled"), entry.scheduledAt);
     QByteArray line = QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
     if (m_endsInsideLine)
         line.prepend('\n'); // the cut-off line stays a line of its own
@@ -167,7 +176,7 @@ void AutoPostJournal::append(const JournalEntry &entry)
         const int now = ::fsync(fd) == 0 ? 0 : errno;
         return before != 0 ? before : now;
     });
-    remember(entry);
+    remember(written);
 }
 
 QString AutoPostJournal::rowKey(const SettingsRow &row)
@@ -184,9 +193,9 @@ QString AutoPostJournal::rowKey(const SettingsRow &row)
     return QString::fromLatin1(hash.result().toHex());
 }
 
-QString AutoPostJournal::timestamp()
+QString AutoPostJournal::timestamp(const QDateTime &time)
 {
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = time.isValid() ? time.toLocalTime() : QDateTime::currentDateTime();
     const int offset = now.offsetFromUtc();
     const int minutes = std::abs(offset) / 60;
     return now.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"))

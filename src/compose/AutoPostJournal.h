@@ -8,6 +8,7 @@
 // starts on a line of its own.
 #include "compose/SettingsRowReader.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QSet>
 #include <optional>
@@ -29,6 +30,9 @@ struct JournalEntry {
     QString draftId; // the post id of a draft the row left on the blog (XML-RPC)
     QString note;    // what a published row's publisher noted (no category was set)
     QString error;   // the message of a failed, stopped or uncertain row
+    QString postStatus{};  // "draft" or "future" for a WordPress draft or scheduled post
+    QString scheduledAt{}; // a scheduled post's time of publication, as timestamp() writes it
+    QString time{};        // when the line was written (timestamp()), as read back
 };
 
 class AutoPostJournal {
@@ -57,8 +61,9 @@ public:
     static QString fileName() { return QStringLiteral("autopost.jsonl"); }
     // SHA-256 (hex) over the row's fields except the password (field 2).
     static QString rowKey(const SettingsRow &row);
-    // The current time in ISO 8601 with its offset from UTC ("2026-01-02T03:04:05+09:00").
-    static QString timestamp();
+    // The current time (or the time given) in ISO 8601 with its offset from UTC
+    // ("2026-01-02T03:04:05+09:00"), in the local time zone.
+    static QString timestamp(const QDateTime &time = QDateTime());
 
 private:
     void openForAppend();

@@ -7,13 +7,14 @@
 #include "platform/browser/ChromiumInstance.h"
 #include "platform/Environment.h"
 #include "platform/Errors.h"
+#include "platform/LockFile.h"
 #include "platform/PrivateFiles.h"
 #include "platform/RunControl.h"
+#include "publishers/WordPressOptions.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QSet>
 #include <optional>
 
@@ -133,6 +134,47 @@ QString resultText(RowState state)
     }
 }
 
+// What the journal keeps of a published row's options: its status and scheduled time.
+void journalOptions(JournalEntry &entry, const PostOptions &post)
+{
+    if (post.status == PostStatus::Draft)
+        entry.postStatus = QStringLiteral("draft");
+    if (post.status == PostStatus::Scheduled) {
+        entry.postStatus = QStringLiteral("future");
+        entry.scheduledAt = AutoPostJournal::timestamp(post.scheduledAt);
+    }
+}
+
+// Draft and scheduled runs: every chosen row must go to WordPress, which alone keeps
+// drafts and publishes on time; the first row still to post must lie ahead.
+void refuseRowsWithoutSchedule(const AutoPostOptions &options, const QList<AutoPostRow> &rows,
+                               const QList<FileRow> &fileRows, const AutoPostJournal &journal)
+{
+    if (options.post.status == PostStatus::Publish)
+        return;
+    QStringList others;
+    for (const AutoPostRow &row : rows) {
+        // A line that is no row has no service; it fails on its own.
+        if (!row.service.isEmpty() && row.service != QLatin1String("WordPress"))
+            others << QCoreApplication::translate("AutoPost", "row %1 (%2)").arg(row.number).arg(row.service);
+    }
+    if (!others.isEmpty()) {
+        const QString list = others.join(QStringLiteral(", "));
+        const QString why = options.post.status == PostStatus::Draft
+            ? QCoreApplication::translate("AutoPost", "Only WordPress keeps drafts, and these rows go to other services: %1. Nothing was posted.").arg(list)
+            : QCoreApplication::translate("AutoPost", "Only WordPress publishes scheduled posts, and these rows go to other services: %1. Nothing was posted.").arg(list);
+        throw InputError(why + QLatin1Char('\n')
+                         + QCoreApplication::translate("AutoPost", "Choose WordPress rows only (--rows), or post the others without a schedule."));
+    }
+    for (int index = 0; index < rows.size(); ++index) {
+        const std::optional<SettingsRow> &fields = fileRows.at(rows.at(index).number - 1).fields;
+        if (fields && (options.again || !journal.isPublished(AutoPostJournal::rowKey(*fields)))) {
+            RequireScheduleAhead(rowPostOptions(options, index));
+            return;
+        }
+    }
+}
+
 // The fact of a stop that matters most for the row: posted, then maybe posted, then a
 // draft, then maybe a draft.
 std::optional<BlogOutcome> weightiest(const QList<BlogOutcome> &outcomes)
@@ -200,6 +242,14 @@ void applyDone(AutoPostRow &row, JournalEntry &entry, const QList<BlogOutcome> &
 
 } // namespace
 
+PostOptions rowPostOptions(const AutoPostOptions &options, int index)
+{
+    PostOptions post = options.post;
+    if (post.status == PostStatus::Scheduled)
+        post.scheduledAt = post.scheduledAt.addSecs(options.everySeconds * index);
+    return post;
+}
+
 QString serviceName(const QString &url, const Environment &env)
 {
     switch (blogServiceForKey(DetectBlogService(url, env.settings), env.settings)) {
@@ -263,12 +313,9 @@ AutoPostSummary RunAutoPost(const AutoPostOptions &options, const Environment &e
 
     // One run at a time: every run shares the working files and the journal.
     MakePrivateFolders(env.folder.path());
-    QLockFile lock(QDir(env.folder.path()).filePath(QStringLiteral("autopost.lock")));
-    lock.setStaleLockTime(0);
-    if (!lock.tryLock(0)) {
-        qint64 pid = 0;
-        QString host, app;
-        lock.getLockInfo(&pid, &host, &app);
+    LockFile lock(QDir(env.folder.path()).filePath(QStringLiteral("autopost.lock")));
+    if (!lock.tryLock()) {
+        const qint64 pid = lock.holderPid();
         throw FileError(QCoreApplication::translate("AutoPost", "Another auto-posting run (process %1) is using the working folder \"%2\".\n"
                            "Wait until it has ended, or stop it, and start again.")
                             .arg(pid)
@@ -293,6 +340,7 @@ AutoPostSummary RunAutoPost(const AutoPostOptions &options, const Environment &e
         }
         summary.rows << row;
     }
+    refuseRowsWithoutSchedule(options, summary.rows, fileRows, journal);
     if (listener.rowsChosen)
         listener.rowsChosen(summary.rows);
     const auto changed = [&](int index) {
@@ -334,8 +382,11 @@ AutoPostSummary RunAutoPost(const AutoPostOptions &options, const Environment &e
             changed(index);
             continue;
         }
-        // A draft an earlier run of this row left is gone on with, not made again.
-        const QString resumePostId = !options.dryRun && last ? last->draftId : QString();
+        // A draft an earlier run of this row left is gone on with, not made again; not by a
+        // scheduled run, since that draft may lack the date (it would be published at once).
+        const PostOptions post = rowPostOptions(options, index);
+        const QString resumePostId =
+            !options.dryRun && last && post.status != PostStatus::Scheduled ? last->draftId : QString();
         try {
             if (posting)
                 sleepInEventLoop(intervalMs);
@@ -383,7 +434,9 @@ AutoPostSummary RunAutoPost(const AutoPostOptions &options, const Environment &e
                     };
                 }
             }
-            ComposeAndPublish(rowFields, rowEnv, rowServices);
+            ComposeAndPublish(rowFields, rowEnv, rowServices, post);
+            if (post.status == PostStatus::Scheduled)
+                row.scheduledAt = post.scheduledAt;
             row.state = options.dryRun ? RowState::Composed : RowState::Published;
             row.detail = options.dryRun ? QString() : noticeOf(completion);
             if (!options.dryRun && rowServices.lastPostId)
@@ -417,6 +470,8 @@ AutoPostSummary RunAutoPost(const AutoPostOptions &options, const Environment &e
         if (!options.dryRun) {
             entry.result = resultText(row.state);
             entry.postId = row.postId;
+            if (row.state == RowState::Published)
+                journalOptions(entry, post);
             entry.note = row.state == RowState::Published ? row.detail : QString();
             entry.error = row.state == RowState::Published ? QString() : row.detail;
             if (row.state == RowState::Stopped && entry.error.isEmpty())

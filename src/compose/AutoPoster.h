@@ -39,6 +39,7 @@ struct AutoPostRow {
     RowState state = RowState::Waiting;
     QString detail;  // the step while running; the reason of a failure; a notice
     QString postId;
+    QDateTime scheduledAt; // a scheduled row's time of publication
 };
 
 // What the run tells while it goes; every member may be left unset.
@@ -56,6 +57,12 @@ struct AutoPostOptions {
     bool again = false;   // post rows the journal holds as published
     bool dryRun = false;
     int intervalSeconds = -1; // between two rows; -1: autopost/interval_s
+    // The WordPress options of every row: tags, a draft, or scheduled posts, the first at
+    // post.scheduledAt and each next chosen row everySeconds later (its place in rows
+    // counts, so that a rerun gives a row the time it had). Draft and scheduled runs
+    // take WordPress rows only.
+    PostOptions post;
+    qint64 everySeconds = 0;
 };
 
 struct AutoPostSummary {
@@ -70,11 +77,17 @@ using ComposerServicesFactory =
     std::function<ComposerServices(const Environment &, EditorFields &, std::function<void(const QString &)> notify)>;
 
 // Throws FileError when the file cannot be read or the journal cannot be written,
-// InputError when a chosen row is not in the file; nothing is posted then. Row failures
+// InputError when a chosen row is not in the file, when a draft or scheduled run holds a
+// row of another service than WordPress, or when the first scheduled row to post would
+// not lie ahead; nothing is posted then. Row failures
 // are reported in the summary, not thrown.
 AutoPostSummary RunAutoPost(const AutoPostOptions &options, const Environment &env,
                             const ComposerServicesFactory &services, const AutoPostListener &listener = {},
                             const PasswordProtection &protection = PasswordProtection());
+
+// The options of the row at index (from 0) in the chosen rows: a scheduled row's time is
+// the start plus index times the interval.
+PostOptions rowPostOptions(const AutoPostOptions &options, int index);
 
 // "1,3,5-7" as row numbers in that order (each once). Throws InputError naming the part
 // that is not a row number or range.

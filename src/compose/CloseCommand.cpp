@@ -3,6 +3,7 @@
 #include "model/EditorFields.h"
 #include "platform/browser/BrowserLauncher.h"
 #include "platform/Progress.h"
+#include "platform/WebAddress.h"
 
 #include <QCoreApplication>
 
@@ -18,7 +19,11 @@ void RunCloseCommand(const EditorFields &fields, BrowserLauncher &launcher, cons
 {
     if (progress)
         progress->step(QCoreApplication::translate("Progress", "Opening the blog in the browser"), 0, 0);
-    launcher.launchDetached(ShortenedUrl(fields.text(Field::Url)));
+    // Only a web address is opened (a url of 10 characters or fewer opens a blank page).
+    const QString address = ShortenedUrl(fields.text(Field::Url));
+    if (!address.isEmpty())
+        RequireWebAddress(address);
+    launcher.launchDetached(address);
     if (unloadEditor)
         unloadEditor();
 }

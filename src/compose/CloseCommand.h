@@ -1,7 +1,8 @@
 #pragma once
 // The close command: opens the blog, the endpoint URL in url less its last 10 characters,
 // in a browser that stays after the program ends, then unloads the editor (which ends the
-// program). When the browser cannot be started it throws and the editor stays.
+// program). When the browser cannot be started it throws and the editor stays; so it
+// does (InputError) when the shortened address is not an http or https address.
 #include <QString>
 #include <functional>
 

@@ -9,6 +9,7 @@
 #include "platform/PasswordProtection.h"
 #include "platform/ReplaceAll.h"
 #include "platform/TrimBlanks.h"
+#include "publishers/WordPressOptions.h"
 #include "sources/modUrlEncode.h"
 
 #include <QCoreApplication>
@@ -55,7 +56,8 @@ QString readBlockFile(const QString &name, const Environment &env)
     return block;
 }
 
-void ComposeAndPublish(EditorFields &fields, const Environment &env, const ComposerServices &services)
+PostRequest ComposeArticle(EditorFields &fields, const Environment &env, const ComposerServices &services,
+                           const PostOptions &options)
 {
     // The count and the boxes every publish needs are checked first, so that a bad count,
     // an empty box or a sealed password stops the run before any fetch.
@@ -99,12 +101,52 @@ void ComposeAndPublish(EditorFields &fields, const Environment &env, const Compo
             blocks += readBlockFile(QStringLiteral("\\amazon.txt"), env);
     }
     request.body = composeBody(note, youTubeBlock, blocks);
+    request.options = options;
+    return request;
+}
 
+void ComposeAndPublish(EditorFields &fields, const Environment &env, const ComposerServices &services,
+                       const PostOptions &options)
+{
+    // An option that cannot be used (an image of the wrong type or size, a time not
+    // ahead) stops a WordPress publish before the sources are fetched.
+    const BlogService target = blogServiceForKey(DetectBlogService(RequireEndpointUrl(fields), env.settings), env.settings);
+    if (target == BlogService::WordPress || target == BlogService::WordPressRest)
+        CheckPostOptions(options);
+    PostRequest request = ComposeArticle(fields, env, services, options);
     const QString key = DetectBlogService(request.endpointUrl, env.settings);
     publisherFor(blogServiceForKey(key, env.settings), services)(request);
 
     if (services.notify)
-        services.notify(QStringLiteral("投稿が完了しました！"));
+        services.notify(completionMessage(key, env, options));
+}
+
+QString completionMessage(const QString &serviceKey, const Environment &env, const PostOptions &options)
+{
+    const QString done = QStringLiteral("投稿が完了しました！");
+    const BlogService service = blogServiceForKey(serviceKey, env.settings);
+    if (service == BlogService::WordPress || service == BlogService::WordPressRest) {
+        if (options.status == PostStatus::Draft)
+            return QCoreApplication::translate("Compose", "The post was saved as a draft.");
+        if (options.status == PostStatus::Scheduled)
+            return QCoreApplication::translate("Compose", "The post was scheduled.");
+        return done;
+    }
+    // The browser services have no place for the options.
+    QStringList ignored;
+    if (!options.tags.isEmpty())
+        ignored << QCoreApplication::translate("Compose", "tags");
+    if (options.status == PostStatus::Draft)
+        ignored << QCoreApplication::translate("Compose", "draft");
+    if (options.status == PostStatus::Scheduled)
+        ignored << QCoreApplication::translate("Compose", "scheduled date");
+    if (!options.featuredImage.isEmpty())
+        ignored << QCoreApplication::translate("Compose", "featured image");
+    if (ignored.isEmpty())
+        return done;
+    return done + QLatin1Char('\n')
+        + QCoreApplication::translate("Compose", "The post options (%1) apply to WordPress only and were not used.")
+              .arg(ignored.join(QCoreApplication::translate("Compose", ", ")));
 }
 
 } // namespace vellumar

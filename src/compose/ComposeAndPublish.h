@@ -40,7 +40,21 @@ struct ComposerServices {
 // throws InputError before anything is fetched; the url is used trimmed. Throws the
 // publisher's or a source's error; the completion message is shown only when the
 // publisher returned normally.
-void ComposeAndPublish(EditorFields &fields, const Environment &env, const ComposerServices &services);
+// options go with the article to a WordPress publisher; for a draft or a scheduled post
+// the completion message says so, and for the other services it names the options that
+// were not used.
+void ComposeAndPublish(EditorFields &fields, const Environment &env, const ComposerServices &services,
+                       const PostOptions &options = {});
+
+// The article as ComposeAndPublish hands it to the publisher, without publishing it: the
+// sources are fetched and the body composed the same way. Throws as ComposeAndPublish.
+PostRequest ComposeArticle(EditorFields &fields, const Environment &env, const ComposerServices &services,
+                           const PostOptions &options = {});
+
+// The completion message of a publish to service with options: "投稿が完了しました！",
+// or the draft's or the scheduled post's headline for WordPress, and for the other
+// services a line naming the options they ignored.
+QString completionMessage(const QString &serviceKey, const Environment &env, const PostOptions &options);
 
 // The body of the article: "<![CDATA[" + note with CR LF as "<br>" + YouTube block +
 // blocks + "]]>".

@@ -1,6 +1,9 @@
 #include "platform/NetworkMessages.h"
 
+#include "platform/WebAddress.h"
+
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <QUrl>
 #include <curl/curl.h>
 
@@ -8,10 +11,14 @@ namespace vellumar {
 
 QString shownAddress(const QString &url)
 {
-    const QString trimmed = url.trimmed();
+    // The user part and the query go also from an address Qt cannot parse (a blank in
+    // it, ...).
+    const QString trimmed = withoutUserInfo(url.trimmed());
     const QUrl parsed(trimmed, QUrl::StrictMode);
-    if (!parsed.isValid() || parsed.host().isEmpty())
-        return trimmed;
+    if (!parsed.isValid() || parsed.host().isEmpty()) {
+        const qsizetype query = trimmed.indexOf(QRegularExpression(QStringLiteral("[?#]")));
+        return query < 0 ? trimmed : trimmed.left(query);
+    }
     return parsed.toString(QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo);
 }
 

@@ -73,7 +73,7 @@ std::optional<QByteArray> readKey(const QString &path)
     return key;
 }
 
-// Writes a new random key into a private temporary file (mkstemp creates it with mode
+// Writes a new random key into a private temporary file (mkostemp creates it with mode
 // 0600) and links it into place, so the key file never exists half written or readable
 // by others. When another process made the key first, that key is kept.
 void createKey(const QString &path)
@@ -81,7 +81,7 @@ void createKey(const QString &path)
     const QString folder = QFileInfo(path).absolutePath();
     MakePrivateFolders(folder);
     QByteArray temporary = QFile::encodeName(folder + QStringLiteral("/.password.key.XXXXXX"));
-    const int fd = ::mkstemp(temporary.data());
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
         throw FileError(QCoreApplication::translate("Files", "The password key \"%1\" could not be created: %2").arg(path, systemError()));
     ::fchmod(fd, 0600);

@@ -38,4 +38,7 @@ private:
 // a sealed value (a saved password that was never opened), so it is never sent as one.
 void RefuseSealedPassword(const QString &password);
 
+// The mask that stands for a password in the dumps and transcripts.
+inline constexpr char16_t kPasswordMask[] = u"********";
+
 } // namespace vellumar

@@ -6,12 +6,42 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace vellumar {
+namespace {
+
+QString systemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+[[noreturn]] void refuseFolder(const QString &path, const QString &why)
+{
+    throw FileError(QCoreApplication::translate("Files", "The working folder \"%1\" cannot be used: %2")
+                        .arg(path, why)
+                    + QLatin1Char('\n')
+                    + QCoreApplication::translate("Files", "Choose a folder of your own that only you can write to "
+                                                           "(setting paths/working_folder), or remove the setting to "
+                                                           "use the default folder."));
+}
+
+[[noreturn]] void refuseFile(const QString &path, const QString &why)
+{
+    throw FileError(QCoreApplication::translate("Files", "The working file \"%1\" could not be written: %2").arg(path, why));
+}
+
+[[noreturn]] void refuseLink(const QString &path)
+{
+    throw FileError(QCoreApplication::translate("Files", "The working file \"%1\" is a symbolic link; no working file is "
+                                                         "read or written through one. Remove the link and try again.")
+                        .arg(path));
+}
+
+} // namespace
 
 void MakePrivateFolders(const QString &path)
 {
@@ -23,7 +53,7 @@ void MakePrivateFolders(const QString &path)
         if (QFileInfo(current).isDir()
             || QDir().mkdir(current, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
             continue;
-        const QString why = QString::fromLocal8Bit(std::strerror(errno));
+        const QString why = systemError(errno);
         if (QFileInfo(current).isDir()) // made by another process meanwhile
             continue;
         throw FileError(QCoreApplication::translate(
@@ -33,13 +63,91 @@ void MakePrivateFolders(const QString &path)
     }
 }
 
-void NarrowToOwner(const QString &path)
+QString PrepareWorkingFolder(const QString &path)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0) {
+        MakePrivateFolders(path);
+        if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+            refuseFolder(path, systemError(errno));
+    }
+    if (!S_ISDIR(info.st_mode))
+        refuseFolder(path, QCoreApplication::translate("Files", "it is not a folder."));
+    if (info.st_uid != ::geteuid())
+        refuseFolder(path, QCoreApplication::translate("Files", "it belongs to another user."));
+    if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        refuseFolder(path, QCoreApplication::translate("Files", "other users may write in it (mode %1).")
+                               .arg(info.st_mode & 07777, 4, 8, QLatin1Char('0')));
+    if ((info.st_mode & 055) != 0)
+        return QCoreApplication::translate("Files", "The working folder \"%1\" can be read by other users (mode %2); "
+                                                    "\"chmod 700\" makes it yours only.")
+            .arg(path)
+            .arg(info.st_mode & 07777, 4, 8, QLatin1Char('0'));
+    return {};
+}
+
+std::optional<QByteArray> ReadPrivateFile(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        if (error == ENOENT)
+            return std::nullopt;
+        if (error == ELOOP)
+            refuseLink(path);
+        throw FileError(QCoreApplication::translate("Files", "The working file \"%1\" could not be read: %2")
+                            .arg(path, systemError(error)));
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        throw FileError(QCoreApplication::translate("Files", "The working file \"%1\" could not be read: %2")
+                            .arg(path, file.errorString()));
+    }
+    return file.readAll();
+}
+
+int OpenPrivateFile(const QString &path, FileOpening how)
 {
     const QByteArray native = QFile::encodeName(path);
+    const int mode = O_WRONLY | O_NOFOLLOW | O_CLOEXEC | (how == FileOpening::Append ? O_APPEND : O_TRUNC);
+    // An existing file is opened as it is; a missing one is made new, and one that
+    // appears meanwhile makes the first open try again.
+    int fd = -1;
+    for (int attempt = 0; attempt < 3 && fd < 0; ++attempt) {
+        fd = ::open(native.constData(), mode);
+        if (fd >= 0 || errno != ENOENT)
+            break;
+        fd = ::open(native.constData(), mode | O_CREAT | O_EXCL, 0600);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (fd < 0) {
+        const int error = errno;
+        if (error == ELOOP)
+            refuseLink(path);
+        refuseFile(path, systemError(error));
+    }
     struct stat info {};
-    if (::stat(native.constData(), &info) != 0 || (info.st_mode & 077) == 0)
-        return;
-    ::chmod(native.constData(), info.st_mode & 07700);
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        refuseFile(path, QCoreApplication::translate("Files", "it is not a plain file."));
+    }
+    if ((info.st_mode & 077) != 0)
+        ::fchmod(fd, 0600); // a file made before they were private
+    return fd;
+}
+
+bool WritePrivateFileAtomically(const QString &path, const QByteArray &bytes, QString *error)
+{
+    // QSaveFile writes beside the file, flushes it to disk on commit and renames it over.
+    QSaveFile file(path);
+    const bool written = file.open(QIODevice::WriteOnly)
+        && file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) && file.write(bytes) == bytes.size()
+        && file.commit();
+    if (!written && error)
+        *error = file.errorString();
+    return written;
 }
 
 } // namespace vellumar

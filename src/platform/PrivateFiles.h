@@ -1,7 +1,10 @@
 #pragma once
 // Folders and files that only their owner may read: the program keeps login names,
-// article bodies, response dumps and the password key in them.
+// article bodies, response dumps and the password key in them. Nothing here follows a
+// symbolic link to a file, and no mode is changed but that of a file opened here.
+#include <QByteArray>
 #include <QString>
+#include <optional>
 
 namespace vellumar {
 
@@ -9,8 +12,29 @@ namespace vellumar {
 // are left as they are. Throws FileError naming the folder that could not be made.
 void MakePrivateFolders(const QString &path);
 
-// Takes the group's and others' rights off an existing file or folder (a folder keeps
-// its owner's rights, so 0755 becomes 0700). Nothing happens when path does not exist.
-void NarrowToOwner(const QString &path);
+// Makes the working folder ready at the start of a run: a missing one is created 0700
+// (MakePrivateFolders); an existing one is used as it is, never changed. Throws
+// FileError when it is not a folder, belongs to another user, or others may write in it
+// (a shared folder such as /tmp). Returns a one-line warning when others may read it or
+// look into it, else the empty text.
+QString PrepareWorkingFolder(const QString &path);
+
+// Opens a file for writing without following a symbolic link: a missing file is created
+// with mode 0600 (O_EXCL, so that nothing made meanwhile is written through); an
+// existing one is emptied (or appended to) and narrowed to 0600. The descriptor is not
+// inherited by programs the process starts (O_CLOEXEC). Throws FileError naming the file
+// when it is a symbolic link or not a plain file, or cannot be opened.
+enum class FileOpening { Truncate, Append };
+int OpenPrivateFile(const QString &path, FileOpening how);
+
+// Reads a whole file without following a symbolic link; nothing when it does not exist.
+// Throws FileError naming the file when it is a symbolic link or cannot be read.
+std::optional<QByteArray> ReadPrivateFile(const QString &path);
+
+// Replaces the file at path with bytes, its owner's only (0600): written to a temporary
+// file beside it, flushed to disk and renamed over it, so that a reader sees the old file
+// or the new one, never a part. False, with the reason in error, when it failed; the old
+// file is then unchanged.
+bool WritePrivateFileAtomically(const QString &path, const QByteArray &bytes, QString *error);
 
 } // namespace vellumar

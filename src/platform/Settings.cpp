@@ -304,6 +304,7 @@ Settings Settings::load(const QString &iniPath)
     static const std::pair<const char *, bool Settings::*> switches[] = {
         {"autopost/amazon", &Settings::autopostAmazon},
         {"autopost/rakuten", &Settings::autopostRakuten},
+        {"network/allow_plain_http_login", &Settings::allowPlainHttpLogin},
     };
 
     QStringList problems;

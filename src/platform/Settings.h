@@ -19,6 +19,9 @@ struct Settings {
     QString codePage;
     // network/timeout_s
     int networkTimeoutSeconds = 60;
+    // network/allow_plain_http_login: a login password may go over plain http to a host
+    // that is not this computer (for a blog without https).
+    bool allowPlainHttpLogin = false;
 
     // services/*
     QString fc2Domain = QStringLiteral("blog.fc2.com");

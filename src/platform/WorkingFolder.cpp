@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <unistd.h>
+
 namespace vellumar {
 namespace {
 
@@ -42,11 +44,6 @@ QString WorkingFolder::filePath(const QString &name) const
 bool WorkingFolder::exists(const QString &name) const
 {
     return QFileInfo(filePath(name)).isFile();
-}
-
-void WorkingFolder::narrowToOwner() const
-{
-    NarrowToOwner(m_path);
 }
 
 TextFileWriter WorkingFolder::openForOutput(const QString &name) const
@@ -94,14 +91,17 @@ QStringList WorkingFolder::splitLines(const QString &text)
 }
 
 TextFileWriter::TextFileWriter(const QString &fullPath, const CodePage &codePage, bool append)
-    : m_file(std::make_unique<QFile>(fullPath)), m_codePage(codePage)
+    : m_file(std::make_unique<QFile>()), m_path(fullPath), m_codePage(codePage)
 {
-    const QIODevice::OpenMode mode = append ? QIODevice::Append : (QIODevice::WriteOnly | QIODevice::Truncate);
-    // A new file is its owner's only (0600); one that others could read is narrowed.
-    if (!m_file->open(mode, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+    // Never through a symbolic link; a new file is its owner's only (0600), and one that
+    // others could read is narrowed.
+    const int fd = OpenPrivateFile(fullPath, append ? FileOpening::Append : FileOpening::Truncate);
+    const QIODevice::OpenMode mode = append ? QIODevice::Append : QIODevice::WriteOnly;
+    if (!m_file->open(fd, mode, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         throw FileError(QCoreApplication::translate("Files", "The working file \"%1\" could not be written: %2")
                             .arg(fullPath, m_file->errorString()));
-    NarrowToOwner(fullPath);
+    }
 }
 
 TextFileWriter::TextFileWriter(TextFileWriter &&other) noexcept = default;
@@ -172,8 +172,7 @@ bool TextFileWriter::writePending()
 
 void TextFileWriter::throwWriteError() const
 {
-    throw FileError(QCoreApplication::translate("Files", "The working file \"%1\" could not be written.")
-                        .arg(m_file ? m_file->fileName() : QString()));
+    throw FileError(QCoreApplication::translate("Files", "The working file \"%1\" could not be written.").arg(m_path));
 }
 
 void TextFileWriter::close()
@@ -183,10 +182,9 @@ void TextFileWriter::close()
     const bool written = writePending();
     const bool flushed = m_file->flush();
     m_file->close();
-    const QString name = m_file->fileName();
     m_file.reset();
     if (!written || !flushed)
-        throw FileError(QCoreApplication::translate("Files", "The working file \"%1\" could not be written.").arg(name));
+        throw FileError(QCoreApplication::translate("Files", "The working file \"%1\" could not be written.").arg(m_path));
 }
 
 } // namespace vellumar

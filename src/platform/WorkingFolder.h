@@ -28,14 +28,13 @@ public:
     bool exists(const QString &name) const;
 
     // The folder and its files are its owner's only: a missing folder is created with
-    // mode 0700 (and any missing parent), a new file with 0600.
+    // mode 0700 (and any missing parent), a new file with 0600; an existing folder is
+    // never changed (PrepareWorkingFolder in PrivateFiles.h checks it at start). A file
+    // is never written through a symbolic link.
     // Created, or emptied if it exists. Throws FileError.
     TextFileWriter openForOutput(const QString &name) const;
     // Created when missing. Throws FileError.
     TextFileWriter openForAppend(const QString &name) const;
-    // Takes the group's and others' rights off an existing folder (done at start, for
-    // folders made before they were private).
-    void narrowToOwner() const;
 
     // Reads the whole file and decodes it. Throws FileError when it cannot be read.
     QString readText(const QString &name) const;
@@ -71,6 +70,7 @@ private:
     [[noreturn]] void throwWriteError() const;
 
     std::unique_ptr<QFile> m_file;
+    QString m_path;
     CodePage m_codePage;
     QString m_text;     // gathered lines when the code page is UTF-8 (encoded a block at a time)
     QByteArray m_bytes; // gathered encoded lines for other code pages

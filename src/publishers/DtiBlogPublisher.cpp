@@ -2,9 +2,11 @@
 
 #include "platform/browser/Browser.h"
 #include "platform/Environment.h"
+#include "platform/WebAddress.h"
 #include "publishers/MarkupDump.h"
 #include "publishers/OptionValue.h"
 #include "publishers/PageSteps.h"
+#include "publishers/PlainHttpLogin.h"
 
 namespace vellumar {
 
@@ -12,6 +14,7 @@ namespace {
 
 void publishDtiBlog(PostRequest &request, const Environment &env, PageSteps &steps)
 {
+    RequireWebAddress(request.endpointUrl, steps.headline());
     steps.begin(PageStep::StartBrowser);
     Browser browser(env.settings, Browser::Visibility::Visible);
     steps.begin(PageStep::Login);
@@ -20,6 +23,7 @@ void publishDtiBlog(PostRequest &request, const Environment &env, PageSteps &ste
     WaitForPage(browser);
 
     Form login = browser.document().form(QStringLiteral("form1"));
+    RefusePlainHttpLoginForm(browser, login, env.settings, steps.headline());
     login.element(QStringLiteral("id")).setValue(request.userId);
     login.element(QStringLiteral("pass")).setValue(request.password);
     login.element(QStringLiteral("submit")).click();
@@ -69,10 +73,11 @@ void publishDtiBlog(PostRequest &request, const Environment &env, PageSteps &ste
 
 } // namespace
 
-void PublishDtiBlog(PostRequest &request, const Environment &env)
+QString PublishDtiBlog(PostRequest &request, const Environment &env)
 {
     PageSteps steps(env, QT_TRANSLATE_NOOP("Progress", "DTI blog"));
     steps.explainFailures([&] { publishDtiBlog(request, env, steps); });
+    return {};
 }
 
 } // namespace vellumar

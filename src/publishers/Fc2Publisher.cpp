@@ -2,9 +2,11 @@
 
 #include "platform/browser/Browser.h"
 #include "platform/Environment.h"
+#include "platform/WebAddress.h"
 #include "platform/MarkupEscape.h"
 #include "publishers/OptionValue.h"
 #include "publishers/PageSteps.h"
+#include "publishers/PlainHttpLogin.h"
 
 namespace vellumar {
 
@@ -23,8 +25,9 @@ qsizetype findCategory(Browser &browser, const QString &category, QString &marku
 
 namespace {
 
-void publishFc2(PostRequest &request, const Environment &env, PageSteps &steps)
+QString publishFc2(PostRequest &request, const Environment &env, PageSteps &steps)
 {
+    RequireWebAddress(request.endpointUrl, steps.headline());
     steps.begin(PageStep::StartBrowser);
     Browser browser(env.settings, Browser::Visibility::Visible);
     steps.begin(PageStep::Login);
@@ -33,6 +36,7 @@ void publishFc2(PostRequest &request, const Environment &env, PageSteps &steps)
     WaitForPage(browser);
 
     Form login = browser.document().form(QStringLiteral("login"));
+    RefusePlainHttpLoginForm(browser, login, env.settings, steps.headline());
     login.element(QStringLiteral("id")).setValue(request.userId);
     login.element(QStringLiteral("pass")).setValue(request.password);
     login.submit();
@@ -67,21 +71,25 @@ void publishFc2(PostRequest &request, const Environment &env, PageSteps &steps)
     WaitForPage(browser);
     steps.saved();
 
-    steps.begin(PageStep::LogOut);
-    browser.navigate(browser.locationUrl() + QStringLiteral("?mode=logging&process=out"));
-    WaitForPage(browser);
+    const QString notice = steps.logOut([&] {
+        browser.navigate(browser.locationUrl() + QStringLiteral("?mode=logging&process=out"));
+        WaitForPage(browser);
+    });
 
     browser.quit();
     steps.begin(PageStep::EndPause);
     PauseMs(env.settings.endPauseMs);
+    return notice;
 }
 
 } // namespace
 
-void PublishFc2(PostRequest &request, const Environment &env)
+QString PublishFc2(PostRequest &request, const Environment &env)
 {
     PageSteps steps(env, QT_TRANSLATE_NOOP("Progress", "FC2"));
-    steps.explainFailures([&] { publishFc2(request, env, steps); });
+    QString notice;
+    steps.explainFailures([&] { notice = publishFc2(request, env, steps); });
+    return notice;
 }
 
 } // namespace vellumar

@@ -2,11 +2,13 @@
 
 #include "platform/browser/Browser.h"
 #include "platform/Environment.h"
+#include "platform/WebAddress.h"
 #include "platform/MarkupEscape.h"
 #include "platform/TrimBlanks.h"
 #include "publishers/MarkupDump.h"
 #include "publishers/OptionValue.h"
 #include "publishers/PageSteps.h"
+#include "publishers/PlainHttpLogin.h"
 #include <QStringList>
 
 namespace vellumar {
@@ -34,8 +36,9 @@ std::optional<QString> FindJugemCategoryValue(const QStringList &dumpLines, cons
 
 namespace {
 
-void publishJugem(PostRequest &request, const Environment &env, PageSteps &steps)
+QString publishJugem(PostRequest &request, const Environment &env, PageSteps &steps)
 {
+    RequireWebAddress(request.endpointUrl, steps.headline());
     steps.begin(PageStep::StartBrowser);
     Browser browser(env.settings, Browser::Visibility::Visible);
     steps.begin(PageStep::Login);
@@ -44,6 +47,7 @@ void publishJugem(PostRequest &request, const Environment &env, PageSteps &steps
     WaitForPage(browser);
 
     Form login = browser.document().form(QStringLiteral("login_form"));
+    RefusePlainHttpLoginForm(browser, login, env.settings, steps.headline());
     login.element(QStringLiteral("account_name")).setValue(request.userId);
     login.element(QStringLiteral("password")).setValue(request.password);
     login.submit();
@@ -77,21 +81,25 @@ void publishJugem(PostRequest &request, const Environment &env, PageSteps &steps
     WaitForPage(browser);
     steps.saved();
 
-    steps.begin(PageStep::LogOut);
-    browser.navigate(location + QStringLiteral("?mode=logout"));
-    WaitForPage(browser);
+    const QString notice = steps.logOut([&] {
+        browser.navigate(location + QStringLiteral("?mode=logout"));
+        WaitForPage(browser);
+    });
 
     browser.quit();
     steps.begin(PageStep::EndPause);
     PauseMs(env.settings.endPauseMs);
+    return notice;
 }
 
 } // namespace
 
-void PublishJugem(PostRequest &request, const Environment &env)
+QString PublishJugem(PostRequest &request, const Environment &env)
 {
     PageSteps steps(env, QT_TRANSLATE_NOOP("Progress", "JUGEM"));
-    steps.explainFailures([&] { publishJugem(request, env, steps); });
+    QString notice;
+    steps.explainFailures([&] { notice = publishJugem(request, env, steps); });
+    return notice;
 }
 
 } // namespace vellumar

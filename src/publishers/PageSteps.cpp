@@ -93,6 +93,13 @@ void PageSteps::loginSubmitted(Browser &browser, const QString &passwordField)
     }
 }
 
+QString PageSteps::logOutNotice(const BrowserError &error) const
+{
+    return Text::tr("The log-out page of %1 did not load: %2").arg(m_service, splitDetail(error.message()).first)
+        + QLatin1Char('\n')
+        + Text::tr("Log out of %1 in a browser if you share this computer.").arg(m_service);
+}
+
 void PageSteps::fail(const BrowserError &error) const
 {
     const auto [why, detail] = splitDetail(error.message());

@@ -37,6 +37,22 @@ public:
     // service's own (Seesaa).
     void typedAddressOpened() { m_typedAddressOpened = true; }
 
+    // The log-out after the article was saved (the step LogOut): a BrowserError raised in
+    // logOut (its page did not load) does not fail the publish, since the article is
+    // posted. Returns the note for under the completion message, or the empty text.
+    template <typename LogOut>
+    QString logOut(LogOut &&logOut)
+    {
+        begin(PageStep::LogOut);
+        try {
+            logOut();
+            return {};
+        } catch (const BrowserError &e) {
+            return logOutNotice(e);
+        }
+    }
+    QString logOutNotice(const BrowserError &error) const;
+
     // Runs publish; a BrowserError raised in it is raised again as told above.
     template <typename Publish>
     void explainFailures(Publish &&publish)

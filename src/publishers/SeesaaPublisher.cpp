@@ -5,9 +5,11 @@
 #include "platform/Errors.h"
 #include "platform/MarkupEscape.h"
 #include "platform/TrimBlanks.h"
+#include "platform/WebAddress.h"
 #include "publishers/MarkupDump.h"
 #include "publishers/OptionValue.h"
 #include "publishers/PageSteps.h"
+#include "publishers/PlainHttpLogin.h"
 
 #include <QCoreApplication>
 
@@ -63,8 +65,9 @@ int FindSeesaaBlogIndex(const QString &blogList, const QString &blogName)
 
 namespace {
 
-void publishSeesaa(PostRequest &request, const Environment &env, PageSteps &steps)
+QString publishSeesaa(PostRequest &request, const Environment &env, PageSteps &steps)
 {
+    RequireWebAddress(request.endpointUrl, steps.headline());
     const QString account = withoutTrailingSlash(env.settings.seesaaAccount);
     const QString blog = withoutTrailingSlash(env.settings.seesaaBlog);
     const QString loginPage = account
@@ -77,7 +80,12 @@ void publishSeesaa(PostRequest &request, const Environment &env, PageSteps &step
     steps.begin(PageStep::StartBrowser);
     Browser browser(env.settings, Browser::Visibility::Visible);
     steps.begin(PageStep::Login);
-    browser.navigate(request.endpointUrl);
+    // The typed address is only opened first: when it does not load, the login page
+    // that follows is still the service's own.
+    try {
+        browser.navigate(request.endpointUrl);
+    } catch (const BrowserError &) {
+    }
     browser.setVisible(true);
     WaitForPage(browser);
     steps.typedAddressOpened();
@@ -85,6 +93,7 @@ void publishSeesaa(PostRequest &request, const Environment &env, PageSteps &step
     browser.navigate(loginPage);
     WaitForPage(browser);
     Form login = browser.document().form(0);
+    RefusePlainHttpLoginForm(browser, login, env.settings, steps.headline());
     login.element(QStringLiteral("member__email")).setValue(request.userId);
     login.element(QStringLiteral("member__password")).setValue(request.password);
     login.submit();
@@ -161,21 +170,25 @@ void publishSeesaa(PostRequest &request, const Environment &env, PageSteps &step
     PauseMs(env.settings.seesaaSubmitPauseMs);
     steps.saved();
 
-    steps.begin(PageStep::LogOut);
-    browser.navigate(logoutPage);
-    WaitForPage(browser);
+    const QString notice = steps.logOut([&] {
+        browser.navigate(logoutPage);
+        WaitForPage(browser);
+    });
 
     browser.quit();
     steps.begin(PageStep::EndPause);
     PauseMs(env.settings.endPauseMs);
+    return notice;
 }
 
 } // namespace
 
-void PublishSeesaa(PostRequest &request, const Environment &env)
+QString PublishSeesaa(PostRequest &request, const Environment &env)
 {
     PageSteps steps(env, QT_TRANSLATE_NOOP("Progress", "Seesaa"));
-    steps.explainFailures([&] { publishSeesaa(request, env, steps); });
+    QString notice;
+    steps.explainFailures([&] { notice = publishSeesaa(request, env, steps); });
+    return notice;
 }
 
 } // namespace vellumar

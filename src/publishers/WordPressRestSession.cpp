@@ -4,8 +4,10 @@
 #include "platform/Environment.h"
 #include "platform/Errors.h"
 #include "platform/HttpRequest.h"
+#include "platform/NetworkMessages.h"
 #include "platform/PasswordProtection.h"
-#include "publishers/rpcMT.h"
+#include "platform/PasswordProtection.h"
+#include "platform/WebAddress.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -34,7 +36,7 @@ struct Refusal {
 };
 
 // What an error answer means to the user, from its status and REST error code.
-Refusal explain(int status, const QString &code, bool isJson)
+Refusal explain(int status, const QString &code, bool isJson, const WordPressRestSession::Step &step)
 {
     if (code == QLatin1String("incorrect_password"))
         return {QCoreApplication::translate("WordPressRest", "WordPress did not accept the application password."),
@@ -51,6 +53,8 @@ Refusal explain(int status, const QString &code, bool isJson)
                 QCoreApplication::translate("WordPressRest", "Put an application password (WordPress: Users, Profile, Application Passwords) into the "
                    "「PassWord」 box, not the login password, and check the 「ID」 box. If both are right, the web "
                    "server may not pass the Authorization header on to WordPress.")};
+    if (!step.forbidden.isEmpty() && (status == 403 || code.startsWith(QLatin1String("rest_cannot"))))
+        return {step.forbidden, QCoreApplication::translate("WordPressRest", "Log in with an account that may do this (an editor or administrator), or leave the option out in 「投稿オプション」.")};
     if (code == QLatin1String("rest_cannot_create") || code == QLatin1String("rest_cannot_publish")
         || code == QLatin1String("rest_cannot_assign_term"))
         return {QCoreApplication::translate("WordPressRest", "The account may not publish posts on this blog."),
@@ -81,13 +85,6 @@ QString WordPressRestSession::stepLine(const Step &step, const QString &reason)
 }
 
 bool isWordPressRestUrl(const QString &url) { return url.contains(kRestMark); }
-
-bool isLoopbackHost(const QString &host)
-{
-    static const QRegularExpression ipv4Loopback(QStringLiteral("^127\\.\\d{1,3}\\.\\d{1,3}\\.\\d{1,3}$"));
-    const QString h = host.toLower();
-    return h == QLatin1String("localhost") || h == QLatin1String("::1") || ipv4Loopback.match(h).hasMatch();
-}
 
 QString restApiRoot(const QString &url)
 {
@@ -138,8 +135,19 @@ QJsonDocument WordPressRestSession::get(const QString &route, const Step &step)
 
 QJsonDocument WordPressRestSession::post(const QString &route, const QJsonObject &body, const Step &step)
 {
-    const QByteArray json = QJsonDocument(body).toJson(QJsonDocument::Compact);
+    Body json{QJsonDocument(body).toJson(QJsonDocument::Compact),
+              {{QStringLiteral("Content-Type"), QStringLiteral("application/json; charset=UTF-8")}}, QString()};
+    json.shown = QString::fromUtf8(json.bytes);
     return exchange(QStringLiteral("POST"), route, &json, step);
+}
+
+QJsonDocument WordPressRestSession::postBytes(const QString &route, const QByteArray &bytes, const QString &contentType,
+                                              const QList<QPair<QString, QString>> &headers, const Step &step)
+{
+    Body body{bytes, {{QStringLiteral("Content-Type"), contentType}}, QString()};
+    body.headers += headers;
+    body.shown = QCoreApplication::translate("WordPressRest", "(%1 bytes of file data left out)").arg(bytes.size());
+    return exchange(QStringLiteral("POST"), route, &body, step);
 }
 
 void WordPressRestSession::forEachPage(const QString &route, const Step &step,
@@ -160,7 +168,7 @@ void WordPressRestSession::forEachPage(const QString &route, const Step &step,
     }
 }
 
-QJsonDocument WordPressRestSession::exchange(const QString &method, const QString &route, const QByteArray *body,
+QJsonDocument WordPressRestSession::exchange(const QString &method, const QString &route, const Body *body,
                                              const Step &step)
 {
     const QString url = m_root + route;
@@ -168,9 +176,9 @@ QJsonDocument WordPressRestSession::exchange(const QString &method, const QStrin
                                            {QStringLiteral("Accept"), QStringLiteral("application/json")},
                                            {QStringLiteral("User-Agent"), QStringLiteral("Vellumar")}};
     if (body)
-        headers.append({QStringLiteral("Content-Type"), QStringLiteral("application/json; charset=UTF-8")});
+        headers += body->headers;
     m_http->open(method, url, false);
-    QStringList sent{method + QLatin1Char(' ') + url};
+    QStringList sent{method + QLatin1Char(' ') + withoutUserInfo(url)};
     for (const auto &[name, value] : headers) {
         m_http->setRequestHeader(name, value);
         // The transcript never holds the password.
@@ -178,18 +186,20 @@ QJsonDocument WordPressRestSession::exchange(const QString &method, const QStrin
         sent << name + QStringLiteral(": ") + (secret ? QStringLiteral("Basic ") + QString::fromUtf16(kPasswordMask) : value);
     }
     if (body)
-        sent << QString() << QString::fromUtf8(*body);
+        sent << QString() << body->shown;
     m_transcript << sent;
     try {
         if (body)
-            m_http->send(*body);
+            m_http->send(body->bytes);
         else
             m_http->send();
     } catch (const NetworkError &e) {
         m_transcript << QString() << e.message() << QStringLiteral("----");
         writeTranscript();
-        throw NetworkError(m_failureHeadline,
-                           stepLine(step, e.message()));
+        QString text = stepLine(step, e.message());
+        for (const QString &done : m_doneNotes)
+            text += QLatin1Char('\n') + done;
+        throw NetworkError(m_failureHeadline, text);
     }
 
     const int status = m_http->status();
@@ -203,13 +213,13 @@ QJsonDocument WordPressRestSession::exchange(const QString &method, const QStrin
     const bool isJson = parse.error == QJsonParseError::NoError;
     if (isSuccess(status)) {
         if (!isJson)
-            fail(step, {QCoreApplication::translate("WordPressRest", "The answer from %1 is not a WordPress REST answer (not JSON).").arg(url),
+            fail(step, {QCoreApplication::translate("WordPressRest", "The answer from %1 is not a WordPress REST answer (not JSON).").arg(shownAddress(url)),
                         QCoreApplication::translate("WordPressRest", "Check the address in 「RPCｴﾝﾄﾘｰﾎﾟｲﾝﾄ」; it ends in /wp-json/.")});
         return answer;
     }
     const QString code = answer.object().value(QStringLiteral("code")).toString();
     const QString message = plainText(answer.object().value(QStringLiteral("message")).toString());
-    const Refusal refusal = explain(status, code, isJson);
+    const Refusal refusal = explain(status, code, isJson, step);
     QStringList lines{refusal.reason};
     if (!refusal.advice.isEmpty())
         lines << refusal.advice;
@@ -224,6 +234,8 @@ void WordPressRestSession::fail(const Step &step, const QStringList &lines) cons
     QString text = stepLine(step, lines.value(0));
     for (qsizetype i = 1; i < lines.size(); ++i)
         text += QLatin1Char('\n') + lines.at(i);
+    for (const QString &done : m_doneNotes)
+        text += QLatin1Char('\n') + done;
     throw PublishError(m_failureHeadline, text);
 }
 

@@ -25,8 +25,6 @@ bool isWordPressRestUrl(const QString &url);
 // "https://example.com/wp-json", ".../wp-json/" and ".../wp-json/wp/v2" all give
 // "https://example.com/wp-json/". Nothing when the url holds no "/wp-json".
 QString restApiRoot(const QString &url);
-// localhost, ::1 or 127.x.x.x: the hosts that plain http may carry a password to.
-bool isLoopbackHost(const QString &host);
 
 class WordPressRestSession {
 public:
@@ -34,6 +32,9 @@ public:
         int number;
         int total;
         QString what; // "looking up the category", in the user's language
+        // Why a refusal for want of rights (HTTP 403, rest_cannot_*) stopped this step, in
+        // place of the general "may not publish posts"; empty: the general one.
+        QString forbidden{};
     };
 
     // failureHeadline is the first line of every error message ("Publishing to WordPress
@@ -51,6 +52,10 @@ public:
     QJsonDocument get(const QString &route, const Step &step);
     // POST root + route with a JSON object; the answer as JSON.
     QJsonDocument post(const QString &route, const QJsonObject &body, const Step &step);
+    // POST root + route with raw bytes (a file) of the given type and further headers; the
+    // transcript shows their size, never the bytes.
+    QJsonDocument postBytes(const QString &route, const QByteArray &bytes, const QString &contentType,
+                            const QList<QPair<QString, QString>> &headers, const Step &step);
     // GETs every page of a collection (route plus "&page=N"), as many as the answer's
     // X-WP-TotalPages header says, or while its Link header names a next page; calls
     // onPage with each page's array until it returns false.
@@ -66,11 +71,19 @@ public:
     // first of lines, then the other lines.
     [[noreturn]] void fail(const Step &step, const QStringList &lines) const;
 
+    // A line every later failure ends with: what the command had already done.
+    void addDoneNote(const QString &line) { m_doneNotes << line; }
+
     // "Step 1 of 2 (looking up the category): reason", in the user's language.
     static QString stepLine(const Step &step, const QString &reason);
 
 private:
-    QJsonDocument exchange(const QString &method, const QString &route, const QByteArray *body, const Step &step);
+    struct Body {
+        QByteArray bytes;
+        QList<QPair<QString, QString>> headers; // Content-Type first
+        QString shown;                          // what the transcript shows of it
+    };
+    QJsonDocument exchange(const QString &method, const QString &route, const Body *body, const Step &step);
 
     const Environment &m_env;
     QString m_failureHeadline;
@@ -79,6 +92,7 @@ private:
     QString m_authorization;
     std::unique_ptr<HttpRequest> m_http;
     QStringList m_transcript;
+    QStringList m_doneNotes;
 };
 
 } // namespace vellumar

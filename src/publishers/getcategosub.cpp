@@ -8,7 +8,8 @@
 #include "platform/ReplaceAll.h"
 #include "platform/TextCharset.h"
 #include "platform/XmlDocument.h"
-#include "publishers/rpcMT.h"
+#include "publishers/PlainHttpLogin.h"
+#include "publishers/XmlRpcText.h"
 #include "model/PostRequest.h"
 
 #include <QByteArrayView>
@@ -126,6 +127,8 @@ QStringList parsedCategories(const QByteArray &body, const QString &contentType)
 void FetchCategoryList(const PostRequest &request, const Environment &env)
 {
     RefuseSealedPassword(request.password);
+    const QString headline = QCoreApplication::translate("WordPress", "Fetching the category list from WordPress failed.");
+    RefusePlainHttpLogin(request.endpointUrl, env.settings, headline);
     env.reportStep(QCoreApplication::translate("Progress", "WordPress: reading the category list"));
     HttpRequest http(env.settings);
     using namespace xmlrpc;
@@ -143,7 +146,6 @@ void FetchCategoryList(const PostRequest &request, const Environment &env)
             + explainRefusal(http.status(), fault.value_or(QString()), request.endpointUrl, http.effectiveUrl());
         return lines.join(QLatin1Char('\n')) + (fault ? detailLine(*fault) : QString());
     };
-    const QString headline = QCoreApplication::translate("WordPress", "Fetching the category list from WordPress failed.");
     if (http.status() < 200 || http.status() > 299)
         throw NetworkError(headline, fail(describeHttpStatus(request.endpointUrl, http.status())));
 

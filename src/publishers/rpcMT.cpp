@@ -4,18 +4,14 @@
 #include "platform/Environment.h"
 #include "platform/Errors.h"
 #include "platform/HttpRequest.h"
-#include "platform/NetworkMessages.h"
 #include "platform/MarkupEscape.h"
+#include "platform/NetworkMessages.h"
 #include "platform/PasswordProtection.h"
-#include "platform/ReplaceAll.h"
 #include "platform/RunControl.h"
-#include "platform/TextCharset.h"
-#include "platform/XmlDocument.h"
-#include "publishers/WordPressRest.h"
+#include "publishers/PlainHttpLogin.h"
+#include "publishers/WordPressOptions.h"
 
 #include <QCoreApplication>
-#include <QRegularExpression>
-#include <QUrl>
 #include <cstdlib>
 
 namespace vellumar {
@@ -26,341 +22,143 @@ struct Text {
 };
 } // namespace
 
-namespace xmlrpc {
-
-namespace {
-
-const QString kCdataOpen = QStringLiteral("<![CDATA[");
-const QString kCdataClose = QStringLiteral("]]>");
-
-// Appends the article body: the composer's CDATA section travels as a CDATA section; a
-// "]]>" inside it ends the section and opens a new one, so the text arrives unchanged.
-// Written straight into out, since the body is the one large part of a request.
-void appendBodyText(QString &out, const QString &body)
-{
-    if (body.size() >= kCdataOpen.size() + kCdataClose.size() && body.startsWith(kCdataOpen)
-        && body.endsWith(kCdataClose)) {
-        const QStringView inner =
-            QStringView(body).mid(kCdataOpen.size(), body.size() - kCdataOpen.size() - kCdataClose.size());
-        out += kCdataOpen;
-        qsizetype from = 0;
-        for (qsizetype at; (at = inner.indexOf(kCdataClose, from)) >= 0; from = at + kCdataClose.size()) {
-            out += inner.mid(from, at - from);
-            out += QLatin1String("]]]]><![CDATA[>");
-        }
-        out += inner.mid(from);
-        out += kCdataClose;
-        return;
-    }
-    out += escapeText(body);
-}
-
-// A text that came out of a raw answer, still in its XML form: inserted as it is.
-QString rawStringValue(const QString &xmlText)
-{
-    return QStringLiteral("<string>") + xmlText + QStringLiteral("</string>");
-}
-
-} // namespace
-
-QString stringValue(const QString &text)
-{
-    return QStringLiteral("<string>") + escapeText(text) + QStringLiteral("</string>");
-}
-
-QString booleanValue(bool value)
-{
-    return value ? QStringLiteral("<boolean>1</boolean>") : QStringLiteral("<boolean>0</boolean>");
-}
-
-QString member(const QString &name, const QString &value)
-{
-    return QStringLiteral("<member><name>") + name + QStringLiteral("</name><value>") + value
-        + QStringLiteral("</value></member>");
-}
-
-QString structValue(const QStringList &members)
-{
-    return QStringLiteral("<struct>") + members.join(QString()) + QStringLiteral("</struct>");
-}
-
-QString arrayOfOne(const QString &element)
-{
-    return QStringLiteral("<array><data><value>") + element + QStringLiteral("</value></data></array>");
-}
-
-QString requestText(const QString &methodName, const QStringList &paramValues)
-{
-    QString text = QStringLiteral("<?xml version=\"1.0\"?><methodCall><methodName>") + methodName
-        + QStringLiteral("</methodName><params>");
-    for (const QString &value : paramValues)
-        text += QStringLiteral("<param><value>") + value + QStringLiteral("</value></param>");
-    return text + QStringLiteral("</params></methodCall>");
-}
-
-std::optional<QString> faultOf(const QByteArray &body, const QString &contentType)
-{
-    // No fault element without its name in the bytes (in any narrow charset): a long
-    // answer is then not parsed for nothing.
-    const QString charset = chooseCharset(body, contentType).name;
-    const bool wide = charset.startsWith(QLatin1String("UTF-16"), Qt::CaseInsensitive)
-        || charset.startsWith(QLatin1String("UTF-32"), Qt::CaseInsensitive)
-        || charset.startsWith(QLatin1String("UCS"), Qt::CaseInsensitive);
-    if (!wide && !body.contains("<fault"))
-        return std::nullopt;
-    XmlDocument doc;
-    if (!doc.loadXml(body, contentType))
-        return std::nullopt;
-    return faultOf(doc);
-}
-
-
-std::optional<QString> faultOf(const XmlDocument &doc)
-{
-    const XmlNodeList members = doc.selectNodes(QStringLiteral("/methodResponse/fault/value/struct/member"));
-    if (!doc.selectSingleNode(QStringLiteral("/methodResponse/fault")))
-        return std::nullopt;
-    QString code;
-    QString message;
-    for (int i = 0; i < members.length(); ++i) {
-        const QString name = members.item(i).selectSingleNode(QStringLiteral("name")).text().trimmed();
-        const QString value = members.item(i).selectSingleNode(QStringLiteral("value")).text();
-        if (name == QLatin1String("faultString"))
-            message = value;
-        else if (name == QLatin1String("faultCode"))
-            code = value.trimmed();
-    }
-    if (message.isEmpty())
-        message = QStringLiteral("an XML-RPC fault without a message");
-    return code.isEmpty() ? message : QStringLiteral("%1 (fault %2)").arg(message, code);
-}
-
-namespace {
-
-// The likely cause of a refusal that its status or fault names: 403 (user or password)
-// or 405 / "XML-RPC services are disabled" (XML-RPC switched off).
-enum class Refusal { Other, Login, XmlRpcOff };
-Refusal refusalOf(int status, const QString &fault)
-{
-    if (status == 403 || fault.contains(QLatin1String("(fault 403)")))
-        return Refusal::Login;
-    if (status == 405 || fault.contains(QLatin1String("XML-RPC services are disabled"), Qt::CaseInsensitive)
-        || fault.contains(QLatin1String("(fault 405)")))
-        return Refusal::XmlRpcOff;
-    return Refusal::Other;
-}
-
-bool endsInXmlRpcPhp(const QString &url)
-{
-    return QUrl(url.trimmed()).path().endsWith(QLatin1String("/xmlrpc.php"), Qt::CaseInsensitive);
-}
-
-} // namespace
-
-QStringList explainRefusal(int status, const QString &fault, const QString &url, const QString &reachedUrl)
-{
-    QStringList lines;
-    const QString typed = url.trimmed();
-    const bool redirected = !reachedUrl.isEmpty() && shownAddress(reachedUrl) != shownAddress(typed);
-    const Refusal refusal = refusalOf(status, fault);
-    if (refusal == Refusal::Login) {
-        lines << Text::tr("WordPress did not accept the user name or password.")
-              << Text::tr("Check the \"ID\" and \"PassWord\" boxes.");
-    } else if (redirected) {
-        // The blog answers from elsewhere: the redirect is the likely cause, whatever the
-        // status that followed it.
-        lines << Text::tr("The address \"%1\" redirected to \"%2\". If that is the blog's address, enter it in "
-                          "\"RPCｴﾝﾄﾘｰﾎﾟｲﾝﾄ\".")
-                     .arg(shownAddress(typed), shownAddress(reachedUrl));
-    } else if (refusal == Refusal::XmlRpcOff) {
-        lines << Text::tr("The blog has XML-RPC switched off.")
-              << Text::tr("Switch XML-RPC on for the blog (a plug-in or the web server may be blocking xmlrpc.php).");
-    }
-    // A blog with XML-RPC switched off or blocked (403, 405) can still take posts over its
-    // REST API; not worth saying when a redirect is the cause.
-    if (!redirected && isXmlRpcSwitchedOff(status, fault))
-        lines << restApiSuggestion(typed);
-    if (!endsInXmlRpcPhp(typed))
-        lines << Text::tr("\"RPCｴﾝﾄﾘｰﾎﾟｲﾝﾄ\" needs the blog's XML-RPC address, which ends in xmlrpc.php (for "
-                          "example https://example.com/xmlrpc.php).");
-    return lines;
-}
-
-} // namespace xmlrpc
-
-void sendXmlRpc(HttpRequest &http, const QString &url, QString requestText, const Environment &env)
-{
-    http.open(QStringLiteral("POST"), url, false);
-    http.setCarriesCredentials(); // every call holds the login
-    http.setRequestHeader(QStringLiteral("User-Agent"), QString());
-    // A UTF-8 code page holds every character: its round trip changes nothing, so the
-    // text is encoded once. The text is let go before the transfer.
-    // A character XML 1.0 cannot carry makes the whole request "not well formed".
-    requestText = xmlCarriableText(requestText);
-    const CodePage &codePage = env.folder.codePage();
-    const QByteArray bytes = codePage.isUtf8() ? requestText.toUtf8() : codePage.roundTrip(requestText).toUtf8();
-    requestText = QString();
-    http.send(bytes);
-}
-
-namespace {
-
-// "<value>" then the value typed as one of types, or untyped; capture 2 or 3 holds it
-// whole, exactly as sent (blanks inside the value are part of it).
-QString typedValuePattern(const QString &types)
-{
-    return QStringLiteral("<value>(?:\\s*<(%1)>([^<]*)</\\1>\\s*|([^<]*))</value>").arg(types);
-}
-
-QString capturedValue(const QRegularExpressionMatch &m)
-{
-    return m.capturedStart(2) >= 0 ? m.captured(2) : m.captured(3);
-}
-
-} // namespace
-
-std::optional<QString> cutCategoryId(const QString &categoryList, const QString &name)
-{
-    if (name.isEmpty())
-        return std::nullopt;
-    // The form a name holding "&" takes in the raw list.
-    const QString rawName = ReplaceAll(name, QStringLiteral("&"), QStringLiteral("&amp;amp;"));
-    static const QRegularExpression nameMember(
-        QStringLiteral("<name>\\s*categoryName\\s*</name>\\s*") + typedValuePattern(QStringLiteral("string")));
-    static const QRegularExpression idMember(
-        QStringLiteral("<name>\\s*categoryId\\s*</name>\\s*") + typedValuePattern(QStringLiteral("int|i4|string")));
-
-    bool listedWithoutId = false;
-    auto matches = nameMember.globalMatch(categoryList);
-    while (matches.hasNext()) {
-        const QRegularExpressionMatch m = matches.next();
-        // A whole value: News never matches Tokyo News.
-        if (capturedValue(m) != rawName)
-            continue;
-        // The id is the categoryId member of the same struct.
-        const qsizetype at = m.capturedStart();
-        qsizetype begin = categoryList.lastIndexOf(QStringLiteral("<struct>"), at);
-        qsizetype end = categoryList.indexOf(QStringLiteral("</struct>"), at);
-        if (begin < 0)
-            begin = 0;
-        if (end < 0)
-            end = categoryList.size();
-        const QRegularExpressionMatch id = idMember.match(categoryList.mid(begin, end - begin));
-        if (id.hasMatch() && !capturedValue(id).trimmed().isEmpty())
-            return capturedValue(id).trimmed();
-        listedWithoutId = true;
-    }
-    return listedWithoutId ? std::optional<QString>(QString()) : std::nullopt;
-}
-
-bool isPostIdNumber(const QString &id)
-{
-    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,19}$"));
-    return digits.match(id).hasMatch();
-}
-
-std::optional<QString> cutPostId(const QString &newPostResponse)
-{
-    static const QRegularExpression firstParam(QStringLiteral("<params>\\s*<param>\\s*")
-                                               + typedValuePattern(QStringLiteral("string|int|i4")));
-    const QRegularExpressionMatch m = firstParam.match(newPostResponse);
-    if (!m.hasMatch())
-        return std::nullopt;
-    const QString id = capturedValue(m).trimmed();
-    if (!isPostIdNumber(id))
-        return std::nullopt;
-    return id;
-}
-
 namespace {
 
 struct Step {
-    int number;
     const char *method;
     const char *what;
     const char *progress; // the step as the progress window shows it
 };
 
-constexpr Step kNewPost{1, "metaWeblog.newPost", QT_TRANSLATE_NOOP("WordPress", "creating the draft post"),
+constexpr Step kUpload{"wp.uploadFile", QT_TRANSLATE_NOOP("WordPress", "uploading the featured image"),
+                       QT_TRANSLATE_NOOP("Progress", "WordPress: uploading the featured image")};
+constexpr Step kNewPost{"metaWeblog.newPost", QT_TRANSLATE_NOOP("WordPress", "creating the draft post"),
                         QT_TRANSLATE_NOOP("Progress", "WordPress: creating the draft")};
-constexpr Step kCategoryList{2, "mt.getCategoryList", QT_TRANSLATE_NOOP("WordPress", "reading the category list"),
+constexpr Step kCategoryList{"mt.getCategoryList", QT_TRANSLATE_NOOP("WordPress", "reading the category list"),
                              QT_TRANSLATE_NOOP("Progress", "WordPress: reading the category list")};
-constexpr Step kSetCategory{3, "mt.setPostCategories", QT_TRANSLATE_NOOP("WordPress", "filing the post under its category"),
+constexpr Step kSetCategory{"mt.setPostCategories", QT_TRANSLATE_NOOP("WordPress", "filing the post under its category"),
                             QT_TRANSLATE_NOOP("Progress", "WordPress: setting the category")};
-constexpr Step kPublish{4, "mt.publishPost", QT_TRANSLATE_NOOP("WordPress", "publishing the post"),
+constexpr Step kPublish{"mt.publishPost", QT_TRANSLATE_NOOP("WordPress", "publishing the post"),
                         QT_TRANSLATE_NOOP("Progress", "WordPress: publishing the post")};
 
 const QString kSeparator = QStringLiteral(
     "★★★★★★★★★★Format(\"YYYY/MM/DD HH:MM:SS)\", CStr(DateTime.Now)) ");
 
+// Stands where the body goes into the draft's request built around it.
+const QChar kMark(0xFFFF);
+
 class Publish {
 public:
-    Publish(const PostRequest &request, const Environment &env)
-        : m_request(request), m_env(env), m_http(env.settings) {}
+    Publish(const PostRequest &request, const Environment &env);
 
     QString run();
     const QString &postId() const { return m_postId; }
 
 private:
+    int numberOf(const Step &step) const { return int(m_plan.indexOf(&step)) + 1; }
     QString request(const Step &step, const QString &password) const;
+    QString newPostRequest(const QString &user, const QString &pass) const;
+    QString uploadRequest(const QString &password) const;
     QString call(const Step &step);
+    QString callUpload();
+    QString draftNote() const;
+    // What a stop while step's request was in flight leaves on the blog: a draft may have
+    // been made (the draft step), the post may have been published (the publish step).
+    std::optional<BlogOutcome> inFlightOutcome(const Step &step) const;
+    void makeOrResumeDraft();
     // Throws the failure of step: why (reason), what to do, the draft left, then detail.
     [[noreturn]] void fail(const Step &step, const QStringList &reason, const QString &detail = {},
                            const QString &fault = {});
-    QString draftNote() const;
-    // What a stop while step's request was in flight leaves on the blog: a draft may have
-    // been made (step 1), the post may have been published (step 4).
-    std::optional<BlogOutcome> inFlightOutcome(const Step &step) const;
+    void readAnswer(const Step &step, const QString &answer);
+    QString fileUnderCategory(const QString &categoryList);
     void writeDump();
 
     const PostRequest &m_request;
+    const PostOptions &m_options;
     const Environment &m_env;
     HttpRequest m_http;
+    std::optional<FeaturedImage> m_image;
+    QList<const Step *> m_plan; // the calls this publish makes, in order
 
     bool m_draftMade = false;
     bool m_networkFailure = false;
     QString m_newPostResponse;
     QString m_postId;
     QString m_categoryId;
+    QString m_attachmentId;
     QString m_setCategoryDump;
     QString m_publishDump;
+    QString m_uploadDump;
+    QString m_uploadResponse;
     StopNote m_draftNote; // what a stop must say once the draft exists
 };
+
+Publish::Publish(const PostRequest &request, const Environment &env)
+    : m_request(request), m_options(request.options), m_env(env), m_http(env.settings)
+{
+    // Every option is checked before the first request.
+    m_image = CheckPostOptions(m_options);
+    if (m_image && !m_request.resumePostId.isEmpty())
+        m_image.reset(); // the draft an earlier run left has its image already
+    if (m_image)
+        m_plan << &kUpload;
+    m_plan << &kNewPost << &kCategoryList << &kSetCategory;
+    if (m_options.status != PostStatus::Draft)
+        m_plan << &kPublish; // a draft stays one
+}
+
+// The draft with the options: its tags, its date, its featured image after the body.
+QString Publish::newPostRequest(const QString &user, const QString &pass) const
+{
+    using namespace xmlrpc;
+    QStringList members{member(QStringLiteral("title"), stringValue(m_request.title)),
+                        member(QStringLiteral("description"), QStringLiteral("<string>") + kMark + QStringLiteral("</string>"))};
+    if (!m_options.tags.isEmpty())
+        members << member(QStringLiteral("mt_keywords"), stringValue(m_options.tags.join(QLatin1Char(','))));
+    if (m_options.status == PostStatus::Scheduled)
+        members << member(QStringLiteral("dateCreated"), dateTimeValue(m_options.scheduledAt));
+    if (!m_attachmentId.isEmpty())
+        members << member(QStringLiteral("wp_post_thumbnail"), rawStringValue(m_attachmentId));
+    const QString shell = requestText(QLatin1String(kNewPost.method),
+                                      {stringValue(QString()), user, pass, structValue(members), booleanValue(false)});
+    // The body goes where the description's mark is: every inserted text before it is
+    // escaped, so "<name>description</name>" occurs once.
+    const QString before = QStringLiteral("<name>description</name><value><string>");
+    const qsizetype at = shell.indexOf(before + kMark) + before.size();
+    QString text;
+    text.reserve(shell.size() + m_request.body.size() + 64);
+    text += QStringView(shell).left(at);
+    appendBodyText(text, m_request.body);
+    text += QStringView(shell).mid(at + 1);
+    return text;
+}
+
+// wp.uploadFile with an empty base64 value; the image's bytes go in at kBitsAt.
+QString Publish::uploadRequest(const QString &password) const
+{
+    using namespace xmlrpc;
+    return requestText(QLatin1String(kUpload.method),
+                       {stringValue(QString()), stringValue(m_request.userId), stringValue(password),
+                        structValue({member(QStringLiteral("name"), stringValue(m_image->fileName)),
+                                     member(QStringLiteral("type"), stringValue(m_image->mimeType)),
+                                     member(QStringLiteral("bits"), QStringLiteral("<base64></base64>"))})});
+}
 
 QString Publish::request(const Step &step, const QString &password) const
 {
     using namespace xmlrpc;
     const QString user = stringValue(m_request.userId);
     const QString pass = stringValue(password);
-    switch (step.number) {
-    case 1: {
-        // The text around the body, with one mark where the body goes (the last one: only
-        // the boolean follows it), then the body written into it once.
-        const QString mark(QChar(0xFFFF));
-        const QString shell = requestText(
-            QLatin1String(step.method),
-            {stringValue(QString()), user, pass,
-             structValue({member(QStringLiteral("title"), stringValue(m_request.title)),
-                          member(QStringLiteral("description"), QStringLiteral("<string>") + mark + QStringLiteral("</string>"))}),
-             booleanValue(false)});
-        const qsizetype at = shell.lastIndexOf(mark);
-        QString text;
-        text.reserve(shell.size() + m_request.body.size() + 64);
-        text += QStringView(shell).left(at);
-        appendBodyText(text, m_request.body);
-        text += QStringView(shell).mid(at + 1);
-        return text;
-    }
-    case 2:
+    if (&step == &kNewPost)
+        return newPostRequest(user, pass);
+    if (&step == &kCategoryList)
         return requestText(QLatin1String(step.method), {stringValue(QString()), user, pass});
-    case 3:
+    if (&step == &kSetCategory)
         return requestText(QLatin1String(step.method),
                            {rawStringValue(m_postId), user, pass,
                             arrayOfOne(structValue({member(QStringLiteral("categoryId"), rawStringValue(m_categoryId)),
                                                     member(QStringLiteral("isPrimary"), booleanValue(true))}))});
-    default:
-        return requestText(QLatin1String(step.method), {rawStringValue(m_postId), user, pass});
-    }
+    return requestText(QLatin1String(step.method), {rawStringValue(m_postId), user, pass});
 }
 
 QString Publish::draftNote() const
@@ -370,11 +168,11 @@ QString Publish::draftNote() const
 
 std::optional<BlogOutcome> Publish::inFlightOutcome(const Step &step) const
 {
-    if (step.number == kNewPost.number)
+    if (&step == &kNewPost)
         return BlogOutcome{BlogOutcome::Kind::MaybeDraft, {},
                            QCoreApplication::translate("Progress", "A draft may have been left on WordPress: the request "
                                                                    "that makes it had been sent. Look at the blog's drafts.")};
-    if (step.number == kPublish.number)
+    if (&step == &kPublish)
         return BlogOutcome{BlogOutcome::Kind::MaybePosted, m_postId,
                            QCoreApplication::translate("Progress", "The WordPress post (id %1) may already have been "
                                                                    "published: look at the blog.")
@@ -384,10 +182,11 @@ std::optional<BlogOutcome> Publish::inFlightOutcome(const Step &step) const
 
 void Publish::fail(const Step &step, const QStringList &reason, const QString &detail, const QString &fault)
 {
-    if (step.number > 1 || !m_newPostResponse.isEmpty())
+    if (&step != m_plan.first() || !m_newPostResponse.isEmpty() || !m_uploadResponse.isEmpty())
         writeDump();
-    QStringList lines{Text::tr("It stopped at step %1 of 4 (%2, %3).")
-                          .arg(step.number)
+    QStringList lines{Text::tr("It stopped at step %1 of %2 (%3, %4).")
+                          .arg(numberOf(step))
+                          .arg(m_plan.size())
                           .arg(QCoreApplication::translate("WordPress", step.what), QLatin1String(step.method))};
     lines += reason;
     const int status = m_networkFailure ? 0 : m_http.status();
@@ -396,14 +195,17 @@ void Publish::fail(const Step &step, const QStringList &reason, const QString &d
     // published; otherwise the draft, unless the blog refused the draft an earlier run left
     // (it may have been deleted since), which is not gone on with again.
     std::optional<BlogOutcome> done;
-    if (step.number == kPublish.number && m_networkFailure && m_http.requestSent())
+    if (&step == &kPublish && m_networkFailure && m_http.requestSent())
         done = inFlightOutcome(step);
-    else if (m_draftMade && !(!m_request.resumePostId.isEmpty() && !fault.isEmpty() && step.number >= kSetCategory.number))
+    else if (m_draftMade && !(!m_request.resumePostId.isEmpty() && !fault.isEmpty() && numberOf(step) >= numberOf(kSetCategory)))
         done = BlogOutcome{BlogOutcome::Kind::Draft, m_postId, draftNote()};
     if (done)
         lines.append(done->text);
     else if (m_draftMade)
         lines.append(draftNote());
+    else if (!m_attachmentId.isEmpty())
+        lines.append(Text::tr("The featured image was uploaded (attachment id %1) and stays in the blog's media library.")
+                         .arg(m_attachmentId));
     const QString text = lines.join(QLatin1Char('\n')) + detail;
     const QString headline = Text::tr("Publishing to WordPress failed.");
     const auto raise = [&done](auto error) {
@@ -417,10 +219,32 @@ void Publish::fail(const Step &step, const QStringList &reason, const QString &d
     std::abort(); // not reached: raise throws
 }
 
+// Stops at step unless the answer is a good XML-RPC answer.
+void Publish::readAnswer(const Step &step, const QString &answer)
+{
+    const std::optional<QString> fault = xmlrpc::faultOf(m_http.responseBody(), m_http.contentType());
+    const QString faultText = fault.value_or(QString());
+    const int status = m_http.status();
+    if (status < 200 || status > 299)
+        fail(step, {describeHttpStatus(m_request.endpointUrl, status)}, fault ? detailLine(*fault) : QString(), faultText);
+    if (fault) {
+        QStringList reason;
+        if (&step == &kUpload && faultText.contains(QLatin1String("(fault 401)")))
+            reason << Text::tr("The account may not upload files to this blog, so the featured image cannot be set.")
+                   << Text::tr("Log in with an account that has the role of author, editor or administrator, or "
+                               "choose no featured image in 「投稿オプション」.");
+        else if (!xmlrpc::faultNamesItsCause(faultText))
+            reason << Text::tr("WordPress refused the request."); // a fault that says why needs no line
+        fail(step, reason, detailLine(*fault), faultText);
+    }
+    if (!answer.contains(QLatin1String("<methodResponse")) || !answer.contains(QLatin1String("<params")))
+        fail(step, {Text::tr("The answer from \"%1\" is not an XML-RPC answer.").arg(shownAddress(m_request.endpointUrl))});
+}
+
 // Makes one call and returns its answer once it has been read as a good XML-RPC answer.
 QString Publish::call(const Step &step)
 {
-    m_env.reportStep(QCoreApplication::translate("Progress", step.progress), step.number, 4);
+    m_env.reportStep(QCoreApplication::translate("Progress", step.progress), numberOf(step), int(m_plan.size()));
     try {
         sendXmlRpc(m_http, m_request.endpointUrl, request(step, m_request.password), m_env);
     } catch (const RunStopped &stop) {
@@ -436,22 +260,43 @@ QString Publish::call(const Step &step)
         fail(step, {cause}, detail);
     }
     const QString answer = m_http.responseText();
-    if (step.number == 1)
+    if (&step == &kNewPost)
         m_newPostResponse = answer;
-
-    const std::optional<QString> fault = xmlrpc::faultOf(m_http.responseBody(), m_http.contentType());
-    const QString faultText = fault.value_or(QString());
-    const int status = m_http.status();
-    if (status < 200 || status > 299)
-        fail(step, {describeHttpStatus(m_request.endpointUrl, status)}, fault ? detailLine(*fault) : QString(), faultText);
-    if (fault) {
-        // A fault whose code says why needs no line of its own.
-        const bool named = xmlrpc::refusalOf(0, faultText) != xmlrpc::Refusal::Other;
-        fail(step, named ? QStringList() : QStringList{Text::tr("WordPress refused the request.")}, detailLine(*fault), faultText);
-    }
-    if (!answer.contains(QLatin1String("<methodResponse")) || !answer.contains(QLatin1String("<params")))
-        fail(step, {Text::tr("The answer from \"%1\" is not an XML-RPC answer.").arg(shownAddress(m_request.endpointUrl))});
+    readAnswer(step, answer);
     return answer;
+}
+
+// Uploads the featured image; its bytes go into the request alone, never into the dump.
+QString Publish::callUpload()
+{
+    m_env.reportStep(QCoreApplication::translate("Progress", kUpload.progress), numberOf(kUpload), int(m_plan.size()));
+    const CodePage &codePage = m_env.folder.codePage();
+    const QString mask = QString::fromUtf16(kPasswordMask);
+    // Every inserted text is escaped, so the bits member occurs once.
+    const QString bitsAt = QStringLiteral("<name>bits</name><value>");
+    const auto split = [&](const QString &password) {
+        const QString text = codePage.roundTrip(xmlCarriableText(uploadRequest(password)));
+        const qsizetype at = text.indexOf(bitsAt) + bitsAt.size();
+        return std::pair{text.left(at), text.mid(at + QStringLiteral("<base64></base64>").size())};
+    };
+    const auto [maskedHead, maskedTail] = split(mask);
+    m_uploadDump = maskedHead + Text::tr("(%1 bytes of image data left out)").arg(m_image->bytes.size()) + maskedTail;
+    const auto [head, tail] = split(m_request.password);
+    try {
+        sendXmlRpcBytes(m_http, m_request.endpointUrl, head.toUtf8() + xmlrpc::base64Value(m_image->bytes) + tail.toUtf8());
+    } catch (const NetworkError &e) {
+        m_networkFailure = true;
+        const auto [cause, detail] = splitDetail(e.message());
+        fail(kUpload, {cause}, detail);
+    }
+    m_uploadResponse = m_http.responseText();
+    readAnswer(kUpload, m_uploadResponse);
+    std::optional<QString> id = cutMemberValue(m_uploadResponse, QStringLiteral("attachment_id"));
+    if (!id)
+        id = cutMemberValue(m_uploadResponse, QStringLiteral("id"));
+    if (!id)
+        fail(kUpload, {Text::tr("No attachment id could be read from the blog's answer.")});
+    return *id;
 }
 
 // The lines that say what sendXmlRpc changed in the title and the body, if anything.
@@ -492,15 +337,36 @@ void Publish::writeDump()
                              kSeparator, m_setCategoryDump, kSeparator, m_categoryId};
     for (const QString &item : items)
         dump.writeLine(item);
+    // With a featured image, its upload follows the nine items (the image's bytes left out).
+    if (m_image) {
+        for (const QString &item : {kSeparator, m_uploadDump, kSeparator, m_uploadResponse})
+            dump.writeLine(item);
+    }
     dump.close();
 }
 
-QString Publish::run()
+// Steps 2 and 3: files the post under its category; the notice when none was set.
+QString Publish::fileUnderCategory(const QString &categoryList)
 {
-    // The dump holds the texts as sent, with the password masked.
-    const QString mask = QString::fromUtf16(kPasswordMask);
-    auto sentForm = [this](const QString &text) { return m_env.folder.codePage().roundTrip(text); };
+    const std::optional<QString> categoryId = cutCategoryId(categoryList, m_request.category);
+    if (categoryId && categoryId->isEmpty())
+        fail(kCategoryList, {Text::tr("The blog listed the category \"%1\" without an id, so the post cannot be "
+                                      "filed under it.")
+                                 .arg(m_request.category)});
+    if (categoryId) {
+        m_categoryId = *categoryId;
+        m_setCategoryDump = m_env.folder.codePage().roundTrip(request(kSetCategory, QString::fromUtf16(kPasswordMask)));
+        call(kSetCategory);
+        return QString();
+    }
+    if (m_request.category.isEmpty())
+        return Text::tr("(no category was set: no category was chosen)");
+    return Text::tr("(no category was set: the blog has no category named \"%1\")").arg(m_request.category);
+}
 
+// Step 1, or the draft an earlier run left.
+void Publish::makeOrResumeDraft()
+{
     if (m_request.resumePostId.isEmpty()) {
         call(kNewPost);
         const std::optional<QString> postId = cutPostId(m_newPostResponse);
@@ -508,7 +374,7 @@ QString Publish::run()
             fail(kNewPost, {Text::tr("No post id could be read from the blog's answer.")});
         m_postId = *postId;
     } else {
-        // The draft an earlier run left: steps 2 to 4 on it.
+        // The draft an earlier run left: the steps after the draft on it.
         if (!isPostIdNumber(m_request.resumePostId))
             throw InputError(Text::tr("Publishing to WordPress failed."),
                              Text::tr("The draft to continue has no valid post id (\"%1\").").arg(m_request.resumePostId));
@@ -517,34 +383,27 @@ QString Publish::run()
     m_draftMade = true;
     m_draftNote.set(BlogOutcome{BlogOutcome::Kind::Draft, m_postId,
                                 QCoreApplication::translate("Progress", "A draft (post id %1) was left on WordPress.").arg(m_postId)});
+}
 
-    const QString categoryList = call(kCategoryList);
+QString Publish::run()
+{
+    if (m_image)
+        m_attachmentId = callUpload(); // a failed upload stops before the post is made
 
-    QString notice;
-    const std::optional<QString> categoryId = cutCategoryId(categoryList, m_request.category);
-    if (categoryId && categoryId->isEmpty())
-        fail(kCategoryList, {Text::tr("The blog listed the category \"%1\" without an id, so the post cannot be "
-                                      "filed under it.")
-                                 .arg(m_request.category)});
-    if (categoryId) {
-        m_categoryId = *categoryId;
-        m_setCategoryDump = sentForm(request(kSetCategory, mask));
-        call(kSetCategory);
-    } else if (m_request.category.isEmpty()) {
-        notice = Text::tr("(no category was set: no category was chosen)");
-    } else {
-        notice = Text::tr("(no category was set: the blog has no category named \"%1\")").arg(m_request.category);
+    makeOrResumeDraft();
+
+    QStringList notices{fileUnderCategory(call(kCategoryList))};
+    if (m_plan.contains(&kPublish)) {
+        // The dump holds the texts as sent, with the password masked.
+        m_publishDump = m_env.folder.codePage().roundTrip(request(kPublish, QString::fromUtf16(kPasswordMask)));
+        call(kPublish);
     }
-
-    m_publishDump = sentForm(request(kPublish, mask));
-    call(kPublish);
     m_draftNote.clear();
 
     writeDump();
-    QStringList notes = xmlChangeNotes(m_request);
-    if (!notice.isEmpty())
-        notes.prepend(notice);
-    return notes.join(QLatin1Char('\n'));
+    notices << postOutcomeNotice(m_options, m_postId) << xmlChangeNotes(m_request);
+    notices.removeAll(QString());
+    return notices.join(QLatin1Char('\n'));
 }
 
 } // namespace
@@ -552,6 +411,7 @@ QString Publish::run()
 QString PublishWordPress(const PostRequest &request, const Environment &env, QString *postId)
 {
     RefuseSealedPassword(request.password);
+    RefusePlainHttpLogin(request.endpointUrl, env.settings, Text::tr("Publishing to WordPress failed."));
     Publish publish(request, env);
     const QString notice = publish.run();
     if (postId)

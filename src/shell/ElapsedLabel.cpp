@@ -18,6 +18,13 @@ void ElapsedLabel::refresh()
     setText(m_words(m_started.elapsed() / 1000));
 }
 
+void ElapsedLabel::restart()
+{
+    m_started.start();
+    m_tick.start();
+    refresh();
+}
+
 void ElapsedLabel::stop()
 {
     m_tick.stop();

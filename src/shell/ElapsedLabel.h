@@ -18,6 +18,8 @@ public:
     void refresh();
     // Ends the ticking and shows the time once more.
     void stop();
+    // Starts counting again from 0 and ticking.
+    void restart();
 
 private:
     std::function<QString(qint64)> m_words;

@@ -1,6 +1,7 @@
 #include "shell/Form1.h"
 
 #include "compose/AutoPoster.h"
+#include "compose/SavedRowList.h"
 #include "platform/Environment.h"
 #include "platform/Errors.h"
 #include "platform/RunControl.h"
@@ -23,6 +24,8 @@ Form1::Form1(Form2Options editorOptions, QWidget *parent)
       m_editorOptions(std::move(editorOptions)),
       m_guard(this, m_editorOptions.showMessage ? m_editorOptions.showMessage : ShowMessage(showMessageBox))
 {
+    if (!m_editorOptions.confirm)
+        m_editorOptions.confirm = Form2Options::standard().confirm;
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Vellumar"));
     setWindowIcon(appIcon());
@@ -86,46 +89,78 @@ void Form1::command3Click()
 {
     if (m_autoPosting)
         return;
+    delete m_autoPostWindow.data(); // the last run's window; not in a handler of its own here
+    QList<SavedRowSummary> rows;
+    try {
+        const Environment env(settings());
+        rows = ListSavedRows(env.folder.filePath(QStringLiteral("\\wp.csv")), env);
+    } catch (const Error &e) {
+        showMessage(this, QCoreApplication::translate("Form1", "Auto-posting could not start.") + QLatin1Char('\n') + e.text(),
+                    QMessageBox::Warning);
+        return;
+    }
+    auto *window = new AutoPostWindow;
+    m_autoPostWindow = window;
+    connect(window, &AutoPostWindow::stopRequested, this, &Form1::command4Click);
+    connect(window, &AutoPostWindow::startRequested, this, &Form1::startAutoPost);
+    connect(window, &AutoPostWindow::deleteRequested, this, &Form1::deleteRows);
+    window->showChoices(rows);
+    window->show();
+}
+
+void Form1::deleteRows(const QList<int> &rows)
+{
+    if (m_autoPosting || !m_autoPostWindow)
+        return;
+    QStringList numbers;
+    for (int n : rows)
+        numbers << QString::number(n);
+    const QString question = QCoreApplication::translate("Form1", "Remove row(s) %1 from wp.csv? The file as it is now is kept as wp.csv.bak.")
+                                 .arg(numbers.join(QStringLiteral(", ")));
+    if (!m_editorOptions.confirm(m_autoPostWindow, question))
+        return;
+    try {
+        const Environment env(settings());
+        const QString path = env.folder.filePath(QStringLiteral("\\wp.csv"));
+        DeleteSavedRows(path, rows, env);
+        m_autoPostWindow->showChoices(ListSavedRows(path, env));
+    } catch (const Error &e) {
+        showMessage(m_autoPostWindow, QCoreApplication::translate("Form1", "The rows could not be removed.") + QLatin1Char('\n') + e.text(),
+                    QMessageBox::Warning);
+    }
+}
+
+void Form1::startAutoPost()
+{
+    if (m_autoPosting || !m_autoPostWindow)
+        return;
+    AutoPostWindow *window = m_autoPostWindow;
+    AutoPostOptions options;
+    try {
+        options = window->chosenOptions();
+    } catch (const Error &e) {
+        showMessage(window, e.text(), QMessageBox::Warning);
+        return;
+    }
+    if (options.rows.isEmpty()) {
+        showMessage(window, QCoreApplication::translate("Form1", "No row is ticked: tick the rows to post, then press 自動投稿実行."),
+                    QMessageBox::Information);
+        return;
+    }
     m_autoPosting = true;
     RunControl::clearStop();
     Command1->setEnabled(false);
     Command3->setEnabled(false);
     menuabout->setEnabled(false);
+    window->startRun();
 
-    delete m_autoPostWindow.data(); // the last run's window; not in a handler of its own here
-    auto *window = new AutoPostWindow;
-    m_autoPostWindow = window;
-    connect(window, &AutoPostWindow::stopRequested, this, &Form1::command4Click);
-    window->show();
+    const auto [summary, icon, ran] = runAutoPost(options, window);
 
-    QString summary;
-    QMessageBox::Icon icon = QMessageBox::Information;
-    try {
-        const Environment env(m_editorOptions.settings ? m_editorOptions.settings() : Settings::load());
-        AutoPostOptions options;
-        options.file = env.folder.filePath(QStringLiteral("\\wp.csv"));
-        const ComposerServicesFactory services = m_editorOptions.services
-            ? ComposerServicesFactory(m_editorOptions.services)
-            : ComposerServicesFactory([](const Environment &, EditorFields &, std::function<void(const QString &)>) {
-                  return ComposerServices{};
-              });
-        const AutoPostSummary result =
-            RunAutoPost(options, env, services, window->listener(),
-                        m_editorOptions.passwordProtection ? m_editorOptions.passwordProtection() : PasswordProtection());
-        summary = summaryText(result);
-        if (result.failed > 0 || result.uncertain > 0 || result.stopped)
-            icon = QMessageBox::Warning;
-    } catch (const Error &e) {
-        summary = QCoreApplication::translate("Form1", "Auto-posting could not start.") + QLatin1Char('\n') + e.text();
-        icon = QMessageBox::Warning;
-    } catch (const RunStopped &) {
-        summary = QCoreApplication::translate("Form1", "Auto-posting was stopped.");
-        icon = QMessageBox::Warning;
-    }
-
-    if (m_autoPostWindow) {
+    if (m_autoPostWindow && ran) {
         m_autoPostWindow->finish(summary);
         m_autoPostWindow->setAttribute(Qt::WA_DeleteOnClose);
+    } else if (m_autoPostWindow) {
+        m_autoPostWindow->backToChoices(); // refused before any row: the choices can be changed
     }
     Command1->setEnabled(true);
     Command3->setEnabled(true);
@@ -137,8 +172,38 @@ void Form1::command3Click()
         close();
         return;
     }
+    showMessage(m_autoPostWindow ? static_cast<QWidget *>(m_autoPostWindow) : this, summary, icon);
+}
+
+Form1::RunOutcome Form1::runAutoPost(AutoPostOptions options, AutoPostWindow *window)
+{
+    try {
+        const Environment env(settings());
+        options.file = env.folder.filePath(QStringLiteral("\\wp.csv"));
+        const ComposerServicesFactory services = m_editorOptions.services
+            ? ComposerServicesFactory(m_editorOptions.services)
+            : ComposerServicesFactory([](const Environment &, EditorFields &, std::function<void(const QString &)>) {
+                  return ComposerServices{};
+              });
+        const AutoPostSummary result =
+            RunAutoPost(options, env, services, window->listener(),
+                        m_editorOptions.passwordProtection ? m_editorOptions.passwordProtection() : PasswordProtection());
+        return {summaryText(result), result.failed > 0 || result.uncertain > 0 || result.stopped ? QMessageBox::Warning : QMessageBox::Information,
+                true};
+    } catch (const Error &e) {
+        return {QCoreApplication::translate("Form1", "Auto-posting could not start.") + QLatin1Char('\n') + e.text(), QMessageBox::Warning,
+                false};
+    } catch (const RunStopped &) {
+        return {QCoreApplication::translate("Form1", "Auto-posting was stopped."), QMessageBox::Warning, true};
+    }
+}
+
+Settings Form1::settings() const { return m_editorOptions.settings ? m_editorOptions.settings() : Settings::load(); }
+
+void Form1::showMessage(QWidget *parent, const QString &text, QMessageBox::Icon icon) const
+{
     if (m_editorOptions.showMessage)
-        m_editorOptions.showMessage(m_autoPostWindow ? static_cast<QWidget *>(m_autoPostWindow) : this, summary, icon);
+        m_editorOptions.showMessage(parent, text, icon);
 }
 
 void Form1::command4Click()

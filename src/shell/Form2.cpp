@@ -3,6 +3,7 @@
 #include "compose/CloseCommand.h"
 #include "compose/SavedFieldSets.h"
 #include "compose/CategoryListCommand.h"
+#include "compose/PreviewCommand.h"
 #include "platform/Environment.h"
 #include "platform/Errors.h"
 #include "shell/AppIcon.h"
@@ -80,6 +81,12 @@ Form2Options Form2Options::standard()
     o.browserLauncher = [](const Settings &current) { return std::make_unique<ChromiumLauncher>(current); };
     o.passwordProtection = [] { return PasswordProtection(); };
     o.endProgram = [] { QCoreApplication::quit(); };
+    o.confirm = [](QWidget *parent, const QString &question) {
+        return QMessageBox::question(parent, QStringLiteral("Vellumar"), question) == QMessageBox::Yes;
+    };
+    o.editPostOptions = [](QWidget *parent, const PostOptions &current) {
+        return EditPostOptions(parent, current, showMessageBox);
+    };
     return o;
 }
 
@@ -100,6 +107,12 @@ Form2::Form2(Form2Options options, QWidget *parent)
     orStandard(m_options.browserLauncher, standard.browserLauncher);
     orStandard(m_options.passwordProtection, standard.passwordProtection);
     orStandard(m_options.endProgram, standard.endProgram);
+    orStandard(m_options.confirm, standard.confirm);
+    if (!m_options.editPostOptions) {
+        m_options.editPostOptions = [show = m_options.showMessage](QWidget *owner, const PostOptions &current) {
+            return EditPostOptions(owner, current, show);
+        };
+    }
 
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("VELLUMAR"));
@@ -117,6 +130,8 @@ Form2::Form2(Form2Options options, QWidget *parent)
         m_guard.addCommand(command);
     m_guard.addCommand(menuSR);
     m_guard.addCommand(menuSH);
+    m_guard.addCommand(menuPO);
+    m_guard.addCommand(menuPV);
 
     connect(Command1, &QPushButton::clicked, this, &Form2::command1Click);
     connect(Command5, &QPushButton::clicked, this, &Form2::command5Click);
@@ -124,6 +139,8 @@ Form2::Form2(Form2Options options, QWidget *parent)
     connect(Command3, &QPushButton::clicked, this, &Form2::command3Click);
     connect(menuSR, &QAction::triggered, this, &Form2::menuSRClick);
     connect(Command6, &QPushButton::clicked, this, &Form2::command6Click);
+    connect(menuPO, &QAction::triggered, this, &Form2::menuPOClick);
+    connect(menuPV, &QAction::triggered, this, &Form2::menuPVClick);
     // menuSH "設定保存(&A)" does nothing.
 }
 
@@ -135,6 +152,12 @@ void Form2::buildMenu()
     menuSR->setObjectName(QStringLiteral("menuSR"));
     menuSH = menuf->addAction(QStringLiteral("設定保存(&A)"));
     menuSH->setObjectName(QStringLiteral("menuSH"));
+    // The WordPress post options and the preview, after the specified two.
+    menuf->addSeparator();
+    menuPO = menuf->addAction(QStringLiteral("投稿オプション..."));
+    menuPO->setObjectName(QStringLiteral("menuPO"));
+    menuPV = menuf->addAction(QStringLiteral("プレビュー"));
+    menuPV->setObjectName(QStringLiteral("menuPV"));
 }
 
 void Form2::buildControls()
@@ -184,6 +207,11 @@ void Form2::buildControls()
 
     m_c.catego = textBox(client, "catego", {0, 0, 1215, 375});
     m_c.catego->hide();
+
+    // The options of the next publish, on the free top line right of the password box.
+    m_optionsSummary = label(client, "optionsSummary", {6120, 0, 2760, 375});
+    m_optionsSummary->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_optionsSummary->hide();
 
     for (QLabel *l : {Label2, Label3, Label6, Label7, Label4, Label5, Label8, Label10, Label9, Label11,
                       Label12, Label13})
@@ -332,14 +360,35 @@ void Form2::closeEvent(QCloseEvent *event)
 
 void Form2::command1Click()
 {
-    runCommand(Command1->text(), tr("Publishing the article"), [this](Progress &progress) {
+    const bool published = runCommand(Command1->text(), tr("Publishing the article"), [this](Progress &progress) {
         const Environment env = environment(progress);
         const ComposerServices services = m_options.services
             ? m_options.services(env, *m_fields,
                                  [this](const QString &text) { showMessage(text, QMessageBox::Information); })
             : ComposerServices{};
-        ComposeAndPublish(*m_fields, env, services);
+        ComposeAndPublish(*m_fields, env, services, m_postOptions);
     });
+    // The options were those of this publish.
+    if (published)
+        setPostOptions(PostOptions());
+}
+
+void Form2::setPostOptions(const PostOptions &options)
+{
+    m_postOptions = options;
+    const QString summary = postOptionsSummary(options);
+    m_optionsSummary->setToolTip(summary);
+    m_optionsSummary->setText(
+        m_optionsSummary->fontMetrics().elidedText(summary, Qt::ElideRight, m_optionsSummary->contentsRect().width()));
+    m_optionsSummary->setVisible(!summary.isEmpty());
+}
+
+void Form2::menuPOClick()
+{
+    if (m_guard.isRunning())
+        return;
+    if (const std::optional<PostOptions> chosen = m_options.editPostOptions(this, m_postOptions))
+        setPostOptions(*chosen);
 }
 
 void Form2::command5Click()
@@ -367,6 +416,18 @@ void Form2::menuSRClick()
     runCommand(QStringLiteral("設定読み込み"), tr("Loading a settings file"), [this](Progress &progress) {
         LoadChosenSettingsFile(this, *m_fields, environment(progress), m_options.chooseSettingsFile,
                                m_options.passwordProtection());
+    });
+}
+
+void Form2::menuPVClick()
+{
+    runCommand(QStringLiteral("プレビュー"), tr("Composing the preview"), [this](Progress &progress) {
+        const Environment env = environment(progress);
+        // Without a notice: the preview shows no completion message.
+        const ComposerServices services =
+            m_options.services ? m_options.services(env, *m_fields, {}) : ComposerServices{};
+        const std::unique_ptr<BrowserLauncher> launcher = m_options.browserLauncher(env.settings);
+        RunPreview(*m_fields, env, services, m_postOptions, *launcher);
     });
 }
 

@@ -8,6 +8,7 @@
 #include "platform/Settings.h"
 #include "shell/CommandGuard.h"
 #include "shell/Form2Fields.h"
+#include "shell/PostOptionsDialog.h"
 #include "shell/SettingsFileDialog.h"
 
 #include <QMainWindow>
@@ -40,6 +41,10 @@ struct Form2Options {
     std::function<PasswordProtection()> passwordProtection;
     // Ends the program once the window has closed.
     std::function<void()> endProgram;
+    // Asks a yes-or-no question; true for yes.
+    std::function<bool(QWidget *parent, const QString &question)> confirm;
+    // The 「投稿オプション」 dialog: the options chosen, nothing when it was cancelled.
+    std::function<std::optional<PostOptions>(QWidget *parent, const PostOptions &current)> editPostOptions;
 
     // The program's own: the settings file, message boxes, quit (services unset).
     static Form2Options standard();
@@ -56,6 +61,9 @@ public:
 
     EditorFields &fields() { return *m_fields; }
     bool isRunning() const { return m_guard.isRunning(); }
+    // The options of the next publish (set in 「投稿オプション」).
+    const PostOptions &postOptions() const { return m_postOptions; }
+    void setPostOptions(const PostOptions &options);
     // The progress window of the command in progress (shown once it has run 0.5 s).
     ProgressWindow *progressWindow() const { return m_guard.progressWindow(); }
 
@@ -81,11 +89,15 @@ private:
     void command3Click(); // "設定読込み": load the field sets from wp.csv
     void menuSRClick();   // "設定読み込み(&O)": choose a settings file and load it
     void command6Click(); // "閉じる": open the blog in a browser, then end the program
+    void menuPOClick();   // "投稿オプション...": the options of the next publish
+    void menuPVClick();   // "プレビュー": the composed article in the browser, nothing posted
 
     Form2Options m_options;
     EditorControls m_c;
     std::unique_ptr<Form2Fields> m_fields;
     CommandGuard m_guard;
+    PostOptions m_postOptions;
+    QLabel *m_optionsSummary = nullptr; // under the menu bar while options are set
     bool m_closeRequested = false;
     bool m_ended = false;
 
@@ -94,7 +106,7 @@ private:
            *Label10 = nullptr, *Label11 = nullptr, *Label12 = nullptr, *Label13 = nullptr;
     QPushButton *Command1 = nullptr, *Command2 = nullptr, *Command3 = nullptr,
                 *Command5 = nullptr, *Command6 = nullptr;
-    QAction *menuSR = nullptr, *menuSH = nullptr;
+    QAction *menuSR = nullptr, *menuSH = nullptr, *menuPO = nullptr, *menuPV = nullptr;
 };
 
 } // namespace vellumar

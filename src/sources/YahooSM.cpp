@@ -1,6 +1,7 @@
 #include "sources/YahooSM.h"
 
 #include "platform/Environment.h"
+#include "platform/WebAddress.h"
 #include "platform/XmlDocument.h"
 #include "sources/ItemBlocks.h"
 #include "sources/ResponseDump.h"
@@ -21,7 +22,7 @@ bool SearchYahooBlogs(const QString &keyword, qint16 count, const Environment &e
     const QString url = yahooBlogSearchUrl(env.settings.yahooBlogSearch, keyword, count);
 
     XmlDocument feed;
-    if (!fetchDumpedAnswer(url, QStringLiteral("\\yxxx.txt"), {url}, feed, env))
+    if (!fetchDumpedAnswer(url, QStringLiteral("\\yxxx.txt"), {withoutUserInfo(url)}, feed, env))
         return false; // the block files of an earlier search stay
 
     // An entry without its excerpt, title or link is left out.

@@ -34,11 +34,21 @@ FakeSite::Handler FakeSite::recorded(Handler handler)
 {
     return [this, handler = std::move(handler)](const httplib::Request &req, httplib::Response &res) {
         const RecordedRequest r = RecordedRequest::of(req);
+        std::string goneTo;
         {
             std::lock_guard lock(m_mutex);
             m_requests.push_back(r);
+            if (m_gone)
+                goneTo = m_goneTo.toStdString();
+        }
+        if (!goneTo.empty()) {
+            res.set_redirect(goneTo);
+            return;
         }
         handler(req, res);
+        std::lock_guard lock(m_mutex);
+        if (!m_goDownAfter.empty() && req.path == m_goDownAfter)
+            m_gone = true;
     };
 }
 
@@ -144,6 +154,13 @@ void FakeSite::omitElement(const QString &name)
     m_omitted << name;
 }
 
+void FakeSite::goDownAfter(const std::string &path, const QString &elsewhere)
+{
+    std::lock_guard lock(m_mutex);
+    m_goDownAfter = path;
+    m_goneTo = elsewhere;
+}
+
 void FakeSite::record(const QString &line)
 {
     std::lock_guard lock(m_mutex);
@@ -189,7 +206,7 @@ std::string FakeSite::sessionOf(const httplib::Request &request) const
     return {};
 }
 
-void FakeSite::startSession(httplib::Response &response)
+std::string FakeSite::startSession(httplib::Response &response)
 {
     const std::string token = std::to_string(QRandomGenerator::global()->generate64());
     {
@@ -197,6 +214,18 @@ void FakeSite::startSession(httplib::Response &response)
         m_sessions.push_back(token);
     }
     response.set_header("Set-Cookie", sessionCookie() + "=" + token + "; Path=/; HttpOnly");
+    return token;
+}
+
+bool FakeSite::joinSession(const std::string &token, httplib::Response &response)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (std::find(m_sessions.begin(), m_sessions.end(), token) == m_sessions.end())
+            return false;
+    }
+    response.set_header("Set-Cookie", sessionCookie() + "=" + token + "; Path=/; HttpOnly");
+    return true;
 }
 
 void FakeSite::endSession(const httplib::Request &request)

@@ -81,6 +81,10 @@ public:
     FormFields lastPost(const QString &path) const;
     // Pages leave out the element (field, select or form) of this name from now on.
     void omitElement(const QString &name);
+    // Once a request for path has been answered, every later request of any of the site's
+    // servers is recorded and sent on to elsewhere (a dead address: the site has gone
+    // down), as if the page could not be loaded.
+    void goDownAfter(const std::string &path, const QString &elsewhere);
 
 protected:
     using Handler = std::function<void(const httplib::Request &, httplib::Response &)>;
@@ -104,7 +108,10 @@ protected:
     // Sessions. The login handler starts one: a new token in the site's session cookie
     // (one name per site, as the services' cookies are, so that sites in one browser keep
     // theirs). The log-out ends the request's session.
-    void startSession(httplib::Response &response);
+    // Returns the new session's token. joinSession sets the cookie of an open session on
+    // this host too (a sign-on shared by two hosts, as Seesaa's services share theirs).
+    std::string startSession(httplib::Response &response);
+    bool joinSession(const std::string &token, httplib::Response &response);
     void endSession(const httplib::Request &request);
     bool inSession(const httplib::Request &request) const;
     // handler for a request inside a session; signedOut answers any other.
@@ -125,6 +132,9 @@ private:
     QStringList m_log;
     QMap<QString, FormFields> m_posts;
     QStringList m_omitted;
+    std::string m_goDownAfter;
+    QString m_goneTo;
+    bool m_gone = false;
     std::map<std::string, SetPage> m_pages;
     std::vector<std::string> m_sessions; // the tokens of the open sessions
 

@@ -17,7 +17,10 @@ FakeResponse restError(int status, const std::string &code, const std::string &m
 FakeWordPressRest::FakeWordPressRest(QString user, QString applicationPassword)
     : m_user(std::move(user)), m_password(applicationPassword.remove(QLatin1Char(' ')))
 {
-    m_server.route("/wp-json/wp/v2/categories", [this](const RecordedRequest &r) { return categories(r); });
+    m_server.route("/wp-json/wp/v2/categories", [this](const RecordedRequest &r) { return terms(r, m_categories, "categories"); });
+    m_server.route("/wp-json/wp/v2/tags", [this](const RecordedRequest &r) {
+        return r.method == "POST" ? createTag(r) : terms(r, m_tags, "tags");
+    });
     m_server.route("/wp-json/wp/v2/posts", [this](const RecordedRequest &r) { return createPost(r); });
     m_server.route("/wp-json/", FakeResponse{200, "application/json; charset=UTF-8", R"({"name":"fake blog","namespaces":["wp/v2"]})"});
 }
@@ -28,6 +31,23 @@ int FakeWordPressRest::addCategory(const QString &storedName)
     const int id = static_cast<int>(m_categories.size()) + 1;
     m_categories.append({id, storedName});
     return id;
+}
+
+int FakeWordPressRest::addTag(const QString &storedName)
+{
+    std::lock_guard lock(m_mutex);
+    const int id = 1000 + static_cast<int>(m_tags.size());
+    m_tags.append({id, storedName});
+    return id;
+}
+
+QStringList FakeWordPressRest::tagNames() const
+{
+    std::lock_guard lock(m_mutex);
+    QStringList names;
+    for (const auto &[id, name] : m_tags)
+        names << name;
+    return names;
 }
 
 void FakeWordPressRest::setCanPublish(bool can)
@@ -48,7 +68,8 @@ QList<QJsonObject> FakeWordPressRest::posts() const
     return m_posts;
 }
 
-FakeResponse FakeWordPressRest::categories(const RecordedRequest &request) const
+FakeResponse FakeWordPressRest::terms(const RecordedRequest &request, const QList<QPair<int, QString>> &list,
+                                      const char *route) const
 {
     if (request.method != "GET")
         return restError(404, "rest_no_route", "No route was found matching the URL and request method.");
@@ -66,13 +87,13 @@ FakeResponse FakeWordPressRest::categories(const RecordedRequest &request) const
 
     std::lock_guard lock(m_mutex);
     QJsonArray matching;
-    for (const auto &[id, name] : m_categories) {
+    for (const auto &[id, name] : list) {
         if (search.isEmpty() || name.contains(search, Qt::CaseInsensitive))
             matching.append(QJsonObject{{QStringLiteral("id"), id},
                                         {QStringLiteral("count"), 0},
                                         {QStringLiteral("name"), name},
                                         {QStringLiteral("slug"), QStringLiteral("c%1").arg(id)},
-                                        {QStringLiteral("taxonomy"), QStringLiteral("category")},
+                                        {QStringLiteral("taxonomy"), QString::fromLatin1(route) == QLatin1String("tags") ? QStringLiteral("post_tag") : QStringLiteral("category")},
                                         {QStringLiteral("parent"), 0}});
     }
     const int total = static_cast<int>(matching.size());
@@ -92,7 +113,7 @@ FakeResponse FakeWordPressRest::categories(const RecordedRequest &request) const
         QUrlQuery q(query);
         q.removeAllQueryItems(QStringLiteral("page"));
         q.addQueryItem(QStringLiteral("page"), QString::number(n));
-        return "<" + url(QStringLiteral("/wp-json/wp/v2/categories?") + q.toString(QUrl::FullyEncoded)).toStdString()
+        return "<" + url(QStringLiteral("/wp-json/wp/v2/%1?").arg(QLatin1String(route)) + q.toString(QUrl::FullyEncoded)).toStdString()
             + ">; rel=\"" + rel + "\"";
     };
     std::string links;
@@ -105,10 +126,29 @@ FakeResponse FakeWordPressRest::categories(const RecordedRequest &request) const
     return response;
 }
 
-FakeResponse FakeWordPressRest::createPost(const RecordedRequest &request)
+FakeResponse FakeWordPressRest::createTag(const RecordedRequest &request)
 {
-    if (request.method != "POST")
-        return restError(404, "rest_no_route", "No route was found matching the URL and request method.");
+    if (const std::optional<FakeResponse> refused = refusedLogin(request))
+        return *refused;
+    const QString name = QJsonDocument::fromJson(QByteArray::fromStdString(request.body)).object().value(QStringLiteral("name")).toString();
+    std::lock_guard lock(m_mutex);
+    if (!m_canCreateTerms)
+        return restError(403, "rest_cannot_create", "Sorry, you are not allowed to create terms in this taxonomy.");
+    // WordPress stores the name with its markup characters as entities.
+    QString stored = name;
+    stored.replace(QLatin1Char('&'), QStringLiteral("&amp;")).replace(QLatin1Char('<'), QStringLiteral("&lt;")).replace(QLatin1Char('>'), QStringLiteral("&gt;"));
+    for (const auto &[id, existing] : m_tags) {
+        if (existing == stored)
+            return restError(400, "term_exists", "A term with the name provided already exists in this taxonomy.");
+    }
+    const int id = 1000 + static_cast<int>(m_tags.size());
+    m_tags.append({id, stored});
+    return {201, "application/json; charset=UTF-8",
+            QJsonDocument(QJsonObject{{QStringLiteral("id"), id}, {QStringLiteral("name"), stored}}).toJson(QJsonDocument::Compact).toStdString()};
+}
+
+std::optional<FakeResponse> FakeWordPressRest::refusedLogin(const RecordedRequest &request) const
+{
     const std::string authorization = request.header("Authorization");
     if (authorization.empty())
         return restError(401, "rest_cannot_create", "Sorry, you are not allowed to create posts as this user.");
@@ -120,6 +160,15 @@ FakeResponse FakeWordPressRest::createPost(const RecordedRequest &request)
     // WordPress keeps only the letters and digits of an application password.
     if (QString(login.mid(colon + 1)).remove(QLatin1Char(' ')) != m_password)
         return restError(401, "incorrect_password", "The provided password is an invalid application password.");
+    return std::nullopt;
+}
+
+FakeResponse FakeWordPressRest::createPost(const RecordedRequest &request)
+{
+    if (request.method != "POST")
+        return restError(404, "rest_no_route", "No route was found matching the URL and request method.");
+    if (const std::optional<FakeResponse> refused = refusedLogin(request))
+        return *refused;
     if (request.header("Content-Type").rfind("application/json", 0) != 0)
         return restError(400, "rest_invalid_json", "Invalid JSON body passed.");
     QJsonParseError error{};
@@ -130,6 +179,13 @@ FakeResponse FakeWordPressRest::createPost(const RecordedRequest &request)
     std::lock_guard lock(m_mutex);
     if (!m_canPublish)
         return restError(403, "rest_cannot_create", "Sorry, you are not allowed to create posts as this user.");
+    for (const QJsonValue &id : body.object().value(QStringLiteral("tags")).toArray()) {
+        bool known = false;
+        for (const auto &[tagId, name] : m_tags)
+            known |= id.toInt() == tagId;
+        if (!known)
+            return restError(400, "rest_invalid_param", "Invalid parameter(s): tags");
+    }
     for (const QJsonValue &id : body.object().value(QStringLiteral("categories")).toArray()) {
         bool known = false;
         for (const auto &[categoryId, name] : m_categories)

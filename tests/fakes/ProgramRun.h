@@ -23,6 +23,8 @@ public:
     {
         QDir().mkpath(configFolder());
         QDir().mkpath(workingFolder());
+        // As the program makes it: a folder others may read is used with a warning.
+        QFile::setPermissions(workingFolder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         set(QStringLiteral("paths/working_folder"), workingFolder());
         set(QStringLiteral("text/codepage"), QStringLiteral("UTF-8"));
         set(QStringLiteral("network/timeout_s"), 10);
@@ -45,6 +47,7 @@ public:
         set(QStringLiteral("ui/language"), QStringLiteral("en"));
     }
 
+    QString root() const { return m_root.path(); }
     QString configFolder() const { return m_root.file(QStringLiteral("config/vellumar")); }
     QString workingFolder() const { return m_root.file(QStringLiteral("work")); }
     QString workingFile(const QString &name) const { return workingFolder() + QLatin1Char('/') + name; }

@@ -44,8 +44,12 @@ SeesaaSite::SeesaaSite(std::vector<FakeBlog> blogs) : FakeSite(2, true), m_blogs
     post("/www/login", [this](const httplib::Request &req, httplib::Response &res) {
         const FormFields f = FieldsOf(req);
         record(QStringLiteral("login email=%1 password=%2").arg(f.value("member__email"), f.value("member__password")));
-        startSession(res);
-        res.set_redirect(f.value("return_url").toStdString(), 303);
+        // The blog service joins the session on its own host, then goes on to return_url.
+        const std::string token = startSession(res);
+        res.set_redirect((blogAddress() + QStringLiteral("/pages/signon?ticket=") + QString::fromStdString(token)
+                          + QStringLiteral("&return_url=") + QString::fromLatin1(QUrl::toPercentEncoding(f.value("return_url"))))
+                             .toStdString(),
+                         303);
     }, account);
     get("/www/pages/my/home/logout", [this](const httplib::Request &req, httplib::Response &res) {
         endSession(req);
@@ -66,6 +70,14 @@ SeesaaSite::SeesaaSite(std::vector<FakeBlog> blogs) : FakeSite(2, true), m_blogs
                              .toStdString(),
                          303);
     };
+    get("/pages/signon", [this](const httplib::Request &req, httplib::Response &res) {
+        if (!joinSession(req.get_param_value("ticket"), res)) {
+            res.status = 403;
+            res.set_content(Page(QStringLiteral("Refused"), QStringLiteral("<p>No such sign-on.</p>")), kHtml);
+            return;
+        }
+        res.set_redirect(req.get_param_value("return_url"), 303);
+    }, blog);
     get("/pages/my/home/", signedIn([](const httplib::Request &, httplib::Response &res) {
         res.set_content(Page(QStringLiteral("My page"), QStringLiteral("<p>My page</p>")), kHtml);
     }, toLogin), blog);

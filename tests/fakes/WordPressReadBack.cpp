@@ -1,6 +1,6 @@
 #include "fakes/WordPressReadBack.h"
 
-#include "publishers/rpcMT.h"
+#include "publishers/XmlRpcText.h"
 
 #include <QUrl>
 #include <httplib.h>

@@ -161,4 +161,14 @@ TEST(SettingsFile, TheLanguageIsReadAlone)
     EXPECT_EQ(Settings::readLanguage(temp.file("none.ini")), "ja");
 }
 
+TEST(SettingsFile, APlainHttpLoginIsAllowedOnlyWhenTheFileSaysSo)
+{
+    test::TempFolder temp;
+    EXPECT_FALSE(Settings::defaults().allowPlainHttpLogin);
+    temp.write("on.ini", "[network]\nallow_plain_http_login=true\n");
+    EXPECT_TRUE(Settings::load(temp.file("on.ini")).allowPlainHttpLogin);
+    temp.write("off.ini", "[network]\nallow_plain_http_login=no\ntimeout_s=5\n");
+    EXPECT_FALSE(Settings::load(temp.file("off.ini")).allowPlainHttpLogin);
+}
+
 } // namespace

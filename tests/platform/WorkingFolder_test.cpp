@@ -144,19 +144,17 @@ TEST(WorkingFolder, FolderAndFilesAreTheOwnersOnly)
     EXPECT_EQ(test::fileMode(path + "/xxx.txt"), 0600u);
     EXPECT_EQ(test::fileMode(path + "/wp.CSV"), 0600u);
 
-    // A folder and files made before: the folder is narrowed at start, a file when written.
+    // Files made before are narrowed when written; the folder the user chose is left as
+    // it is (PrepareWorkingFolder warns about it at start).
     ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0755), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(path + "/wp.CSV").constData(), 0644), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(path + "/xxx.txt").constData(), 0664), 0);
-    folder.narrowToOwner();
-    EXPECT_EQ(test::fileMode(path), 0700u);
     folder.openForAppend(QStringLiteral("\\wp.csv")).writeLine(QStringLiteral("row"));
     folder.openForOutput(QStringLiteral("\\XXX.txt")).writeLine(QStringLiteral("dump"));
     EXPECT_EQ(test::fileMode(path + "/wp.CSV"), 0600u);
     EXPECT_EQ(test::fileMode(path + "/xxx.txt"), 0600u);
-    // A folder that does not exist yet is not made by narrowing.
-    WorkingFolder(temp.file("none"), CodePage(QStringLiteral("UTF-8"))).narrowToOwner();
-    EXPECT_FALSE(temp.exists("none"));
+    EXPECT_EQ(test::fileMode(path), 0755u);
+    EXPECT_EQ(temp.read("data/vellumar/wp.CSV"), "row\r\nrow\r\n");
     ::umask(oldMask);
 }
 

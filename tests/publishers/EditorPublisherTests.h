@@ -62,7 +62,7 @@ struct EditorService {
 
 // The service of a fake site type (with loginUrl() and savedEntry()) and a publisher.
 template <class Site>
-EditorService editorServiceOf(void (*publish)(PostRequest &, const Environment &), QString EditorCase::*saved,
+EditorService editorServiceOf(QString (*publish)(PostRequest &, const Environment &), QString EditorCase::*saved,
                               std::vector<EditorMissingCase> missing)
 {
     return {[](std::vector<FakeOption> categories) { return std::make_unique<Site>(std::move(categories)); },

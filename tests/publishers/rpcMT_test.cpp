@@ -1,6 +1,7 @@
 // The WordPress publisher against a local XML-RPC endpoint that records what it gets.
 #include "publishers/rpcMT.h"
 #include "publishers/getcategosub.h"
+#include "publishers/PlainHttpLogin.h"
 
 #include "fakes/ErrorOf.h"
 #include "fakes/FakeXmlRpcServer.h"
@@ -11,6 +12,7 @@
 #include "platform/Environment.h"
 #include "platform/Errors.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace vellumar;
@@ -386,4 +388,41 @@ TEST(XmlRpcText, BuildsValuesAsWordPressReadsThem)
     EXPECT_EQ(faultOf(FakeXmlRpcServer::faultResponse(403, QStringLiteral("Incorrect username or password."))),
               QStringLiteral("Incorrect username or password. (fault 403)"));
     EXPECT_EQ(faultOf(FakeXmlRpcServer::valueResponse(QStringLiteral("<string>1</string>"))), std::nullopt);
+}
+
+// The login goes in every XML-RPC call: over plain http it goes to this computer only,
+// unless network/allow_plain_http_login allows it. 0.0.0.0 stands for another computer
+// here (it is not a loopback name, yet Linux connects it to the fake on loopback).
+TEST(PublishWordPress, APasswordGoesOverPlainHttpToAnotherComputerOnlyWhenTheSettingAllowsIt)
+{
+    const auto publish = [](Blog &blog, const PostRequest &request) { blog.publish(request); };
+    const auto fetchCategories = [](Blog &blog, const PostRequest &request) { FetchCategoryList(request, blog.env); };
+    const std::pair<const char *, std::function<void(Blog &, const PostRequest &)>> commands[] = {
+        {"publish", publish}, {"category list", fetchCategories}};
+    for (const auto &[name, command] : commands) {
+        for (const bool allowed : {false, true}) {
+            SCOPED_TRACE(std::string(name) + (allowed ? ", allowed" : ", not allowed"));
+            Blog blog;
+            blog.env.settings.allowPlainHttpLogin = allowed;
+            PostRequest request = blog.article();
+            request.endpointUrl.replace(QStringLiteral("127.0.0.1"), QStringLiteral("0.0.0.0"));
+            try {
+                command(blog, request);
+                EXPECT_TRUE(allowed) << "the password went over plain http";
+            } catch (const InputError &e) {
+                EXPECT_FALSE(allowed) << e.text().toStdString();
+                EXPECT_TRUE(e.message().contains(QLatin1String("network/allow_plain_http_login"))) << e.message().toStdString();
+                EXPECT_TRUE(e.message().contains(QLatin1String("0.0.0.0"))) << e.message().toStdString();
+                EXPECT_FALSE(e.headline().isEmpty());
+            }
+            EXPECT_EQ(blog.server.calls().isEmpty(), !allowed);
+        }
+    }
+    // https, and plain http to this computer, need no setting.
+    Blog blog;
+    EXPECT_NO_THROW(blog.publish(blog.article()));
+    EXPECT_NO_THROW(RefusePlainHttpLogin(QStringLiteral("https://blog.example/xmlrpc.php"), blog.env.settings, {}));
+    EXPECT_NO_THROW(RefusePlainHttpLogin(QStringLiteral("http://localhost/xmlrpc.php"), blog.env.settings, {}));
+    EXPECT_NO_THROW(RefusePlainHttpLogin(QStringLiteral("http://[::1]:8080/xmlrpc.php"), blog.env.settings, {}));
+    EXPECT_THROW(RefusePlainHttpLogin(QStringLiteral("HTTP://blog.example/xmlrpc.php"), blog.env.settings, {}), InputError);
 }

@@ -107,7 +107,15 @@ protected:
     {
         launcher = new Form1(probe.options(services));
         launcher->show();
-        button("Command3")->click(); // returns when the run has ended
+        button("Command3")->click(); // the window opens on the rows
+        startInWindow();
+    }
+    // The window's 自動投稿実行: returns when the run has ended.
+    void startInWindow()
+    {
+        window = findWindow();
+        if (window)
+            window->findChild<QPushButton *>("start")->click();
         window = findWindow();
     }
     static AutoPostWindow *findWindow()
@@ -165,12 +173,15 @@ TEST_F(AutoPostFromTheLauncher, ListsTheRowsAndTheirStatesAndSummarises)
     ASSERT_EQ(probe.messages.size(), 1);
     EXPECT_TRUE(probe.messages[0].text.contains(QLatin1String("3"))) << probe.messages[0].text.toStdString();
 
-    // A second run skips every row.
+    // The list shows them published and not ticked; with none ticked nothing is run.
     probe.messages.clear();
     button("Command3")->click();
     window = findWindow();
     ASSERT_TRUE(window);
-    EXPECT_EQ(cell(0, 3), translated("AutoPostWindow", "Skipped"));
+    EXPECT_TRUE(cell(0, 3).startsWith(translated("AutoPostWindow", "Published %1").arg(QString()))) << cell(0, 3).toStdString();
+    EXPECT_EQ(window->tickedRows(), QList<int>());
+    startInWindow();
+    ASSERT_EQ(probe.messages.size(), 1);
     EXPECT_EQ(blog.calls(QStringLiteral("metaWeblog.newPost")).size(), 3);
 }
 
@@ -245,7 +256,12 @@ TEST_F(AutoPostFromTheLauncher, ARowStoppedWhileItsPostWasSentIsShownAsMaybePost
     button("Command3")->click();
     window = findWindow();
     ASSERT_TRUE(window);
+    // The list shows row 1 as maybe posted and leaves it unticked.
     EXPECT_TRUE(cell(0, 3).startsWith(maybe)) << cell(0, 3).toStdString();
+    EXPECT_EQ(window->tickedRows(), (QList<int>{2, 3}));
+    startInWindow();
+    ASSERT_TRUE(window);
+    EXPECT_EQ(cell(0, 3), translated("AutoPostWindow", "Published"));
     EXPECT_EQ(cell(1, 3), translated("AutoPostWindow", "Published"));
     // Row 1 was sent once only; rows 2 and 3 by the second run.
     EXPECT_EQ(blog.calls(QStringLiteral("metaWeblog.newPost")).size(), 3);

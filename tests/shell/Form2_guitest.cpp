@@ -141,7 +141,14 @@ TEST_F(Form2Test, LoadShowsEveryCaption)
     EXPECT_EQ(menus[0]->text(), QStringLiteral("ファイル（&F）"));
     EXPECT_EQ(action("menuSR")->text(), QStringLiteral("設定読み込み(&O)"));
     EXPECT_EQ(action("menuSH")->text(), QStringLiteral("設定保存(&A)"));
-    EXPECT_EQ(menus[0]->menu()->actions(), (QList<QAction *>{action("menuSR"), action("menuSH")}));
+    // The post options and the preview follow the specified two items.
+    const QList<QAction *> items = menus[0]->menu()->actions();
+    ASSERT_EQ(items.size(), 5);
+    EXPECT_EQ(items.mid(0, 2), (QList<QAction *>{action("menuSR"), action("menuSH")}));
+    EXPECT_TRUE(items[2]->isSeparator());
+    EXPECT_EQ(items.mid(3), (QList<QAction *>{action("menuPO"), action("menuPV")}));
+    EXPECT_EQ(action("menuPO")->text(), QStringLiteral("投稿オプション..."));
+    EXPECT_EQ(action("menuPV")->text(), QStringLiteral("プレビュー"));
 }
 
 TEST_F(Form2Test, LoadClearsTheBoxesAtEightPoints)

@@ -38,6 +38,9 @@ struct WindowProbe {
     // What the open-file dialog answers; nothing means the user cancelled.
     std::optional<QString> chosenFile;
     int dialogShown = 0;
+    // What a yes-or-no question is answered, and the questions asked.
+    bool confirmAnswer = true;
+    QStringList questions;
 
     Form2Options options(
         std::function<ComposerServices(const Environment &, EditorFields &, std::function<void(const QString &)>)>
@@ -52,6 +55,10 @@ struct WindowProbe {
         o.endProgram = [this] { ++programEnded; };
         o.browserLauncher = [this](const Settings &) { return std::make_unique<RecordingLauncher>(launched); };
         o.chooseSettingsFile = [this](QWidget *) { ++dialogShown; return chosenFile; };
+        o.confirm = [this](QWidget *, const QString &question) {
+            questions << question;
+            return confirmAnswer;
+        };
         o.passwordProtection = [this] { return PasswordProtection(folder.file(QStringLiteral("password.key"))); };
         return o;
     }

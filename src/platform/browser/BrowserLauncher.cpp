@@ -2,6 +2,7 @@
 
 #include "platform/Errors.h"
 #include "platform/browser/InstalledChromium.h"
+#include "platform/NetworkMessages.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -40,7 +41,7 @@ void ChromiumLauncher::launchDetached(const QString &address)
     process.setStandardErrorFile(QProcess::nullDevice());
     if (!process.startDetached())
         throw BrowserError(QCoreApplication::translate("Browser", "The browser \"%1\" could not be started to open %2.")
-                               .arg(browser, address.isEmpty() ? QStringLiteral("a blank page") : address));
+                               .arg(browser, address.isEmpty() ? QStringLiteral("a blank page") : shownAddress(address)));
 }
 
 } // namespace vellumar

@@ -3,6 +3,7 @@
 #include "platform/Errors.h"
 #include "platform/NetworkMessages.h"
 #include "platform/RunControl.h"
+#include "platform/StaleBrowserProfiles.h"
 #include "platform/browser/DevToolsPipe.h"
 
 #include <QCoreApplication>
@@ -34,7 +35,10 @@ QString cannotStart(const QString &why)
 
 ChromiumInstance::ChromiumInstance(const ChromiumProcess::LaunchPlan &plan) : m_plan(plan)
 {
-    m_profile = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/vellumar-browser-XXXXXX"));
+    // Named after this process, so that a later run removes it if this one is killed
+    // before it can (StaleBrowserProfiles.h).
+    m_profile = std::make_unique<QTemporaryDir>(QDir::tempPath() + QLatin1Char('/') + BrowserProfilePrefix()
+                                                + QStringLiteral("XXXXXX"));
     if (!m_profile->isValid())
         throw BrowserError(QCoreApplication::translate("Browser", "No private profile folder could be made for the browser: %1")
                                .arg(m_profile->errorString()));
@@ -43,7 +47,10 @@ ChromiumInstance::ChromiumInstance(const ChromiumProcess::LaunchPlan &plan) : m_
         throw BrowserError(cannotStart(QString::fromLocal8Bit(std::strerror(errno))));
     m_pipe = std::make_unique<DevToolsPipe>(pair[0]);
     try {
-        const QStringList profile{QStringLiteral("--user-data-dir=") + m_profile->path()};
+        // The private profile, and Chromium's crash reports inside it (they may hold what
+        // the pages held), so that they go with the profile.
+        const QStringList profile{QStringLiteral("--user-data-dir=") + m_profile->path(),
+                                  QStringLiteral("--crash-dumps-dir=") + m_profile->path() + QStringLiteral("/crash-reports")};
         m_process = std::make_unique<ChromiumProcess>(plan, profile, pair[1], errorLogPath());
     } catch (...) {
         ::close(pair[1]);
