@@ -10,6 +10,11 @@
 //    own process, so that what the fake services record does not count): its resident
 //    size after row 1,000 against the one after row 100, read from /proc as its progress
 //    lines say the rows are done. Goal: at most 1.10.
+// 3. 1,000 rows posted by the program itself (`vellumar autopost`, start to end) against
+//    a minimal Python script (bench/autopost-reference.py) sending the same requests per
+//    row - recorded from one row of the program: the content sources' and the four XML-RPC
+//    calls - over the same connections, 1,000 times; interleaved pairs, min/median/max of
+//    the ratios. Goal: at most 1.00.
 #include "BenchSupport.h"
 #include "app/ServiceWiring.h"
 #include "compose/AutoPoster.h"
@@ -26,7 +31,11 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
+#include <QUrl>
 #include <cstdio>
 
 using namespace vellumar;
@@ -92,6 +101,38 @@ ComposerServicesFactory timedServices(ServiceClock &clock)
         timeCalls(s.publishWordPress, clock);
         return s;
     };
+}
+
+// The requests one row sent, as the Python reference sends them: each source request on a
+// connection of its own, the XML-RPC calls on one.
+QByteArray recordedRow(const std::vector<test::RecordedRequest> &sourceRequests, const QString &sourcesUrl,
+                       const QList<test::RecordedXmlRpcCall> &calls, const QString &blogUrl)
+{
+    QJsonArray out;
+    const QUrl sources(sourcesUrl);
+    int connection = 0;
+    for (const test::RecordedRequest &r : sourceRequests) {
+        QJsonArray headers;
+        for (const auto &[name, value] : r.headers) {
+            const QString n = QString::fromStdString(name).toLower();
+            if (n != QLatin1String("host") && n != QLatin1String("content-length") && n != QLatin1String("connection")
+                && !n.startsWith(QLatin1String("remote_")) && !n.startsWith(QLatin1String("local_")))
+                headers.append(QJsonArray{QString::fromStdString(name), QString::fromStdString(value)});
+        }
+        out.append(QJsonObject{{"host", sources.host()}, {"port", sources.port()},
+                               {"method", QString::fromStdString(r.method)}, {"target", QString::fromStdString(r.target)},
+                               {"headers", headers}, {"body", QString::fromStdString(r.body)}, {"connection", connection++}});
+    }
+    const QUrl blog(blogUrl);
+    for (const test::RecordedXmlRpcCall &c : calls) {
+        QJsonArray headers{QJsonArray{"Content-Type", QString::fromLatin1(c.contentType)}};
+        if (c.hasUserAgent)
+            headers.append(QJsonArray{"User-Agent", QString::fromLatin1(c.userAgent)});
+        out.append(QJsonObject{{"host", blog.host()}, {"port", blog.port()}, {"method", "POST"},
+                               {"target", blog.path()}, {"headers", headers}, {"body", QString::fromUtf8(c.body)},
+                               {"connection", connection}});
+    }
+    return QJsonDocument(out).toJson();
 }
 
 } // namespace
@@ -193,5 +234,40 @@ int main(int argc, char **argv)
     }
     const bool memoryMet =
         bench::report("auto-posting RSS row 1000 vs 100", double(at1000) / 1024.0, double(at100) / 1024.0, "MiB", 1.10);
-    return costMet && memoryMet ? 0 : 2;
+
+    // 3. 1,000 rows against the Python reference with the same requests per row.
+    const auto runProgram = [&](int rowCount) {
+        QFile::remove(sandbox.workingFile(QStringLiteral("autopost.jsonl"))); // every row posted again
+        sandbox.writeWorkingFile(QStringLiteral("wp.csv"), rows(blog.url(), rowCount, 2000));
+        QProcess run;
+        sandbox.start(run, {QStringLiteral("autopost")});
+        if (!run.waitForFinished(600000) || run.exitCode() != 0) {
+            std::fprintf(stderr, "the auto-post run failed: %s\n", run.readAllStandardError().constData());
+            std::abort();
+        }
+    };
+    sources.clearRequests();
+    const qsizetype callsBefore = blog.calls().size();
+    runProgram(1);
+    const QList<test::RecordedXmlRpcCall> rowCalls = blog.calls().mid(callsBefore);
+    const std::vector<test::RecordedRequest> rowSources = sources.requests();
+    folder.write(QStringLiteral("row-requests.json"), recordedRow(rowSources, sources.url(), rowCalls, blog.url()));
+    std::printf("one row sends %zu source requests and %lld XML-RPC calls\n", rowSources.size(),
+                static_cast<long long>(rowCalls.size()));
+    constexpr int kRows = 1000, kRowPairs = 9;
+    const QString script = QStringLiteral(VELLUMAR_SOURCE_DIR "/bench/autopost-reference.py");
+    const auto runReference = [&] {
+        QProcess python;
+        python.start(QStringLiteral("/usr/bin/python3"),
+                     {script, folder.file(QStringLiteral("row-requests.json")), QString::number(kRows)});
+        if (!python.waitForFinished(600000) || python.exitCode() != 0) {
+            std::fprintf(stderr, "the Python reference failed: %s\n", python.readAllStandardError().constData());
+            std::abort();
+        }
+    };
+    const bench::Pairs p = bench::interleaved(kRowPairs, [&] { return bench::seconds([&] { runProgram(kRows); }); },
+                                              [&] { return bench::seconds(runReference); });
+    std::printf("%d rows a run, %d pairs interleaved\n", kRows, kRowPairs);
+    const bool rowsMet = bench::reportPairs("auto-post 1,000 rows vs Python", p, "s", 1.00);
+    return costMet && memoryMet && rowsMet ? 0 : 2;
 }

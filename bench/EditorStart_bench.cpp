@@ -1,9 +1,10 @@
 // The editor's start to its first paint, and its peak memory, against a plain Qt Widgets
-// window with the same widgets, captions, places and fonts. Each start is a fresh
-// process: EditorFirstPaint (linked as the program is) or ReferenceFirstPaint (Qt Widgets
-// alone, building the window from what "EditorFirstPaint --describe" printed), which
-// print when their window has painted; this parent times from the start of the process
-// to that line. Medians of nine starts of each, interleaved.
+// window with the same widgets, captions, places, fonts, font substitutions and shared
+// libraries. Each start is a fresh process: EditorFirstPaint (linked as the program is)
+// or ReferenceFirstPaint (Qt Widgets and the program's libraries, building the window
+// from what "EditorFirstPaint --describe" printed), which print when their window has
+// painted; this parent times from the start of the process to that line. Nine starts of
+// each, interleaved; min/median/max of the pair ratios.
 #include "BenchSupport.h"
 
 #include <QCoreApplication>
@@ -62,18 +63,18 @@ int main(int argc, char **argv)
     const int runs = 9;
     start(editor); // warm-up: libraries and fonts into the page cache
     start(reference, referenceArgs);
-    std::vector<double> editorTimes, referenceTimes, editorPeaks, referencePeaks;
+    bench::Pairs times, peaks;
     for (int i = 0; i < runs; ++i) {
         const Start e = start(editor);
         const Start w = start(reference, referenceArgs);
-        editorTimes.push_back(e.seconds);
-        referenceTimes.push_back(w.seconds);
-        editorPeaks.push_back(double(e.peakKiB));
-        referencePeaks.push_back(double(w.peakKiB));
+        times.ours.push_back(e.seconds);
+        times.reference.push_back(w.seconds);
+        peaks.ours.push_back(double(e.peakKiB) / 1024);
+        peaks.reference.push_back(double(w.peakKiB) / 1024);
     }
     std::printf("reference window: %lld widgets and menu lines described\n", static_cast<long long>(lines.count('\n')));
-    std::printf("platform %s; %d starts each, interleaved; medians\n", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "default" : qgetenv("QT_QPA_PLATFORM").constData(), runs);
-    bool met = bench::report("editor start to first paint", bench::median(editorTimes), bench::median(referenceTimes), "s", 1.3);
-    met &= bench::report("editor peak memory", bench::median(editorPeaks) / 1024, bench::median(referencePeaks) / 1024, "MiB", 1.3);
+    std::printf("platform %s; %d starts each, interleaved\n", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "default" : qgetenv("QT_QPA_PLATFORM").constData(), runs);
+    bool met = bench::reportPairs("editor start to first paint", times, "s", 1.10);
+    met &= bench::reportPairs("editor peak memory", peaks, "MiB", 1.05);
     return met ? 0 : 2;
 }

@@ -1,8 +1,9 @@
 // The two windows of the editor-start benchmark: built as EditorFirstPaint (the editor,
 // started as main.cpp starts the program) and as ReferenceFirstPaint (a plain Qt Widgets
-// window with the same widgets, captions, places and fonts, read from the description
-// that "EditorFirstPaint --describe" prints, and nothing else of the program). Each
-// prints "painted <peak KiB>" at its window's first paint and ends.
+// window with the same widgets, captions, places, fonts and font substitutions, read from
+// the description that "EditorFirstPaint --describe" prints, linked with the same
+// libraries but nothing else of the program). Each prints "painted <peak KiB>" at its
+// window's first paint and ends.
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -58,6 +59,10 @@ QString escaped(QString text)
 void describe(QMainWindow *window)
 {
     QTextStream out(stdout);
+    // First, so that the reference's fonts resolve as the editor's do.
+    for (const QString &family : QFont::substitutions())
+        out << "substitute\t" << escaped(family) << '\t' << escaped(QFont::substitutes(family).join(QLatin1Char('\n')))
+            << '\n';
     out << "window\t" << window->width() << '\t' << window->height() << '\t' << window->font().toString() << '\t'
         << escaped(window->windowTitle()) << '\n';
     for (QAction *menu : window->menuBar()->actions()) {
@@ -117,6 +122,10 @@ QMainWindow *windowFrom(const QString &descriptionFile)
     while (!in.atEnd()) {
         const QStringList f = in.readLine().split(QLatin1Char('\t'));
         const QString &kind = f.value(0);
+        if (kind == QLatin1String("substitute")) {
+            QFont::insertSubstitutions(unescaped(f.value(1)), unescaped(f.value(2)).split(QLatin1Char('\n')));
+            continue;
+        }
         if (kind == QLatin1String("window")) {
             window->resize(f.value(1).toInt(), f.value(2).toInt());
             QFont font;

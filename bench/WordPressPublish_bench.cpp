@@ -4,7 +4,10 @@
 // - against the real local WordPress (PHP's built-in server, which closes every
 //   connection, so both sides open four);
 // - against a keep-alive fake that answers each method with the answer WordPress gave
-//   (cpp-httplib, connections kept alive), where the publish must reuse its connection.
+//   (cpp-httplib, connections kept alive), where the publish must reuse its connection;
+// - against the same fake with TCP_NODELAY (the fast fake), where a call costs the
+//   server almost nothing and the ratio is the publish's own cost over the floor's.
+// Each prints min/median/max of its pair ratios.
 #include "BenchSupport.h"
 #include "model/PostRequest.h"
 #include "fakes/TempFolder.h"
@@ -16,7 +19,9 @@
 #include <QCoreApplication>
 #include <QRegularExpression>
 #include <QUrl>
+#include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <curl/curl.h>
 #include <httplib.h>
 #include <map>
@@ -30,6 +35,9 @@ using namespace vellumar;
 namespace {
 
 constexpr int kPairs = 11;
+// The fast fake's publishes take about a millisecond: more pairs against the machine's noise
+// (a first argument sets another count, to profile that part alone).
+constexpr int kFastPairs = 61;
 
 struct Recorded {
     std::string contentType, body, answer;
@@ -45,11 +53,12 @@ std::string methodOf(const std::string &body)
 // the tests' LoopbackServer): each answer then waits for the client's delayed
 // acknowledgement, some 35 ms a call, about what a real WordPress takes. With
 // TCP_NODELAY a call takes 0.3 ms and the ratio measures the publish's own in-process
-// cost instead (1.78 in one run: about 0.9 ms a publish over the floor).
+// cost instead: the fast fake below, whose goal is 1.15.
 class Server {
 public:
-    explicit Server(httplib::Server::Handler handler)
+    explicit Server(httplib::Server::Handler handler, bool noDelay = false)
     {
+        m_server.set_tcp_nodelay(noDelay);
         m_server.Post(".*", std::move(handler));
         m_port = m_server.bind_to_any_port("127.0.0.1");
         m_thread = std::thread([this] { m_server.listen_after_bind(); });
@@ -137,6 +146,7 @@ private:
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    const int fastPairs = argc > 1 ? std::max(1, std::atoi(argv[1])) : kFastPairs;
     curl_global_init(CURL_GLOBAL_DEFAULT);
     const QMap<QString, QString> blog = test::testWordPress();
     const QString url = blog.value("VELLUMAR_WP_URL");
@@ -191,8 +201,7 @@ int main(int argc, char **argv)
             [&] { return bench::seconds([&] { floor.send(url); }); });
         std::printf("real WordPress (PHP's built-in server: a new connection per request on both sides); %d pairs "
                     "interleaved, medians\n", kPairs);
-        met &= bench::report("WordPress publish vs libcurl floor", bench::median(p.ours), bench::median(p.reference),
-                             "s", 1.05);
+        met &= bench::reportPairs("WordPress publish vs libcurl floor", p, "s", 1.05);
     }
 
     {
@@ -217,8 +226,22 @@ int main(int argc, char **argv)
                     "publishes and %d floor runs; %d pairs interleaved, medians\n",
                     calls.load(), clientPorts.size(), kPairs + 1, kPairs + 1, kPairs);
         met &= clientPorts.size() == size_t(2 * (kPairs + 1));
-        met &= bench::report("WordPress publish vs floor, keep-alive", bench::median(p.ours),
-                             bench::median(p.reference), "s", 1.05);
+        met &= bench::reportPairs("WordPress publish vs floor, keep-alive", p, "s", 1.05);
+    }
+    {
+        std::map<std::string, std::string> answers;
+        for (const Recorded &r : requests)
+            answers[methodOf(r.body)] = r.answer;
+        Server fast(
+            [&](const httplib::Request &req, httplib::Response &res) {
+                res.set_content(answers[methodOf(req.body)], "text/xml; charset=UTF-8");
+            },
+            true);
+        const bench::Pairs p = bench::interleaved(
+            fastPairs, [&] { return 1000 * bench::seconds([&] { publish(fast.url()); }); },
+            [&] { return 1000 * bench::seconds([&] { floor.send(fast.url()); }); });
+        std::printf("fast fake (TCP_NODELAY, keep-alive, WordPress's answers); %d pairs interleaved\n", fastPairs);
+        met &= bench::reportPairs("XML-RPC publish vs floor, fast fake", p, "ms", 1.15);
     }
     curl_global_cleanup();
     return met ? 0 : 2;

@@ -1,10 +1,10 @@
 // The WordPress REST publish (look up the category, create the post) against the same two
-// requests sent the plainest way, in interleaved pairs, medians of 11:
-//   - against the real local WordPress: one curl process sending both requests (the same
-//     URLs, headers and bodies, recorded from our publish) - the goal, at most 1.1;
-//   - against a keep-alive fake with fixed answers: libcurl in this process on one reused
-//     handle, which shows what our own work (JSON, dump, one connection per request, the
-//     transfer off the calling thread) costs when the server costs nothing. Printed, no goal.
+// requests sent the plainest way - libcurl in this process on one easy handle, the same
+// URLs, headers and bodies, recorded from our publish - in interleaved pairs, each side
+// printing min/median/max of the pair ratios:
+//   - against the real local WordPress: the goal, at most 1.05;
+//   - against a keep-alive fake with fixed answers, which shows what our own work (JSON,
+//     dump, the transfer's set-up) costs when the server costs nothing: at most 1.20.
 #include "BenchSupport.h"
 #include "fakes/FakeHttpServer.h"
 #include "fakes/TempFolder.h"
@@ -18,7 +18,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QUrl>
 #include <curl/curl.h>
 #include <httplib.h>
@@ -28,6 +27,8 @@ using namespace vellumar;
 namespace {
 
 constexpr int kRuns = 11;
+// The fake's publishes take under a millisecond: more pairs against the machine's noise.
+constexpr int kFastRuns = 61;
 
 struct Sent {
     std::string method, url, body;
@@ -87,38 +88,6 @@ private:
     CURL *m_curl;
     curl_slist *m_headers = nullptr;
 };
-
-// Both requests from one curl process: "--next" between them, one connection where the
-// server keeps it.
-QStringList curlArguments(const std::vector<Sent> &requests, const QString &user, const QString &password,
-                          const test::TempFolder &folder)
-{
-    QStringList args;
-    for (size_t i = 0; i < requests.size(); ++i) {
-        if (i > 0)
-            args << QStringLiteral("--next");
-        args << QStringLiteral("-sSf") << QStringLiteral("-o") << QStringLiteral("/dev/null") << QStringLiteral("-u")
-             << user + QLatin1Char(':') + password << QStringLiteral("-H") << QStringLiteral("Accept: application/json")
-             << QStringLiteral("-H") << QStringLiteral("User-Agent: Vellumar");
-        if (requests[i].method == "POST") {
-            const QString file = folder.file(QStringLiteral("body%1.json").arg(i));
-            folder.write(QStringLiteral("body%1.json").arg(i), QByteArray::fromStdString(requests[i].body));
-            args << QStringLiteral("-H") << QStringLiteral("Content-Type: application/json; charset=UTF-8")
-                 << QStringLiteral("--data-binary") << QLatin1Char('@') + file;
-        }
-        args << QString::fromStdString(requests[i].url);
-    }
-    return args;
-}
-
-// Pairs interleaved, so that a slow spell of the machine or the blog hits both: the
-// median seconds of each side.
-std::pair<double, double> pairs(const std::function<void()> &ours, const std::function<void()> &reference)
-{
-    const bench::Pairs p = bench::interleaved(kRuns, [&] { return bench::seconds(ours); },
-                                              [&] { return bench::seconds(reference); });
-    return {bench::median(p.ours), bench::median(p.reference)};
-}
 
 } // namespace
 
@@ -186,26 +155,22 @@ int main(int argc, char **argv)
         const QString fakeRoot = fake->url(QStringLiteral("/wp-json/"));
         for (Sent &s : requests)
             s.url = (restUrl + QString::fromStdString(s.url).mid(fakeRoot.size())).toStdString();
-        const QStringList args = curlArguments(requests, wpUser, wpPass, folder);
-        const auto [ours, reference] = pairs([&] { publishTo(restUrl, wpUser, wpPass); },
-                                             [&] {
-                                                 QProcess curl;
-                                                 curl.start(QStringLiteral("curl"), args);
-                                                 if (!curl.waitForFinished(60000) || curl.exitCode() != 0)
-                                                     std::abort();
-                                             });
-        std::printf("real WordPress at %s: %d interleaved pairs, medians\n", qPrintable(restUrl), kRuns);
-        met &= bench::report("WordPress REST publish vs one curl", ours, reference, "s", 1.1);
+        const CurlReplay replay(requests, wpUser.toStdString(), wpPass.toStdString());
+        const bench::Pairs p = bench::interleaved(kRuns, [&] { return bench::seconds([&] { publishTo(restUrl, wpUser, wpPass); }); },
+                                                  [&] { return bench::seconds([&] { replay(); }); });
+        std::printf("real WordPress at %s: %d interleaved pairs\n", qPrintable(restUrl), kRuns);
+        met &= bench::reportPairs("WordPress REST vs libcurl, real blog", p, "s", 1.05);
     }
     {
         auto fake = fixedFake(2);
         const QString url = fake->url(QStringLiteral("/wp-json/"));
         publishTo(url, user, password);
         const CurlReplay replay(recorded(*fake), user.toStdString(), password.toStdString());
-        const auto [ours, reference] = pairs([&] { publishTo(url, user, password); }, [&] { replay(); });
-        std::printf("INFO keep-alive fixed-answer fake, %d interleaved pairs, medians: ours %.6f s, libcurl on one handle "
-                    "in this process %.6f s, ratio %.2f (no goal: the server costs nothing here)\n",
-                    kRuns, ours, reference, reference > 0 ? ours / reference : 0.0);
+        const bench::Pairs p = bench::interleaved(
+            kFastRuns, [&] { return 1000 * bench::seconds([&] { publishTo(url, user, password); }); },
+            [&] { return 1000 * bench::seconds([&] { replay(); }); });
+        std::printf("keep-alive fixed-answer fake: %d interleaved pairs\n", kFastRuns);
+        met &= bench::reportPairs("WordPress REST vs one handle, fake", p, "ms", 1.20);
     }
     curl_global_cleanup();
     return met ? 0 : 2;

@@ -1,5 +1,5 @@
 # The folders of src/ as libraries, bottom first:
-#   model, platform  <  platform/browser, platform/http  <  sources, publishers  <  compose  <  shell, app
+#   model, platform  <  platform/http  <  platform/browser  <  sources, publishers  <  compose  <  shell, app
 # Each folder is one static library linked PRIVATE to the folders below it that it may
 # use, and nothing else; scripts/check-includes.sh checks the same order on the includes.
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Fails when an include in src/ runs upward. The folders, bottom first:
-#   model, platform  <  platform/browser, platform/http  <  sources, publishers  <  compose  <  shell  <  app
-# model includes only model; platform only platform and model; platform/browser and
-# platform/http themselves, platform and model; sources and publishers themselves and
+#   model, platform  <  platform/http  <  platform/browser  <  sources, publishers  <  compose  <  shell  <  app
+# model includes only model; platform only platform and model; platform/http itself,
+# platform and model; platform/browser itself, platform/http (the network failures' words),
+# platform and model; sources and publishers themselves and
 # everything of platform and model; compose anything below shell; shell anything but
 # app; app anything.
 set -euo pipefail
@@ -12,7 +13,7 @@ allowed() {
   case $1 in
     model) echo "model" ;;
     platform) echo "platform model" ;;
-    platform/browser) echo "platform/browser platform model" ;;
+    platform/browser) echo "platform/browser platform/http platform model" ;;
     platform/http) echo "platform/http platform model" ;;
     sources) echo "sources platform/browser platform/http platform model" ;;
     publishers) echo "publishers platform/browser platform/http platform model" ;;

@@ -7,11 +7,12 @@ set -euo pipefail
 BUILD_PACKAGES=(
   cmake g++ make pkg-config git
   qt6-base-dev libgl-dev qt6-l10n-tools
-  libcurl4-openssl-dev libpugixml-dev libsodium-dev
+  libcurl4-openssl-dev libpugixml-dev libsodium-dev qtkeychain-qt6-dev
   libcpp-httplib-dev libgtest-dev libgmock-dev
 )
+# libsecret-1-0: QtKeychain reaches the desktop keyring (Secret Service) through it.
 RUNTIME_PACKAGES=(
-  chromium qt6-translations-l10n
+  chromium qt6-translations-l10n libsecret-1-0
   fontconfig fonts-ipafont-gothic fonts-ipafont-mincho
 )
 # WordPress with MariaDB and PHP for the XML-RPC tests. php8.2-cgi and mini-httpd come
@@ -20,13 +21,15 @@ WORDPRESS_PACKAGES=(
   php8.2-cgi php mini-httpd php-cli php-mysql php-xml php-mbstring
   mariadb-server-core mariadb-client wordpress
 )
-# Sanitizer and fuzzing builds, pgrep for the tests that check no browser is left, and a
-# private X display for the visible-browser test.
-TOOL_PACKAGES=(clang libclang-rt-14-dev procps xvfb)
+# Sanitizer and fuzzing builds, pgrep for the tests that check no browser is left, a
+# private X display for the visible-browser test and the keyring's unlock prompt, and a
+# real Secret Service on a private D-Bus session for the keyring tests (secret-tool reads
+# it past the program).
+TOOL_PACKAGES=(clang libclang-rt-14-dev procps xvfb dbus gnome-keyring libsecret-tools)
 # Benchmarks (scripts/bench.sh): the curl replay, a display for the editor, Node.js and
 # npm for the Playwright reference (Debian's nodejs comes without npm; a Node.js that has
 # its own npm needs no package).
-BENCH_PACKAGES=(curl xvfb xauth nodejs)
+BENCH_PACKAGES=(curl xvfb xauth nodejs python3)
 command -v npm >/dev/null || BENCH_PACKAGES+=(npm)
 
 want=()

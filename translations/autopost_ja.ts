@@ -16,16 +16,6 @@ Wait until it has ended, or stop it, and start again.</source>
 その実行が終わるまで待つか停止してから、もう一度始めてください。</translation>
     </message>
     <message>
-        <source>Auto-posting cannot start: the file &quot;%1&quot; does not exist.
-Save the fields with &quot;設定保存&quot; in the editor first, or name another file.</source>
-        <translation>自動投稿を始められません。ファイル「%1」がありません。
-先に設定画面の「設定保存」で入力内容を保存するか、別のファイルを指定してください。</translation>
-    </message>
-    <message>
-        <source>Auto-posting cannot start: the file &quot;%1&quot; holds no complete saved field set.</source>
-        <translation>自動投稿を始められません。ファイル「%1」には完全な保存データが 1 行もありません。</translation>
-    </message>
-    <message>
         <source>DTI blog</source>
         <translation>DTIブログ</translation>
     </message>
@@ -119,8 +109,8 @@ URL: %3
         <translation>行 %1 (%2): %3</translation>
     </message>
     <message>
-        <source>row %1/%2</source>
-        <translation>行 %1/%2</translation>
+        <source>row %1 (%2/%3)</source>
+        <translation>行 %1 (%2/%3)</translation>
     </message>
     <message>
         <source>skipped: %1</source>
@@ -176,10 +166,6 @@ Check the free space of the working folder.
         <translation>自動投稿ジャーナル「%1」に書き込めませんでした (行 %2、%3)。
 作業フォルダーの空き容量を確かめてください。
 詳細: %4</translation>
-    </message>
-    <message>
-        <source>The last line (line %1) of the auto-posting journal &quot;%2&quot; is cut off: the program probably ended while writing it. The line is kept as it is and ignored; the rows it was about are posted again only if no other line says they were published.</source>
-        <translation>自動投稿ジャーナル「%2」の最後の行 (%1 行目) が途中で切れています。書き込み中にプログラムが終了したようです。この行はそのまま残して無視します。この行が記録していた行は、ほかの行に投稿済みと記録されていなければ、もう一度投稿します。</translation>
     </message>
 </context>
 <context>
@@ -294,20 +280,6 @@ Check the free space of the working folder.
     <message>
         <source>Unknown command &quot;%1&quot;.</source>
         <translation>「%1」というコマンドはありません。</translation>
-    </message>
-    <message>
-        <source>Vellumar, a desktop blogging tool. Without arguments it opens its launcher window.
-
-Commands:
-  autopost   publish the saved field sets of wp.csv one after another, without a window</source>
-        <translation>Vellumar はデスクトップのブログ投稿ツールです。引数なしで起動すると最初の画面を開きます。
-
-コマンド:
-  autopost   wp.csv に保存した行を画面なしで 1 行ずつ投稿します</translation>
-    </message>
-    <message>
-        <source>autopost, or nothing for the windows.</source>
-        <translation>autopost。画面を開くときは何も指定しません。</translation>
     </message>
 </context>
 <context>

@@ -23,11 +23,9 @@
   <context>
     <name>SavedFieldSets</name>
     <message>
-      <source>The fields could not be saved.
-The box &quot;%1&quot; holds the character &quot;%2&quot; (U+%3), which the code page %4 of the working files cannot hold; it would be saved as &quot;?&quot;.
+      <source>The box &quot;%1&quot; holds the character &quot;%2&quot; (U+%3), which the code page %4 of the working files cannot hold; it would be saved as &quot;?&quot;.
 Remove the character or put another one in its place, or set text/codepage to UTF-8, then save again. Nothing was added to wp.csv.</source>
-      <translation>設定を保存できませんでした。
-「%1」の文字「%2」(U+%3) は作業ファイルのコードページ %4 で表せないため、「?」として保存されてしまいます。
+      <translation>「%1」の文字「%2」(U+%3) は作業ファイルのコードページ %4 で表せないため、「?」として保存されてしまいます。
 その文字を取り除くか別の文字に置き換えるか、設定 text/codepage を UTF-8 にしてから、もう一度「設定保存」を押してください。wp.csv には何も追加していません。</translation>
     </message>
   </context>

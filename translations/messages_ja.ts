@@ -200,10 +200,6 @@
         <source>%1 failed.</source>
         <translation>%1に失敗しました。</translation>
     </message>
-    <message>
-        <source>An unexpected error occurred.</source>
-        <translation>予期しないエラーが起きました。</translation>
-    </message>
 </context>
 <context>
     <name>Compose</name>
@@ -429,8 +425,8 @@
         <translation>WordPress に下書き (投稿 ID %1) が残っています。</translation>
     </message>
     <message>
-        <source>It stopped at step %1 of %2 (%3, %4).</source>
-        <translation>手順 %1/%2 (%3、%4) で止まりました。</translation>
+        <source>It stopped at step %1 of %2 (%3).</source>
+        <translation>手順 %1/%2 (%3) で止まりました。</translation>
     </message>
     <message>
         <source>Publishing to WordPress failed.</source>

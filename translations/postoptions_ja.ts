@@ -109,10 +109,6 @@
         <translation>予約投稿の行と行の間隔です: 1d、12h、90m (既定: 1d)。</translation>
     </message>
     <message>
-        <source>Usage: vellumar [autopost [--file PATH] [--rows LIST] [--again] [--dry-run] [--interval SECONDS] [--schedule START [--every DURATION] | --status draft] [--tags LIST]]</source>
-        <translation>使い方: vellumar [autopost [--file PATH] [--rows LIST] [--again] [--dry-run] [--interval SECONDS] [--schedule START [--every DURATION] | --status draft] [--tags LIST]]</translation>
-    </message>
-    <message>
         <source>WordPress rows as scheduled posts, the first at START (local time: 2027-01-05T07:00 or &quot;tomorrow 07:00&quot;).</source>
         <translation>WordPress の行を予約投稿にします。最初の行は開始日時に公開されます (この PC の時刻: 2027-01-05T07:00 や &quot;tomorrow 07:00&quot;)。</translation>
     </message>

@@ -32,11 +32,9 @@ Type the password into "PassWord" and try again.</source>
       <translation>保存されたカテゴリー</translation>
     </message>
     <message>
-      <source>The fields could not be saved.
-The box "%1" holds a double quote (") at its start, or together with a comma, a line break or a leading blank; the saved field sets cannot hold that.
+      <source>The box "%1" holds a double quote (") at its start, or together with a comma, a line break or a leading blank; the saved field sets cannot hold that.
 Remove the double quote or put another character in its place, then save again. Nothing was added to wp.csv.</source>
-      <translation>設定を保存できませんでした。
-「%1」の先頭に二重引用符 (") があるか、二重引用符がコンマ・改行・先頭の空白と一緒に含まれています。保存する形式ではこれを扱えません。
+      <translation>「%1」の先頭に二重引用符 (") があるか、二重引用符がコンマ・改行・先頭の空白と一緒に含まれています。保存する形式ではこれを扱えません。
 二重引用符を取り除くか別の文字に置き換えてから、もう一度「設定保存」を押してください。wp.csv には何も追加していません。</translation>
     </message>
     <message>

@@ -2,9 +2,14 @@
 
 #include "app/ProgramStart.h"
 #include "app/ServiceWiring.h"
+#include "compose/BuiltInIds.h"
+#include "platform/DesktopKeyring.h"
 #include "platform/Environment.h"
 #include "platform/Errors.h"
+#include "platform/PasswordProtection.h"
 #include "platform/RunControl.h"
+#include "platform/SecretSettings.h"
+#include "platform/SecretStore.h"
 #include "platform/Settings.h"
 #include "platform/WebAddress.h"
 
@@ -81,11 +86,12 @@ QString stateLine(const AutoPostRow &row)
     return QString();
 }
 
-// "row 2/5 JUGEM: ..." (the step texts of the publishers may already name their service).
+// "row 7 (2/5) JUGEM: ...": the row's number in the file, then which of the chosen rows it
+// is (the step texts of the publishers may already name their service).
 QString progressLine(int index, int total, const AutoPostRow &row)
 {
     const QString text = stateLine(row);
-    const QString head = QCoreApplication::translate("AutoPostCommand", "row %1/%2").arg(index + 1).arg(total);
+    const QString head = QCoreApplication::translate("AutoPostCommand", "row %1 (%2/%3)").arg(row.number).arg(index + 1).arg(total);
     if (row.service.isEmpty() || text.startsWith(row.service + QLatin1Char(':')))
         return head + QLatin1Char(' ') + text;
     return head + QLatin1Char(' ') + row.service + QStringLiteral(": ") + text;
@@ -100,10 +106,72 @@ void printArticle(const AutoPostRow &row, const PostRequest &article)
     std::fflush(stdout);
 }
 
+// Where the secrets come from: the keyring, waited for at most this long (an unlock prompt
+// that nobody answers must not hold a cron run), else the key file and the settings file.
+constexpr int keyringTimeoutMs = 10000;
+
+// Prints the run's summary and its failed and uncertain rows; returns the exit status.
+int reportSummary(const AutoPostSummary &summary, bool dryRun)
+{
+    const int notDone = int(summary.rows.size()) - summary.published - summary.composed - summary.skipped
+        - summary.failed - summary.uncertain;
+    if (dryRun)
+        printError(QCoreApplication::translate("AutoPostCommand", "dry run: composed %1, failed %2; nothing was posted").arg(summary.composed).arg(summary.failed));
+    else
+        printError(QCoreApplication::translate("AutoPostCommand", "published %1, skipped %2, failed %3").arg(summary.published).arg(summary.skipped)
+                       .arg(summary.failed)
+                   + (summary.uncertain > 0
+                          ? QCoreApplication::translate("AutoPostCommand", ", may have been posted %1 (look at the blog)")
+                                .arg(summary.uncertain)
+                          : QString()));
+    for (const AutoPostRow &row : std::as_const(summary.rows)) {
+        if (row.state == RowState::Failed || row.state == RowState::Uncertain)
+            printError(QCoreApplication::translate("AutoPostCommand", "row %1 (%2): %3").arg(row.number).arg(row.service, indented(row.detail)));
+    }
+    if (summary.stopped)
+        printError(QCoreApplication::translate("AutoPostCommand", "Stopped: %1 row(s) were not posted; start the run again to post them.").arg(notDone));
+    if (summary.stopped || g_signals > 0)
+        return exitStopped;
+    // A row that may have been posted needs the user as a failed one does.
+    return summary.failed > 0 || summary.uncertain > 0 ? exitFailed : 0;
+}
+
 } // namespace
 
 int runAutoPostCommand(const AutoPostOptions &given, bool fileGiven, Settings settings)
 {
+    SetProgramKeyringTimeout(keyringTimeoutMs);
+    const std::shared_ptr<SecretStore> keyring = ProgramKeyring();
+    const PasswordProtection protection(PasswordProtection::defaultKeyFilePath(), keyring);
+    QString why;
+    try {
+        // A key left in the key file moves into the keyring; the API secrets the settings
+        // file lacks come from there.
+        why = protection.settleKey();
+        QString secretsWhy;
+        settings = LoadSettingsWithSecrets(keyring.get(), Settings::defaultFilePath(), &secretsWhy);
+        if (why.isEmpty())
+            why = secretsWhy;
+        if (why.isEmpty()) {
+            const SecretStore::Lookup probe = keyring->read(PasswordProtection::keyringEntryName());
+            if (probe.outcome == SecretStore::Outcome::Unreachable)
+                why = probe.problem;
+        }
+    } catch (const Error &e) {
+        printError(e.text());
+        return exitFailed;
+    } catch (const RunStopped &) {
+        printError(QCoreApplication::translate("AutoPostCommand", "Auto-posting was stopped."));
+        return exitStopped;
+    }
+    if (!why.isEmpty())
+        printError(QCoreApplication::translate("AutoPostCommand", "note: %1")
+                       .arg(SecretPlacesNotice(why, protection, Settings::defaultFilePath())));
+    const QString builtInIds =
+        TakeNoticeOnce(BuiltInIdNotice(settings.autopostAmazon, QString(), settings.autopostRakuten, QString(), settings));
+    if (!builtInIds.isEmpty())
+        printError(QCoreApplication::translate("AutoPostCommand", "warning: %1").arg(builtInIds));
+
     try {
         const QString warning = prepareRun(settings);
         if (!warning.isEmpty())
@@ -132,7 +200,7 @@ int runAutoPostCommand(const AutoPostOptions &given, bool fileGiven, Settings se
 
     AutoPostSummary summary;
     try {
-        summary = RunAutoPost(options, env, makeComposerServices, listener);
+        summary = RunAutoPost(options, env, makeComposerServices, listener, protection);
     } catch (const Error &e) {
         printError(e.text());
         return g_signals > 0 ? exitStopped : exitFailed;
@@ -141,27 +209,7 @@ int runAutoPostCommand(const AutoPostOptions &given, bool fileGiven, Settings se
         return exitStopped;
     }
 
-    const int notDone = int(summary.rows.size()) - summary.published - summary.composed - summary.skipped
-        - summary.failed - summary.uncertain;
-    if (options.dryRun)
-        printError(QCoreApplication::translate("AutoPostCommand", "dry run: composed %1, failed %2; nothing was posted").arg(summary.composed).arg(summary.failed));
-    else
-        printError(QCoreApplication::translate("AutoPostCommand", "published %1, skipped %2, failed %3").arg(summary.published).arg(summary.skipped)
-                       .arg(summary.failed)
-                   + (summary.uncertain > 0
-                          ? QCoreApplication::translate("AutoPostCommand", ", may have been posted %1 (look at the blog)")
-                                .arg(summary.uncertain)
-                          : QString()));
-    for (const AutoPostRow &row : std::as_const(summary.rows)) {
-        if (row.state == RowState::Failed || row.state == RowState::Uncertain)
-            printError(QCoreApplication::translate("AutoPostCommand", "row %1 (%2): %3").arg(row.number).arg(row.service, indented(row.detail)));
-    }
-    if (summary.stopped)
-        printError(QCoreApplication::translate("AutoPostCommand", "Stopped: %1 row(s) were not posted; start the run again to post them.").arg(notDone));
-    if (summary.stopped || g_signals > 0)
-        return exitStopped;
-    // A row that may have been posted needs the user as a failed one does.
-    return summary.failed > 0 || summary.uncertain > 0 ? exitFailed : 0;
+    return reportSummary(summary, options.dryRun);
 }
 
 } // namespace vellumar

@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include "app/AutoPostCommand.h"
+#include "app/CommandLineHelp.h"
 #include "app/ProgramStart.h"
 #include "compose/ScheduleText.h"
 #include "platform/Errors.h"
@@ -16,19 +17,6 @@ namespace {
 
 constexpr int usageError = 2;
 
-QString usageLine()
-{
-    return QCoreApplication::translate("CommandLine", "Usage: vellumar [autopost [--file PATH] [--rows LIST] [--again] [--dry-run] [--interval SECONDS] "
-                                                      "[--schedule START [--every DURATION] | --status draft] [--tags LIST]]");
-}
-
-int badUsage(const QString &problem)
-{
-    std::fprintf(stderr, "vellumar: %s\n%s\n%s\n", qPrintable(problem), qPrintable(usageLine()),
-                 qPrintable(QCoreApplication::translate("CommandLine", "Run \"vellumar --help\" for the options.")));
-    return usageError;
-}
-
 } // namespace
 
 bool hasCommandLine(int argc, char **) { return argc > 1; }
@@ -36,7 +24,7 @@ bool hasCommandLine(int argc, char **) { return argc > 1; }
 namespace {
 
 // The command line's options, added to a parser in the language installed when it is
-// made (the help text is worded then).
+// made (the help text is worded then). all() lists them in the order of the help.
 struct CommandLineOptions {
     QCommandLineOption file{QStringLiteral("file"),
                             QCoreApplication::translate("CommandLine", "The rows file (default: wp.csv in the working folder)."),
@@ -64,20 +52,29 @@ struct CommandLineOptions {
                             QCoreApplication::translate("CommandLine", "Tags for every WordPress row, separated by commas."),
                             QCoreApplication::translate("CommandLine", "LIST")};
 
+    QList<QCommandLineOption> all() const { return {file, rows, again, dryRun, interval, schedule, every, status, tags}; }
+
     explicit CommandLineOptions(QCommandLineParser &parser)
     {
-        parser.setApplicationDescription(QCoreApplication::translate(
-            "CommandLine", "Vellumar, a desktop blogging tool. Without arguments it opens its launcher window.\n\n"
-                           "Commands:\n"
-                           "  autopost   publish the saved field sets of wp.csv one after another, without a window"));
+        // The help and version options are parsed by Qt but worded by CommandLineHelp.
         parser.addHelpOption();
         parser.addVersionOption();
-        parser.addOptions({file, rows, again, dryRun, interval, schedule, every, status, tags});
-        parser.addPositionalArgument(QStringLiteral("command"),
-                                     QCoreApplication::translate("CommandLine", "autopost, or nothing for the windows."),
-                                     QStringLiteral("[autopost]"));
+        parser.addOptions(all());
+        parser.addPositionalArgument(QStringLiteral("command"), QString(), QStringLiteral("[autopost]"));
     }
 };
+
+CommandLineHelp help(const CommandLineOptions &options)
+{
+    return CommandLineHelp(QStringLiteral("vellumar"), QStringLiteral("autopost"), options.all());
+}
+
+int badUsage(const CommandLineHelp &help, const QString &problem)
+{
+    std::fprintf(stderr, "vellumar: %s\n%s\n%s\n", qPrintable(problem), qPrintable(help.usageLine()),
+                 qPrintable(QCoreApplication::translate("CommandLine", "Run \"vellumar --help\" for the options.")));
+    return usageError;
+}
 
 // Every form of the help option: -h, --help and --help-all.
 bool asksForHelp(const QCommandLineParser &parser)
@@ -117,7 +114,7 @@ int runCommandLine(int argc, char **argv, const QString &settingsFile)
         QCommandLineParser parser;
         const CommandLineOptions options(parser);
         if (parser.parse(QCoreApplication::arguments()) && asksForHelp(parser)) {
-            std::fputs(qPrintable(parser.helpText()), stdout);
+            std::fputs(qPrintable(help(options).text()), stdout);
             return 0;
         }
         if (parser.isSet(QStringLiteral("version"))) {
@@ -136,25 +133,27 @@ int runCommandLine(int argc, char **argv, const QString &settingsFile)
     // Parsed again in the configured language, so that the usage messages are worded in it.
     QCommandLineParser parser;
     const CommandLineOptions o(parser);
+    const CommandLineHelp usage = help(o);
     if (!parser.parse(QCoreApplication::arguments()))
-        return badUsage(parser.errorText());
+        return badUsage(usage, usage.parseError(parser, QCoreApplication::arguments()));
     const QStringList positional = parser.positionalArguments();
     if (positional.isEmpty())
-        return badUsage(QCoreApplication::translate("CommandLine", "Options are only taken by a command; start the windows without arguments."));
+        return badUsage(usage, QCoreApplication::translate("CommandLine", "Options are only taken by a command; start the windows without arguments."));
     if (positional.first() != QLatin1String("autopost"))
-        return badUsage(QCoreApplication::translate("CommandLine", "Unknown command \"%1\".").arg(positional.first()));
+        return badUsage(usage, QCoreApplication::translate("CommandLine", "Unknown command \"%1\".").arg(positional.first()));
     if (positional.size() > 1)
-        return badUsage(QCoreApplication::translate("CommandLine", "Unexpected argument \"%1\".").arg(positional.at(1)));
+        return badUsage(usage, QCoreApplication::translate("CommandLine", "Unexpected argument \"%1\".").arg(positional.at(1)));
 
     AutoPostOptions options;
     options.file = parser.value(o.file);
+    options.fileCanBeNamed = true;
     options.again = parser.isSet(o.again);
     options.dryRun = parser.isSet(o.dryRun);
     if (parser.isSet(o.rows)) {
         try {
             options.rows = parseRowList(parser.value(o.rows));
         } catch (const Error &e) {
-            return badUsage(e.message());
+            return badUsage(usage, e.message());
         }
     }
     if (parser.isSet(o.interval)) {
@@ -163,7 +162,7 @@ int runCommandLine(int argc, char **argv, const QString &settingsFile)
         bool ok = false;
         const qint64 seconds = parser.value(o.interval).trimmed().toLongLong(&ok);
         if (!ok || seconds < range.minimum || seconds > range.maximum)
-            return badUsage(QCoreApplication::translate("CommandLine", "--interval takes a number of seconds from %1 to %2, not \"%3\".")
+            return badUsage(usage, QCoreApplication::translate("CommandLine", "--interval takes a number of seconds from %1 to %2, not \"%3\".")
                                 .arg(range.minimum)
                                 .arg(range.maximum)
                                 .arg(parser.value(o.interval)));
@@ -172,7 +171,7 @@ int runCommandLine(int argc, char **argv, const QString &settingsFile)
     try {
         readPostOptions(parser, o, options);
     } catch (const Error &e) {
-        return badUsage(e.message());
+        return badUsage(usage, e.message());
     }
     return runAutoPostCommand(options, parser.isSet(o.file), settings);
 }

@@ -1,5 +1,6 @@
 #include "app/ServiceWiring.h"
 
+#include "compose/BuiltInIds.h"
 #include "model/EditorFields.h"
 #include "platform/Environment.h"
 #include "publishers/DtiBlogPublisher.h"
@@ -94,11 +95,18 @@ ComposerServices makeComposerServices(const Environment &env, EditorFields &fiel
         *publishNotice = PublishWordPressRest(request, env, postId.get());
     };
     services.lastPostId = [postId] { return *postId; };
-    services.notify = [notify = std::move(notify), publishNotice, notes](const QString &message) {
+    // Product links with the program's own affiliate ids are told of under the first
+    // completion message of the process.
+    const QString builtInIds = BuiltInIdNotice(
+        fields.isTicked(CheckBox::Check1), fields.text(Field::Amazonid), fields.isTicked(CheckBox::Check3),
+        fields.text(Field::Rakutenid), env.settings);
+    services.notify = [notify = std::move(notify), publishNotice, notes, builtInIds](const QString &message) {
         QStringList lines{message};
         if (const QString notice = std::exchange(*publishNotice, QString()); !notice.isEmpty())
             lines << notice;
         lines << std::exchange(*notes, QStringList());
+        if (const QString notice = TakeNoticeOnce(builtInIds); !notice.isEmpty())
+            lines << notice;
         if (notify)
             notify(lines.join(QLatin1Char('\n')));
     };

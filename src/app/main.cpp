@@ -4,14 +4,18 @@
 #include "app/ProgramStart.h"
 #include "app/ServiceWiring.h"
 #include "app/Translations.h"
+#include "platform/DesktopKeyring.h"
 #include "platform/Errors.h"
+#include "platform/PasswordProtection.h"
 #include "platform/Settings.h"
 #include "shell/AppIcon.h"
 #include "shell/Form1.h"
+#include "shell/SharedSettings.h"
 #include "shell/ShellFonts.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QTimer>
 #include <QMessageBox>
 #include <cstdio>
 
@@ -61,8 +65,28 @@ int main(int argc, char **argv)
 
     vellumar::Form2Options editorOptions = vellumar::Form2Options::standard();
     editorOptions.services = vellumar::makeComposerServices;
+    // The settings every window runs with until the preferences change them: the file
+    // read once here, with the keyring's secrets.
+    try {
+        editorOptions.settings = vellumar::readSharedSettings();
+    } catch (const vellumar::Error &e) {
+        std::fprintf(stderr, "%s\n", e.text().toLocal8Bit().constData());
+        QMessageBox::critical(nullptr, QStringLiteral("Vellumar"), e.text());
+        return 1;
+    }
     auto *launcher = new vellumar::Form1(editorOptions);
     launcher->setAttribute(Qt::WA_DeleteOnClose);
     launcher->show();
+    // A key left in the key file moves into the keyring once the launcher is up; two
+    // different keys are the user's to settle.
+    QTimer::singleShot(0, launcher, [launcher] {
+        try {
+            vellumar::PasswordProtection(vellumar::PasswordProtection::defaultKeyFilePath(), vellumar::ProgramKeyring())
+                .settleKey();
+        } catch (const vellumar::Error &e) {
+            vellumar::showMessageBox(launcher, e.text(), QMessageBox::Warning);
+        } catch (const vellumar::RunStopped &) {
+        }
+    });
     return app.exec();
 }

@@ -9,9 +9,15 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QFileInfo>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <mutex>
+#include <thread>
+#include <utility>
 #include <unistd.h>
 
 namespace vellumar {
@@ -43,7 +49,93 @@ bool writeAll(int fd, const QByteArray &bytes)
     return true;
 }
 
+// Puts the folder's entries on disk, so that a journal just created is found after a
+// crash. errno when it fails, else 0.
+int flushFolderOf(const QString &path)
+{
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    const int error = ::fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    return error;
+}
+
 } // namespace
+
+// One thread that flushes the journal's descriptor whenever asked; one fsync covers every
+// line written before it starts, so requests made meanwhile are served by the next one.
+// Given the path of a journal just created, its first flush puts the folder on disk too.
+class AutoPostJournal::Flusher {
+public:
+    Flusher(int fd, const QString &createdPath)
+        : m_fd(fd), m_createdPath(createdPath), m_requested(createdPath.isEmpty() ? 0 : 1),
+          m_thread([this] { run(); })
+    {
+    }
+    ~Flusher()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_quit = true;
+        }
+        m_changed.notify_all();
+        m_thread.join(); // after the last flush asked for
+    }
+    Flusher(const Flusher &) = delete;
+    Flusher &operator=(const Flusher &) = delete;
+
+    void request()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            ++m_requested;
+        }
+        m_changed.notify_all();
+    }
+
+    // Waits until every flush asked for so far is done; the errno of the first that failed
+    // since the last wait, else 0.
+    int wait()
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_done == m_requested; });
+        return std::exchange(m_error, 0);
+    }
+
+private:
+    void run()
+    {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_changed.wait(lock, [this] { return m_quit || m_done != m_requested; });
+            if (m_done == m_requested)
+                return; // quitting with nothing left
+            const unsigned long long target = m_requested;
+            const QString folderOf = std::exchange(m_createdPath, QString());
+            lock.unlock();
+            int error = ::fsync(m_fd) == 0 ? 0 : errno;
+            if (error == 0 && !folderOf.isEmpty())
+                error = flushFolderOf(folderOf);
+            lock.lock();
+            if (m_error == 0)
+                m_error = error;
+            m_done = target;
+            m_changed.notify_all();
+        }
+    }
+
+    const int m_fd;
+    QString m_createdPath; // the folder of which is flushed once
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    unsigned long long m_requested;
+    unsigned long long m_done = 0;
+    int m_error = 0;
+    bool m_quit = false;
+    std::thread m_thread; // last: starts once the rest is set
+};
 
 AutoPostJournal::AutoPostJournal(QString path) : m_path(std::move(path))
 {
@@ -67,15 +159,25 @@ AutoPostJournal::AutoPostJournal(QString path) : m_path(std::move(path))
         QJsonParseError error{};
         const QJsonDocument doc = QJsonDocument::fromJson(line, &error);
         if (!doc.isObject()) {
-            const bool last = i == lines.size() - 1;
-            m_warnings << (last ? QCoreApplication::translate("AutoPostJournal", "The last line (line %1) of the auto-posting journal \"%2\" is cut off: the "
-                                     "program probably ended while writing it. The line is kept as it is and "
-                                     "ignored; the rows it was about are posted again only if no other line "
-                                     "says they were published.")
-                                : QCoreApplication::translate("AutoPostJournal", "Line %1 of the auto-posting journal \"%2\" cannot be read and is ignored; "
-                                     "it is kept as it is."))
+            if (i == lines.size() - 1 && m_endsInsideLine) {
+                // A last line cut off when the program ended while writing it: dropped
+                // when the journal is next written, every other line kept.
+                m_keptBytes = bytes.left(bytes.size() - line.size());
+                m_dropCutLine = true;
+                m_endsInsideLine = false;
+                m_warnings << QCoreApplication::translate("AutoPostJournal", "The last line (line %1) of the auto-posting journal \"%2\" is cut off: the "
+                                  "program probably ended while writing it. The line is ignored and left out "
+                                  "when the journal is next written, every other line kept; nothing needs to be "
+                                  "done. The rows it was about are posted again only if no other line says they "
+                                  "were published.")
                                   .arg(i + 1)
                                   .arg(m_path);
+                continue;
+            }
+            m_warnings << QCoreApplication::translate("AutoPostJournal", "Line %1 of the auto-posting journal \"%2\" cannot be read and is ignored; "
+                                                                         "it is kept as it is.")
+                              .arg(i + 1)
+                              .arg(m_path);
             continue;
         }
         remember(entryOf(doc.object()));
@@ -101,17 +203,16 @@ std::optional<JournalEntry> AutoPostJournal::lastEnd(const QString &key) const
 
 AutoPostJournal::~AutoPostJournal()
 {
-    if (m_flushing.valid())
-        m_flushing.wait();
+    m_flusher.reset(); // the flushes asked for are done first
     if (m_fd >= 0)
         ::close(m_fd);
 }
 
 void AutoPostJournal::waitUntilOnDisk()
 {
-    if (!m_flushing.valid())
+    if (!m_flusher)
         return;
-    const int error = m_flushing.get();
+    const int error = m_flusher->wait();
     if (error != 0)
         throw FileError(QCoreApplication::translate("AutoPostJournal", "The auto-posting journal \"%1\" could not be flushed to disk (up to row %2).\n"
                            "Check the free space of the working folder.\n詳細: %3")
@@ -120,16 +221,53 @@ void AutoPostJournal::waitUntilOnDisk()
                             .arg(QString::fromLocal8Bit(std::strerror(error))));
 }
 
+void AutoPostJournal::dropCutLine()
+{
+    // Written beside the journal and renamed over it, so that an end meanwhile loses no line.
+    const QString rewritten = m_path + QStringLiteral(".rewrite");
+    QString failure;
+    try {
+        const int fd = OpenPrivateFile(rewritten, FileOpening::Replace);
+        const bool written = writeAll(fd, m_keptBytes) && ::fsync(fd) == 0;
+        if (!written)
+            failure = systemError();
+        ::close(fd);
+        if (written && ::rename(QFile::encodeName(rewritten).constData(), QFile::encodeName(m_path).constData()) != 0)
+            failure = systemError();
+    } catch (const FileError &e) {
+        failure = e.message();
+    }
+    if (!failure.isEmpty()) {
+        QFile::remove(rewritten);
+        throw FileError(QCoreApplication::translate("AutoPostJournal", "The auto-posting journal \"%1\" could not be written again without its "
+                           "cut-off last line, so nothing was posted.\nCheck the working folder's permissions and free space.\n詳細: %2")
+                            .arg(m_path, failure));
+    }
+    m_dropCutLine = false;
+    m_keptBytes.clear();
+}
+
 void AutoPostJournal::openForAppend()
 {
+    if (m_dropCutLine)
+        dropCutLine();
+    const bool creates = !QFileInfo::exists(m_path);
+    int fd = -1;
     try {
         // Never through a symbolic link; an older journal is narrowed to its owner too.
-        m_fd = OpenPrivateFile(m_path, FileOpening::Append);
+        fd = OpenPrivateFile(m_path, FileOpening::Append);
     } catch (const FileError &e) {
         throw FileError(QCoreApplication::translate("AutoPostJournal", "The auto-posting journal \"%1\" could not be opened for writing, so nothing was "
                            "posted.\nCheck the working folder's permissions and free space.\n詳細: %2")
                             .arg(m_path, e.message()));
     }
+    try {
+        m_flusher = std::make_unique<Flusher>(fd, creates ? m_path : QString());
+    } catch (...) {
+        ::close(fd); // no thread to flush it: the journal stays closed
+        throw;
+    }
+    m_fd = fd;
 }
 
 void AutoPostJournal::append(const JournalEntry &entry)
@@ -169,13 +307,7 @@ void AutoPostJournal::append(const JournalEntry &entry)
                             .arg(entry.result, systemError()));
     m_endsInsideLine = false;
     m_lastRow = entry.row;
-    // One fsync after the last write covers every line before it; it waits for the one
-    // under way so that a failure of either is reported.
-    m_flushing = std::async(std::launch::async, [earlier = std::move(m_flushing), fd = m_fd]() mutable {
-        const int before = earlier.valid() ? earlier.get() : 0;
-        const int now = ::fsync(fd) == 0 ? 0 : errno;
-        return before != 0 ? before : now;
-    });
+    m_flusher->request();
     remember(written);
 }
 

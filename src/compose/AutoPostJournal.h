@@ -1,18 +1,20 @@
 #pragma once
 // The auto-poster's journal "autopost.jsonl" in the working folder (mode 0600): one JSON
 // object per line, appended and flushed to disk (fsync) when a row starts and when it
-// ends. A row whose key has a "published" line was posted and is not posted again; the
+// ends (by one flushing thread the journal keeps, so that the flush overlaps the next
+// work; the folder too, once, when the journal is created). A row whose key has a "published" line was posted and is not posted again; the
 // last end line of a key also tells whether its post may have been made ("uncertain") and
-// which draft it left ("draft_id"). The journal never holds a password. A line that cannot be read (a last line cut off when the
-// program ended while writing it) is kept as it is and reported; the next line written
-// starts on a line of its own.
+// which draft it left ("draft_id"). The journal never holds a password. A last line cut
+// off when the program ended while writing it is reported and dropped when the journal is
+// next written (the file is written again, every other line kept); any other line that
+// cannot be read is kept as it is and reported.
 #include "compose/SettingsRowReader.h"
 
 #include <QDateTime>
 #include <QHash>
 #include <QSet>
+#include <memory>
 #include <optional>
-#include <future>
 #include <QString>
 #include <QStringList>
 
@@ -48,8 +50,9 @@ public:
     // The last line of key that is not a start (nothing when there is none).
     std::optional<JournalEntry> lastEnd(const QString &key) const;
     // Appends the entry with the current time (creating the file, mode 0600, when
-    // missing) and starts flushing it to disk (fsync) on a worker, so that the flush
-    // overlaps the caller's next work. Throws FileError when the line cannot be written.
+    // missing, and flushing the folder then) and asks the journal's flushing thread to put
+    // it on disk (fsync), so that the flush overlaps the caller's next work. Throws
+    // FileError when the line cannot be written.
     void append(const JournalEntry &entry);
     // Returns once every line appended so far is on disk. The auto-poster calls it before
     // anything is published and at the end of a run. Throws FileError when a flush failed.
@@ -66,14 +69,18 @@ public:
     static QString timestamp(const QDateTime &time = QDateTime());
 
 private:
+    class Flusher;
     void openForAppend();
+    void dropCutLine();
     void remember(const JournalEntry &entry);
 
     QString m_path;
     int m_fd = -1;
-    std::future<int> m_flushing; // errno of the flushes under way, 0 when they succeeded
+    std::unique_ptr<Flusher> m_flusher; // made with the descriptor
     int m_lastRow = 0;            // the row of the last line, for the message
-    bool m_endsInsideLine = false; // the file's last line is cut off
+    bool m_endsInsideLine = false; // the file's last line lacks its line end
+    bool m_dropCutLine = false;    // the last line is cut off: write m_keptBytes before appending
+    QByteArray m_keptBytes;        // the journal without its cut-off last line
     QSet<QString> m_published;
     QHash<QString, JournalEntry> m_lastEnd;
     QStringList m_warnings;

@@ -10,12 +10,16 @@
 #include "platform/LockFile.h"
 #include "platform/PrivateFiles.h"
 #include "platform/RunControl.h"
+#include "platform/UnexpectedError.h"
 #include "publishers/WordPressOptions.h"
 
 #include <QCoreApplication>
+#include <algorithm>
+#include <limits>
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
+#include <memory>
 #include <optional>
 
 namespace vellumar {
@@ -48,12 +52,37 @@ struct FileRow {
     qsizetype itemCount = 0;
 };
 
-QList<FileRow> readRows(const QString &path, const Environment &env)
+QString cannotStart() { return QCoreApplication::translate("AutoPost", "Auto-posting could not start."); }
+
+// The rows' file must be a regular file: a folder, a named pipe or a device is said to
+// be one (a pipe would also hold the run until something writes to it).
+void checkRowsFile(const QString &path, bool fileCanBeNamed)
 {
-    if (!QFileInfo(path).isFile())
-        throw FileError(QCoreApplication::translate("AutoPost", "Auto-posting cannot start: the file \"%1\" does not exist.\n"
-                           "Save the fields with \"設定保存\" in the editor first, or name another file.")
-                            .arg(path));
+    const QFileInfo info(path);
+    const QString nameAnother = fileCanBeNamed
+        ? QCoreApplication::translate("AutoPost", "Name the rows file with --file, or leave --file out to use wp.csv of the working folder.")
+        : QString();
+    QString problem;
+    if (!info.exists() && !info.isSymLink()) {
+        problem = QCoreApplication::translate("AutoPost", "The file \"%1\" does not exist.\n"
+                                                          "Save the fields with \"設定保存\" in the editor first.").arg(path);
+        if (fileCanBeNamed)
+            problem += QLatin1Char('\n') + QCoreApplication::translate("AutoPost", "Or name another file with --file.");
+        throw FileError(cannotStart(), problem);
+    }
+    if (info.isDir())
+        problem = QCoreApplication::translate("AutoPost", "\"%1\" is a folder, not a rows file.").arg(path);
+    else if (!info.isFile())
+        problem = QCoreApplication::translate("AutoPost", "\"%1\" is not a regular file (a named pipe, a device or a broken link), so it cannot "
+                                                          "be read as a rows file.").arg(path);
+    else
+        return;
+    throw FileError(cannotStart(), nameAnother.isEmpty() ? problem : problem + QLatin1Char('\n') + nameAnother);
+}
+
+QList<FileRow> readRows(const QString &path, const Environment &env, bool fileCanBeNamed)
+{
+    checkRowsFile(path, fileCanBeNamed);
     QList<FileRow> rows;
     for (const SettingsRecord &record : ReadFieldSetRecords(path, env)) {
         FileRow row;
@@ -67,8 +96,8 @@ QList<FileRow> readRows(const QString &path, const Environment &env)
         rows.append(row);
     }
     if (rows.isEmpty())
-        throw FileError(QCoreApplication::translate("AutoPost", "Auto-posting cannot start: the file \"%1\" holds no complete saved field set.")
-                            .arg(path));
+        throw FileError(cannotStart(), QCoreApplication::translate("AutoPost", "The file \"%1\" holds no complete saved field set.")
+                                           .arg(path));
     return rows;
 }
 
@@ -274,16 +303,25 @@ QList<int> parseRowList(const QString &text)
         }
     };
     const auto number = [&text](const QString &part) {
+        const QString given = part.trimmed();
         bool ok = false;
-        const int n = part.trimmed().toInt(&ok);
+        const qlonglong n = given.toLongLong(&ok);
+        const bool digits = !given.isEmpty()
+            && std::all_of(given.begin(), given.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+        if ((ok && n > std::numeric_limits<int>::max()) || (!ok && digits))
+            throw InputError(QCoreApplication::translate("AutoPost", "The row list \"%1\" cannot be read: the row number \"%2\" is too large.")
+                                 .arg(text, given));
         if (!ok || n < 1)
             throw InputError(QCoreApplication::translate("AutoPost", "The row list \"%1\" cannot be read: \"%2\" is not a row number (rows are numbered "
                                 "from 1; write for example 1,3,5-7).")
-                                 .arg(text, part.trimmed()));
-        return n;
+                                 .arg(text, given));
+        return int(n);
     };
     for (const QString &part : text.split(QLatin1Char(','))) {
         const qsizetype dash = part.indexOf(QLatin1Char('-'));
+        if (part.trimmed().startsWith(QLatin1Char('-')))
+            throw InputError(QCoreApplication::translate("AutoPost", "The row list \"%1\" cannot be read: \"%2\" is below 1 (rows are numbered from 1).")
+                                 .arg(text, part.trimmed()));
         if (dash < 0) {
             add(number(part));
             continue;
@@ -302,144 +340,189 @@ QList<int> parseRowList(const QString &text)
     return rows;
 }
 
-AutoPostSummary RunAutoPost(const AutoPostOptions &options, const Environment &env,
-                            const ComposerServicesFactory &services, const AutoPostListener &listener,
-                            const PasswordProtection &protection)
-{
-    AutoPostSummary summary;
-    const QString path = QFileInfo(options.file).absoluteFilePath();
-    const QList<FileRow> fileRows = readRows(path, env);
-    const QList<int> numbers = chosenRows(options.rows, fileRows.size(), path);
+namespace {
+
+// One auto-posting run: prepare (the rows read and chosen, the working folder locked, the
+// journal opened, the rows listed), then each row settled from the journal or posted, and
+// journalled.
+class AutoPostRun {
+public:
+    AutoPostRun(const AutoPostOptions &options, const Environment &env, const ComposerServicesFactory &services,
+                const AutoPostListener &listener, const PasswordProtection &protection)
+        : m_options(options), m_env(env), m_services(services), m_listener(listener), m_protection(protection)
+    {
+    }
+
+    AutoPostSummary run()
+    {
+        prepare();
+        const int intervalMs = 1000 * (m_options.intervalSeconds >= 0 ? m_options.intervalSeconds
+                                                                      : m_env.settings.autopostIntervalSeconds);
+        bool posting = false; // a row was taken on before this one: wait the interval first
+        // Browser rows share one Chromium, each row in a browser context of its own.
+        const SharedBrowserScope browsers;
+        for (int index = 0; index < m_summary.rows.size(); ++index) {
+            if (settledWithoutPosting(index))
+                continue;
+            try {
+                if (posting)
+                    sleepInEventLoop(intervalMs);
+                RunControl::throwIfStopRequested();
+            } catch (const RunStopped &) {
+                m_summary.stopped = true;
+                break;
+            }
+            posting = true;
+            postRow(index);
+            if (m_summary.stopped)
+                break;
+        }
+        m_journal->waitUntilOnDisk();
+        return m_summary;
+    }
+
+private:
+    // Reads and chooses the rows, locks the working folder, opens the journal and lists
+    // the rows to the listener.
+    void prepare()
+    {
+        m_path = QFileInfo(m_options.file).absoluteFilePath();
+        m_fileRows = readRows(m_path, m_env, m_options.fileCanBeNamed);
+        const QList<int> numbers = chosenRows(m_options.rows, m_fileRows.size(), m_path);
+        lockWorkingFolder();
+
+        m_journal = std::make_unique<AutoPostJournal>(QDir(m_env.folder.path()).filePath(AutoPostJournal::fileName()));
+        m_summary.warnings << m_journal->warnings();
+        // The folder's wp.csv in two spellings: say which one the run posts.
+        if (QFileInfo(m_path) == QFileInfo(SavedFieldSetsPath(m_env.folder))) {
+            const QString note = SavedFieldSetsChoiceNote(m_env.folder);
+            if (!note.isEmpty())
+                m_summary.warnings << note;
+        }
+        if (m_listener.warning) {
+            for (const QString &w : std::as_const(m_summary.warnings))
+                m_listener.warning(w);
+        }
+
+        for (int n : numbers) {
+            const FileRow &fileRow = m_fileRows.at(n - 1);
+            AutoPostRow row;
+            row.number = n;
+            if (fileRow.fields) {
+                row.url = (*fileRow.fields)[2];
+                row.title = (*fileRow.fields)[4];
+                row.service = serviceName(row.url, m_env);
+            }
+            m_summary.rows << row;
+        }
+        refuseRowsWithoutSchedule(m_options, m_summary.rows, m_fileRows, *m_journal);
+        if (m_listener.rowsChosen)
+            m_listener.rowsChosen(m_summary.rows);
+    }
 
     // One run at a time: every run shares the working files and the journal.
-    MakePrivateFolders(env.folder.path());
-    LockFile lock(QDir(env.folder.path()).filePath(QStringLiteral("autopost.lock")));
-    if (!lock.tryLock()) {
-        const qint64 pid = lock.holderPid();
-        throw FileError(QCoreApplication::translate("AutoPost", "Another auto-posting run (process %1) is using the working folder \"%2\".\n"
-                           "Wait until it has ended, or stop it, and start again.")
-                            .arg(pid)
-                            .arg(env.folder.path()));
-    }
-
-    AutoPostJournal journal(QDir(env.folder.path()).filePath(AutoPostJournal::fileName()));
-    summary.warnings << journal.warnings();
-    if (listener.warning) {
-        for (const QString &w : std::as_const(summary.warnings))
-            listener.warning(w);
-    }
-
-    for (int n : numbers) {
-        const FileRow &fileRow = fileRows.at(n - 1);
-        AutoPostRow row;
-        row.number = n;
-        if (fileRow.fields) {
-            row.url = (*fileRow.fields)[2];
-            row.title = (*fileRow.fields)[4];
-            row.service = serviceName(row.url, env);
+    void lockWorkingFolder()
+    {
+        MakePrivateFolders(m_env.folder.path());
+        m_lock = std::make_unique<LockFile>(QDir(m_env.folder.path()).filePath(QStringLiteral("autopost.lock")));
+        if (!m_lock->tryLock()) {
+            const qint64 pid = m_lock->holderPid();
+            throw FileError(QCoreApplication::translate("AutoPost", "Another auto-posting run (process %1) is using the working folder \"%2\".\n"
+                               "Wait until it has ended, or stop it, and start again.")
+                                .arg(pid)
+                                .arg(m_env.folder.path()));
         }
-        summary.rows << row;
     }
-    refuseRowsWithoutSchedule(options, summary.rows, fileRows, journal);
-    if (listener.rowsChosen)
-        listener.rowsChosen(summary.rows);
-    const auto changed = [&](int index) {
-        if (listener.rowChanged)
-            listener.rowChanged(index, summary.rows[index]);
-    };
 
-    const int intervalMs = 1000 * (options.intervalSeconds >= 0 ? options.intervalSeconds
-                                                                : env.settings.autopostIntervalSeconds);
-    bool posting = false; // a row was taken on before this one: wait the interval first
-    // Browser rows share one Chromium, each row in a browser context of its own.
-    const SharedBrowserScope browsers;
-    for (int index = 0; index < summary.rows.size(); ++index) {
-        AutoPostRow &row = summary.rows[index];
-        const FileRow &fileRow = fileRows.at(row.number - 1);
+    void changed(int index)
+    {
+        if (m_listener.rowChanged)
+            m_listener.rowChanged(index, m_summary.rows[index]);
+    }
+
+    // A row that is not posted by this run: refused for its item count, published before,
+    // or left uncertain by an earlier run. Returns whether the row was settled so.
+    bool settledWithoutPosting(int index)
+    {
+        AutoPostRow &row = m_summary.rows[index];
+        const FileRow &fileRow = m_fileRows.at(row.number - 1);
         if (!fileRow.fields) {
             row.state = RowState::Failed;
-            row.detail = refusedRowText(row.number, fileRow.itemCount, path);
-            ++summary.failed;
+            row.detail = refusedRowText(row.number, fileRow.itemCount, m_path);
+            ++m_summary.failed;
             changed(index);
-            continue;
+            return true;
         }
-        const SettingsRow &fields = *fileRow.fields;
-        const QString key = AutoPostJournal::rowKey(fields);
-        const std::optional<JournalEntry> last = journal.lastEnd(key);
-        if (!options.dryRun && !options.again && journal.isPublished(key)) {
+        const QString key = AutoPostJournal::rowKey(*fileRow.fields);
+        const std::optional<JournalEntry> last = m_journal->lastEnd(key);
+        if (!m_options.dryRun && !m_options.again && m_journal->isPublished(key)) {
             row.state = RowState::Skipped;
             row.detail = QCoreApplication::translate("AutoPost", "already published (see the journal)");
-            ++summary.skipped;
+            ++m_summary.skipped;
             changed(index);
-            continue;
+            return true;
         }
-        if (!options.dryRun && !options.again && last && last->result == QLatin1String("uncertain")) {
+        if (!m_options.dryRun && !m_options.again && last && last->result == QLatin1String("uncertain")) {
             row.state = RowState::Uncertain;
             row.postId = last->postId;
             // As the run that left it told it.
             row.detail = last->error.isEmpty() ? uncertainText(row, last->postId) : last->error;
-            ++summary.uncertain;
+            ++m_summary.uncertain;
             changed(index);
-            continue;
+            return true;
         }
+        return false;
+    }
+
+    // Posts one row (composes it only, in a dry run) and journals its start and its end.
+    void postRow(int index)
+    {
+        AutoPostRow &row = m_summary.rows[index];
+        const SettingsRow &fields = *m_fileRows.at(row.number - 1).fields;
+        const QString key = AutoPostJournal::rowKey(fields);
+        const std::optional<JournalEntry> last = m_journal->lastEnd(key);
         // A draft an earlier run of this row left is gone on with, not made again; not by a
         // scheduled run, since that draft may lack the date (it would be published at once).
-        const PostOptions post = rowPostOptions(options, index);
+        const PostOptions post = rowPostOptions(m_options, index);
         const QString resumePostId =
-            !options.dryRun && last && post.status != PostStatus::Scheduled ? last->draftId : QString();
-        try {
-            if (posting)
-                sleepInEventLoop(intervalMs);
-            RunControl::throwIfStopRequested();
-        } catch (const RunStopped &) {
-            summary.stopped = true;
-            break;
-        }
-        posting = true;
+            !m_options.dryRun && last && post.status != PostStatus::Scheduled ? last->draftId : QString();
 
-        JournalEntry entry{path, row.number, key, row.service, QStringLiteral("started"), {}, {}, {}, {}};
+        JournalEntry entry{m_path, row.number, key, row.service, QStringLiteral("started"), {}, {}, {}, {}};
         row.state = RowState::Running;
         row.detail = resumePostId.isEmpty()
             ? QString()
             : QCoreApplication::translate("AutoPost", "going on with the draft (post id %1) an earlier run left").arg(resumePostId);
         changed(index);
-        if (!options.dryRun)
-            journal.append(entry); // on disk before anything is published (below)
+        if (!m_options.dryRun)
+            m_journal->append(entry); // on disk before anything is published (below)
 
-        RowProgress progress(row, index, listener);
-        Environment rowEnv = env;
+        publishRow(index, fields, post, resumePostId, entry);
+        countRow(row);
+        changed(index);
+        if (!m_options.dryRun)
+            journalRowEnd(row, post, entry);
+    }
+
+    // Composes and publishes the row; its state and detail say how that ended.
+    void publishRow(int index, const SettingsRow &fields, const PostOptions &post, const QString &resumePostId,
+                    JournalEntry &entry)
+    {
+        AutoPostRow &row = m_summary.rows[index];
+        RowProgress progress(row, index, m_listener);
+        Environment rowEnv = m_env;
         rowEnv.progress = &progress;
         QString completion;
         try {
-            SavedRowFields rowFields(fields, openPassword(fields[1], protection), env.settings);
+            SavedRowFields rowFields(fields, openPassword(fields[1], m_protection), m_env.settings);
             ComposerServices rowServices =
-                services(rowEnv, rowFields, [&completion](const QString &message) { completion = message; });
-            for (auto *publish : {&rowServices.publishWordPress, &rowServices.publishWordPressRest,
-                                  &rowServices.publishJugem, &rowServices.publishFc2, &rowServices.publishDtiBlog,
-                                  &rowServices.publishSeesaa}) {
-                if (options.dryRun) {
-                    *publish = [&](PostRequest &article) {
-                        if (listener.composed)
-                            listener.composed(row, article);
-                    };
-                } else if (*publish) {
-                    // The journal's lines so far (this row's start, the last row's end) are
-                    // on disk before the article goes out; their flush overlapped the
-                    // composing. Only the XML-RPC publisher makes drafts to go on with.
-                    const bool resumes = publish == &rowServices.publishWordPress;
-                    *publish = [&journal, inner = *publish, resume = resumes ? resumePostId : QString()](PostRequest &article) {
-                        journal.waitUntilOnDisk();
-                        article.resumePostId = resume;
-                        inner(article);
-                    };
-                }
-            }
+                m_services(rowEnv, rowFields, [&completion](const QString &message) { completion = message; });
+            wrapPublishers(row, rowServices, resumePostId);
             ComposeAndPublish(rowFields, rowEnv, rowServices, post);
             if (post.status == PostStatus::Scheduled)
                 row.scheduledAt = post.scheduledAt;
-            row.state = options.dryRun ? RowState::Composed : RowState::Published;
-            row.detail = options.dryRun ? QString() : noticeOf(completion);
-            if (!options.dryRun && rowServices.lastPostId)
+            row.state = m_options.dryRun ? RowState::Composed : RowState::Published;
+            row.detail = m_options.dryRun ? QString() : noticeOf(completion);
+            if (!m_options.dryRun && rowServices.lastPostId)
                 row.postId = rowServices.lastPostId();
         } catch (const Error &e) {
             row.state = RowState::Failed;
@@ -449,49 +532,98 @@ AutoPostSummary RunAutoPost(const AutoPostOptions &options, const Environment &e
                 entry.draftId = resumePostId;
             applyDone(row, entry, e.outcomes(), false);
         } catch (const RunStopped &stop) {
-            summary.stopped = true;
+            m_summary.stopped = true;
             row.state = RowState::Stopped;
             row.detail = stop.done().join(QLatin1Char('\n')); // what was done, if anything
             applyDone(row, entry, stop.outcomes(), true);
-        } catch (const std::exception &e) {
+        } catch (...) {
+            // An exception outside the hierarchy fails this row only, with its own text.
             row.state = RowState::Failed;
-            row.detail = QString::fromLocal8Bit(e.what());
+            row.detail = reportUnexpected(QStringLiteral("auto-posting row %1").arg(row.number), std::current_exception());
         }
+    }
 
-        if (row.state == RowState::Published)
-            ++summary.published;
-        else if (row.state == RowState::Composed)
-            ++summary.composed;
-        else if (row.state == RowState::Failed)
-            ++summary.failed;
-        else if (row.state == RowState::Uncertain)
-            ++summary.uncertain;
-        changed(index);
-        if (!options.dryRun) {
-            entry.result = resultText(row.state);
-            entry.postId = row.postId;
-            if (row.state == RowState::Published)
-                journalOptions(entry, post);
-            entry.note = row.state == RowState::Published ? row.detail : QString();
-            entry.error = row.state == RowState::Published ? QString() : row.detail;
-            if (row.state == RowState::Stopped && entry.error.isEmpty())
-                entry.error = QCoreApplication::translate("AutoPost", "stopped on request");
-            try {
-                journal.append(entry);
-            } catch (const FileError &e) {
-                throw FileError(e.message()
-                                + (row.state == RowState::Published
-                                       ? QCoreApplication::translate("AutoPost", "\nRow %1 was published, but the journal does not say so: do not "
-                                            "post it again.")
-                                             .arg(row.number)
-                                       : QString()));
+    // A dry run's publishers hand the article to the listener; a real run's wait for the
+    // journal first and go on with the row's draft.
+    void wrapPublishers(const AutoPostRow &row, ComposerServices &rowServices, const QString &resumePostId)
+    {
+        for (auto *publish : {&rowServices.publishWordPress, &rowServices.publishWordPressRest,
+                              &rowServices.publishJugem, &rowServices.publishFc2, &rowServices.publishDtiBlog,
+                              &rowServices.publishSeesaa}) {
+            if (m_options.dryRun) {
+                *publish = [this, &row](PostRequest &article) {
+                    if (m_listener.composed)
+                        m_listener.composed(row, article);
+                };
+            } else if (*publish) {
+                // The journal's lines so far (this row's start, the last row's end) are
+                // on disk before the article goes out; their flush overlapped the
+                // composing. Only the XML-RPC publisher makes drafts to go on with.
+                const bool resumes = publish == &rowServices.publishWordPress;
+                *publish = [journal = m_journal.get(), inner = *publish,
+                            resume = resumes ? resumePostId : QString()](PostRequest &article) {
+                    journal->waitUntilOnDisk();
+                    article.resumePostId = resume;
+                    inner(article);
+                };
             }
         }
-        if (summary.stopped)
-            break;
     }
-    journal.waitUntilOnDisk();
-    return summary;
+
+    void countRow(const AutoPostRow &row)
+    {
+        if (row.state == RowState::Published)
+            ++m_summary.published;
+        else if (row.state == RowState::Composed)
+            ++m_summary.composed;
+        else if (row.state == RowState::Failed)
+            ++m_summary.failed;
+        else if (row.state == RowState::Uncertain)
+            ++m_summary.uncertain;
+    }
+
+    // The row's end in the journal; a published row the journal cannot hold is said so.
+    void journalRowEnd(const AutoPostRow &row, const PostOptions &post, JournalEntry &entry)
+    {
+        entry.result = resultText(row.state);
+        entry.postId = row.postId;
+        if (row.state == RowState::Published)
+            journalOptions(entry, post);
+        entry.note = row.state == RowState::Published ? row.detail : QString();
+        entry.error = row.state == RowState::Published ? QString() : row.detail;
+        if (row.state == RowState::Stopped && entry.error.isEmpty())
+            entry.error = QCoreApplication::translate("AutoPost", "stopped on request");
+        try {
+            m_journal->append(entry);
+        } catch (const FileError &e) {
+            throw FileError(e.message()
+                            + (row.state == RowState::Published
+                                   ? QCoreApplication::translate("AutoPost", "\nRow %1 was published, but the journal does not say so: do not "
+                                        "post it again.")
+                                         .arg(row.number)
+                                   : QString()));
+        }
+    }
+
+    const AutoPostOptions &m_options;
+    const Environment &m_env;
+    const ComposerServicesFactory &m_services;
+    const AutoPostListener &m_listener;
+    const PasswordProtection &m_protection;
+    QString m_path;
+    QList<FileRow> m_fileRows;
+    std::unique_ptr<LockFile> m_lock;
+    std::unique_ptr<AutoPostJournal> m_journal;
+    AutoPostSummary m_summary;
+};
+
+} // namespace
+
+AutoPostSummary RunAutoPost(const AutoPostOptions &options, const Environment &env,
+                            const ComposerServicesFactory &services, const AutoPostListener &listener,
+                            const PasswordProtection &protection)
+{
+    return AutoPostRun(options, env, services, listener, protection).run();
 }
 
 } // namespace vellumar

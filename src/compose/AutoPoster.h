@@ -57,6 +57,7 @@ struct AutoPostOptions {
     bool again = false;   // post rows the journal holds as published
     bool dryRun = false;
     int intervalSeconds = -1; // between two rows; -1: autopost/interval_s
+    bool fileCanBeNamed = false; // the user can name another rows file (the command line's --file)
     // The WordPress options of every row: tags, a draft, or scheduled posts, the first at
     // post.scheduledAt and each next chosen row everySeconds later (its place in rows
     // counts, so that a rerun gives a row the time it had). Draft and scheduled runs

@@ -1,7 +1,7 @@
 #include "compose/DetectBlogService.h"
 
 #include "platform/Settings.h"
-#include "publishers/WordPressRestSession.h"
+#include "platform/WordPressAddress.h"
 
 #include <QList>
 

@@ -111,7 +111,26 @@ void putRowIntoFields(const SettingsRow &row, const QString &password, EditorFie
     fields.setText(Field::Text9, row[8]);
 }
 
-void SaveFieldSet(EditorFields &fields, const Environment &env, const PasswordProtection &protection)
+QString SavedFieldSetsPath(const WorkingFolder &folder)
+{
+    const QString name = QStringLiteral("\\wp.csv");
+    return folder.exists(name) ? folder.filePath(name) : folder.filePath(QStringLiteral("\\wp.CSV"));
+}
+
+QString SavedFieldSetsChoiceNote(const WorkingFolder &folder)
+{
+    const QStringList names = folder.sameNameFiles(QStringLiteral("\\wp.csv"));
+    if (names.size() < 2)
+        return QString();
+    QStringList quoted;
+    for (const QString &name : names)
+        quoted << QCoreApplication::translate("SavedFieldSets", "\"%1\"").arg(name);
+    return QCoreApplication::translate("SavedFieldSets", "The working folder holds %1; \"%2\" is the one used (saving, loading and "
+                                                         "auto-posting). Merge the other one into it, or remove it.")
+        .arg(quoted.join(QCoreApplication::translate("SavedFieldSets", ", ")), QFileInfo(SavedFieldSetsPath(folder)).fileName());
+}
+
+SavedFieldSet SaveFieldSet(EditorFields &fields, const Environment &env, const PasswordProtection &protection)
 {
     const QString note = ReplaceAll(fields.text(Field::Note), lineBreak, lineBreakToken);
     const QString saved = fields.text(Field::Catego);
@@ -138,7 +157,6 @@ void SaveFieldSet(EditorFields &fields, const Environment &env, const PasswordPr
         if (!item)
             throw InputError(QCoreApplication::translate(
                                  "SavedFieldSets",
-                                 "The fields could not be saved.\n"
                                  "The box \"%1\" holds a double quote (\") at its start, or together with a "
                                  "comma, a line break or a leading blank; the saved field sets cannot hold that.\n"
                                  "Remove the double quote or put another character in its place, then save again. "
@@ -147,7 +165,6 @@ void SaveFieldSet(EditorFields &fields, const Environment &env, const PasswordPr
         if (const std::optional<char32_t> lost = env.folder.codePage().firstUnencodable(value))
             throw InputError(QCoreApplication::translate(
                                  "SavedFieldSets",
-                                 "The fields could not be saved.\n"
                                  "The box \"%1\" holds the character \"%2\" (U+%3), which the code page %4 of the "
                                  "working files cannot hold; it would be saved as \"?\".\n"
                                  "Remove the character or put another one in its place, or set text/codepage to "
@@ -157,9 +174,11 @@ void SaveFieldSet(EditorFields &fields, const Environment &env, const PasswordPr
                                  .arg(env.folder.codePage().name()));
         row.append(*item);
     }
-    TextFileWriter file = env.folder.openForAppend(QStringLiteral("\\wp.CSV"));
+    const QString path = SavedFieldSetsPath(env.folder);
+    TextFileWriter file = env.folder.openForAppend(QFileInfo(path).fileName());
     file.writeLine(row.join(QLatin1Char(',')));
     file.close();
+    return {path, ReadFieldSetFile(path, env).rows.size()};
 }
 
 void LoadFieldSets(const QString &path, EditorFields &fields, const Environment &env,
@@ -201,12 +220,11 @@ void LoadFieldSets(const QString &path, EditorFields &fields, const Environment 
 
 void LoadSavedFieldSets(EditorFields &fields, const Environment &env, const PasswordProtection &protection)
 {
-    const QString name = QStringLiteral("\\wp.csv");
-    if (!env.folder.exists(name))
+    if (!env.folder.exists(QStringLiteral("\\wp.csv")))
         throw FileError(QCoreApplication::translate("Files", "There is no saved field set yet: \"wp.csv\" does not exist in %1. "
                                        "Save the fields with \"設定保存\" first.")
                             .arg(env.folder.path()));
-    LoadFieldSets(env.folder.filePath(name), fields, env, protection);
+    LoadFieldSets(SavedFieldSetsPath(env.folder), fields, env, protection);
 }
 
 } // namespace vellumar

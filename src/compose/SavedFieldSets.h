@@ -12,15 +12,30 @@
 namespace vellumar {
 
 class EditorFields;
+class WorkingFolder;
 struct Environment;
 
-// Appends the fields as one row to "\wp.CSV" in the working folder (created when missing);
+// The saved field sets of the working folder: "wp.csv" matched without regard to case,
+// the name "wp.csv" itself where several spellings exist, "wp.CSV" (created on saving)
+// where none does. The save, the load and auto-posting all use this one file.
+QString SavedFieldSetsPath(const WorkingFolder &folder);
+// Which file is used when the folder holds "wp.csv" in several spellings ("wp.csv" and
+// "wp.CSV"); empty when there is one.
+QString SavedFieldSetsChoiceNote(const WorkingFolder &folder);
+
+// What a save did: the file and how many complete rows it holds now.
+struct SavedFieldSet {
+    QString path;
+    qsizetype rows = 0;
+};
+
+// Appends the fields as one row to SavedFieldSetsPath (created when missing);
 // a field holding a comma or a line break, or beginning with a blank, goes in double
 // quotes. The category is catego's, or Combo1's when catego (filled only by a load) is
 // empty. Throws InputError naming the box, with nothing appended, for a field the format
 // cannot carry (see SettingsItemAsWritten) or holding a character the code page cannot
 // hold (naming the character); FileError.
-void SaveFieldSet(EditorFields &fields, const Environment &env,
+SavedFieldSet SaveFieldSet(EditorFields &fields, const Environment &env,
                   const PasswordProtection &protection = PasswordProtection());
 
 // The rows of the file at path, each line read in the configured code page (CP932 when it is not
@@ -45,8 +60,7 @@ void putRowIntoFields(const SettingsRow &row, const QString &password, EditorFie
 void LoadFieldSets(const QString &path, EditorFields &fields, const Environment &env,
                    const PasswordProtection &protection = PasswordProtection());
 
-// The load command: LoadFieldSets on "wp.csv" in the working folder (matched without
-// regard to case). Throws FileError, fields unchanged, when no field set was ever saved.
+// The load command: LoadFieldSets on SavedFieldSetsPath. Throws FileError, fields unchanged, when no field set was ever saved.
 void LoadSavedFieldSets(EditorFields &fields, const Environment &env,
                         const PasswordProtection &protection = PasswordProtection());
 

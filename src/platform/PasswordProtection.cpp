@@ -2,6 +2,7 @@
 
 #include "platform/Errors.h"
 #include "platform/PrivateFiles.h"
+#include "platform/SecretStore.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -73,10 +74,11 @@ std::optional<QByteArray> readKey(const QString &path)
     return key;
 }
 
-// Writes a new random key into a private temporary file (mkostemp creates it with mode
-// 0600) and links it into place, so the key file never exists half written or readable
-// by others. When another process made the key first, that key is kept.
-void createKey(const QString &path)
+// Writes key (a new random one when empty) into a private temporary file (mkostemp
+// creates it with mode 0600) and links it into place, so the key file never exists half
+// written or readable by others. When another process made the key first, that key is
+// kept.
+void createKey(const QString &path, const QByteArray &given = QByteArray())
 {
     const QString folder = QFileInfo(path).absolutePath();
     MakePrivateFolders(folder);
@@ -86,7 +88,10 @@ void createKey(const QString &path)
         throw FileError(QCoreApplication::translate("Files", "The password key \"%1\" could not be created: %2").arg(path, systemError()));
     ::fchmod(fd, 0600);
     unsigned char key[keySize];
-    randombytes_buf(key, sizeof key);
+    if (given.size() == keySize)
+        std::memcpy(key, given.constData(), keySize);
+    else
+        randombytes_buf(key, sizeof key);
     const bool written = ::write(fd, key, sizeof key) == static_cast<ssize_t>(sizeof key) && ::fsync(fd) == 0;
     sodium_memzero(key, sizeof key);
     ::close(fd);
@@ -97,9 +102,48 @@ void createKey(const QString &path)
         throw FileError(QCoreApplication::translate("Files", "The password key \"%1\" could not be written: %2").arg(path, why));
 }
 
+QByteArray randomKey()
+{
+    QByteArray key(keySize, '\0');
+    randombytes_buf(key.data(), key.size());
+    return key;
+}
+
+// Two keys that differ: the one error of the key lookup that a read does not swallow.
+class DifferentKeys : public FileError {
+    using FileError::FileError;
+};
+
+QString keyringEntry(const SecretStore *keyring)
+{
+    const QString store = keyring ? keyring->description() : QCoreApplication::translate("PasswordProtection", "the desktop keyring");
+    return QCoreApplication::translate("PasswordProtection", "%1, entry \"%2\"").arg(store, PasswordProtection::keyringEntryName());
+}
+
+// Writes the note that the key lives in the keyring; a note that cannot be written only
+// weakens the guard against a second key, so it is not an error.
+void writeKeyringNote(const QString &path, const QString &where)
+{
+    if (QFileInfo::exists(path))
+        return;
+    try {
+        MakePrivateFolders(QFileInfo(path).absolutePath());
+    } catch (const FileError &) {
+        return;
+    }
+    QFile note(path);
+    if (note.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFile::ReadOwner | QFile::WriteOwner))
+        note.write(QCoreApplication::translate("PasswordProtection", "The key that seals the saved passwords is in %1.\n")
+                       .arg(where)
+                       .toUtf8());
+}
+
 } // namespace
 
-PasswordProtection::PasswordProtection(QString keyFilePath) : m_keyFilePath(std::move(keyFilePath)) {}
+PasswordProtection::PasswordProtection(QString keyFilePath, std::shared_ptr<SecretStore> keyring)
+    : m_keyFilePath(std::move(keyFilePath)), m_keyring(std::move(keyring))
+{
+}
 
 QString PasswordProtection::defaultKeyFilePath()
 {
@@ -120,13 +164,9 @@ QString PasswordProtection::protect(const QString &password) const
     if (password.isEmpty())
         return {};
     initSodium();
-    std::optional<QByteArray> stored = readKey(m_keyFilePath);
-    if (!stored) {
-        createKey(m_keyFilePath);
-        stored = readKey(m_keyFilePath);
-        if (!stored)
-            throw FileError(QCoreApplication::translate("Files", "The password key \"%1\" could not be created.").arg(m_keyFilePath));
-    }
+    std::optional<QByteArray> stored = findKey(true);
+    if (!stored)
+        throw FileError(QCoreApplication::translate("Files", "The password key \"%1\" could not be created.").arg(m_keyFilePath));
     const Key key{std::move(*stored)};
 
     QByteArray plain = password.toUtf8();
@@ -148,11 +188,19 @@ std::optional<QString> PasswordProtection::tryUnprotect(const QString &field) co
     const QByteArray &sealed = decoded.decoded;
     if (!decoded || sealed.size() < crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES)
         return std::nullopt;
+    initSodium();
+    // Keys that differ are the user's to settle: that error goes up, unlike a missing key.
+    std::optional<QByteArray> stored;
     try {
-        initSodium();
-        std::optional<QByteArray> stored = readKey(m_keyFilePath);
-        if (!stored)
-            return std::nullopt;
+        stored = findKey(false);
+    } catch (const DifferentKeys &) {
+        throw;
+    } catch (const Error &) {
+        return std::nullopt; // no usable key
+    }
+    if (!stored)
+        return std::nullopt;
+    {
         const Key key{std::move(*stored)};
         const auto *in = reinterpret_cast<const unsigned char *>(sealed.constData());
         QByteArray plain(sealed.size() - crypto_secretbox_NONCEBYTES - crypto_secretbox_MACBYTES, '\0');
@@ -164,9 +212,135 @@ std::optional<QString> PasswordProtection::tryUnprotect(const QString &field) co
         const QString password = QString::fromUtf8(plain);
         sodium_memzero(plain.data(), plain.size());
         return password;
-    } catch (const Error &) {
-        return std::nullopt; // no usable key
     }
+}
+
+std::optional<QByteArray> PasswordProtection::findKey(bool create) const
+{
+    std::optional<QByteArray> inFile = readKey(m_keyFilePath);
+    const Key fileKey{inFile.value_or(QByteArray())};
+    const QString entry = keyringEntry(m_keyring.get());
+    if (m_keyring) {
+        const SecretStore::Lookup found = m_keyring->read(keyringEntryName());
+        if (found.outcome == SecretStore::Outcome::Found) {
+            const Key keyringKey{found.value};
+            if (keyringKey.bytes.size() != keySize)
+                throw FileError(QCoreApplication::translate(
+                                    "PasswordProtection",
+                                    "The key that seals the saved passwords, in %1, is damaged (it is not a key of %2 "
+                                    "bytes).")
+                                    .arg(entry)
+                                    .arg(keySize));
+            if (inFile && fileKey.bytes != keyringKey.bytes)
+                throw DifferentKeys(QCoreApplication::translate(
+                                        "PasswordProtection",
+                                        "There are two different keys for the saved passwords: one in %1 and one in "
+                                        "the file \"%2\". The program does not choose between them.\n"
+                                        "Keep the one your saved passwords were sealed with: to keep the keyring's, "
+                                        "move the file \"%2\" elsewhere; to keep the file's, delete the entry "
+                                        "\"%3\" of the service \"Vellumar\" in the keyring (for example with "
+                                        "Seahorse, 「パスワードと鍵」). Then start again.")
+                                        .arg(entry, m_keyFilePath, keyringEntryName()));
+            writeKeyringNote(keyringNotePath(), entry);
+            return keyringKey.bytes;
+        }
+        if (found.outcome == SecretStore::Outcome::Missing) {
+            if (inFile) {
+                moveToKeyring(fileKey.bytes);
+                return fileKey.bytes;
+            }
+            if (!create)
+                return std::nullopt;
+            const Key made{randomKey()};
+            if (moveToKeyring(made.bytes).isEmpty())
+                return made.bytes;
+        }
+    }
+    if (inFile)
+        return fileKey.bytes;
+    if (!create)
+        return std::nullopt;
+    // The keyring holds the key but does not answer: a key made now would be a second one.
+    if (QFileInfo::exists(keyringNotePath()))
+        throw FileError(QCoreApplication::translate(
+                            "PasswordProtection",
+                            "The key that seals the saved passwords is in %1, which does not answer now, so nothing "
+                            "was sealed.\nUnlock the keyring (log in to the desktop) and try again.")
+                            .arg(entry));
+    createKey(m_keyFilePath);
+    return readKey(m_keyFilePath);
+}
+
+QString PasswordProtection::moveToKeyring(const QByteArray &key) const
+{
+    const SecretStore::Done written = m_keyring->write(keyringEntryName(), key);
+    if (!written.ok)
+        return written.problem;
+    // The file goes only once the keyring gives the same key back.
+    const SecretStore::Lookup back = m_keyring->read(keyringEntryName());
+    if (back.outcome != SecretStore::Outcome::Found || back.value != key)
+        return back.problem.isEmpty()
+            ? QCoreApplication::translate("PasswordProtection", "the keyring did not give the key back as written")
+            : back.problem;
+    writeKeyringNote(keyringNotePath(), keyringEntry(m_keyring.get()));
+    if (QFileInfo::exists(m_keyFilePath))
+        QFile::remove(m_keyFilePath);
+    return {};
+}
+
+QString PasswordProtection::settleKey() const
+{
+    if (!m_keyring || !QFileInfo::exists(m_keyFilePath))
+        return {};
+    initSodium();
+    const SecretStore::Lookup found = m_keyring->read(keyringEntryName());
+    if (found.outcome == SecretStore::Outcome::Unreachable)
+        return found.problem;
+    if (found.outcome == SecretStore::Outcome::Found) {
+        findKey(false); // the same key in both, or two different keys
+        return {};
+    }
+    std::optional<QByteArray> inFile = readKey(m_keyFilePath);
+    if (!inFile)
+        return {};
+    const Key fileKey{std::move(*inFile)};
+    return moveToKeyring(fileKey.bytes);
+}
+
+void PasswordProtection::keepCopyInFile() const
+{
+    initSodium();
+    std::optional<QByteArray> key = findKey(false);
+    if (!key)
+        throw FileError(QCoreApplication::translate("PasswordProtection",
+                                                    "There is no key for the saved passwords yet: nothing was copied."));
+    const Key copy{std::move(*key)};
+    if (!QFileInfo::exists(m_keyFilePath))
+        createKey(m_keyFilePath, copy.bytes);
+}
+
+QString PasswordProtection::keyPlace(const QString &why) const
+{
+    const QString entry = keyringEntry(m_keyring.get());
+    const bool inFile = QFileInfo::exists(m_keyFilePath);
+    const bool inKeyring = QFileInfo::exists(keyringNotePath());
+    if (m_keyring && why.isEmpty() && inKeyring)
+        return inFile ? QCoreApplication::translate("PasswordProtection", "in %1, with a copy in the file \"%2\" (mode 0600)")
+                            .arg(entry, m_keyFilePath)
+                      : QCoreApplication::translate("PasswordProtection", "in %1").arg(entry);
+    if (inFile)
+        return QCoreApplication::translate("PasswordProtection", "in the file \"%1\" (mode 0600)").arg(m_keyFilePath);
+    if (inKeyring)
+        return QCoreApplication::translate("PasswordProtection",
+                                           "in %1, which does not answer now: saved passwords cannot be opened until it "
+                                           "does")
+            .arg(entry);
+    if (m_keyring && why.isEmpty())
+        return QCoreApplication::translate("PasswordProtection", "not made yet; the first saved password makes it in %1")
+            .arg(entry);
+    return QCoreApplication::translate("PasswordProtection",
+                                       "not made yet; the first saved password makes it in the file \"%1\" (mode 0600)")
+        .arg(m_keyFilePath);
 }
 
 void RefuseSealedPassword(const QString &password)

@@ -107,10 +107,44 @@ std::optional<QByteArray> ReadPrivateFile(const QString &path)
     return file.readAll();
 }
 
+namespace {
+
+// The Replace opening: the file at native removed when it is a plain file, then made new;
+// one that appears meanwhile is removed in turn. -1 with errno when it cannot be made.
+int openAnew(const QString &path, const QByteArray &native)
+{
+    int fd = -1;
+    for (int attempt = 0; attempt < 3 && fd < 0; ++attempt) {
+        struct stat info {};
+        if (::lstat(native.constData(), &info) == 0) {
+            if (S_ISLNK(info.st_mode))
+                refuseLink(path);
+            if (!S_ISREG(info.st_mode))
+                refuseFile(path, QCoreApplication::translate("Files", "it is not a plain file."));
+            if (::unlink(native.constData()) != 0 && errno != ENOENT)
+                return -1;
+        } else if (errno != ENOENT) {
+            return -1;
+        }
+        fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0 && errno != EEXIST)
+            return -1;
+    }
+    return fd;
+}
+
+} // namespace
+
 int OpenPrivateFile(const QString &path, FileOpening how)
 {
     const QByteArray native = QFile::encodeName(path);
-    const int mode = O_WRONLY | O_NOFOLLOW | O_CLOEXEC | (how == FileOpening::Append ? O_APPEND : O_TRUNC);
+    if (how == FileOpening::Replace) {
+        const int fd = openAnew(path, native);
+        if (fd < 0)
+            refuseFile(path, systemError(errno));
+        return fd;
+    }
+    const int mode = O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_APPEND;
     // An existing file is opened as it is; a missing one is made new, and one that
     // appears meanwhile makes the first open try again.
     int fd = -1;

@@ -24,7 +24,11 @@ QString PrepareWorkingFolder(const QString &path);
 // existing one is emptied (or appended to) and narrowed to 0600. The descriptor is not
 // inherited by programs the process starts (O_CLOEXEC). Throws FileError naming the file
 // when it is a symbolic link or not a plain file, or cannot be opened.
-enum class FileOpening { Truncate, Append };
+// Replace: an existing file is removed and a new one created in its place (0600, O_EXCL),
+// rather than emptied, so that no emptied file is written out to disk at its close (ext4
+// does that); a symbolic link or what is not a plain file at the name is refused, not
+// removed.
+enum class FileOpening { Append, Replace };
 int OpenPrivateFile(const QString &path, FileOpening how);
 
 // Reads a whole file without following a symbolic link; nothing when it does not exist.

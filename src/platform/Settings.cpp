@@ -2,6 +2,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
+#include "platform/SettingKeys.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -249,64 +250,69 @@ QString Settings::readLanguage(const QString &iniPath)
     return readSettingText(ini, QStringLiteral("ui/language")).value_or(defaults().uiLanguage);
 }
 
-Settings Settings::load(const QString &iniPath)
+namespace {
+
+// The keys of the INI file and the settings they set.
+const std::pair<const char *, QString Settings::*> kTextKeys[] = {
+    {"paths/working_folder", &Settings::workingFolder},
+    {"text/codepage", &Settings::codePage},
+    {"services/fc2_domain", &Settings::fc2Domain},
+    {"services/dti_domain", &Settings::dtiDomain},
+    {"services/feed_check_url", &Settings::feedCheckUrl},
+    {"services/feed_ping_url", &Settings::feedPingUrl},
+    {"services/yahoo_blog_search", &Settings::yahooBlogSearch},
+    {"services/amazon_endpoint", &Settings::amazonEndpoint},
+    {"services/rakuten_endpoint", &Settings::rakutenEndpoint},
+    {"services/youtube_home", &Settings::youtubeHome},
+    {"services/seesaa_account", &Settings::seesaaAccount},
+    {"services/seesaa_blog", &Settings::seesaaBlog},
+    {"ids/amazon_subscription_id", &Settings::amazonSubscriptionId},
+    {"ids/amazon_associate_tag", &Settings::amazonAssociateTag},
+    {"ids/rakuten_developer_id", &Settings::rakutenDeveloperId},
+    {"ids/rakuten_affiliate_id", &Settings::rakutenAffiliateId},
+    {"sources/rakuten", &Settings::rakutenSource},
+    {"sources/amazon", &Settings::amazonSource},
+    {"sources/youtube", &Settings::youtubeSource},
+    {"ids/rakuten_application_id", &Settings::rakutenApplicationId},
+    {"ids/rakuten_access_key", &Settings::rakutenAccessKey},
+    {"ids/rakuten_app_url", &Settings::rakutenAppUrl},
+    {"services/rakuten_ichiba_endpoint", &Settings::rakutenIchibaEndpoint},
+    {"ids/amazon_credential_id", &Settings::amazonCredentialId},
+    {"ids/amazon_credential_secret", &Settings::amazonCredentialSecret},
+    {"ids/amazon_credential_version", &Settings::amazonCredentialVersion},
+    {"services/amazon_token_endpoint", &Settings::amazonTokenEndpoint},
+    {"services/amazon_creators_endpoint", &Settings::amazonCreatorsEndpoint},
+    {"services/amazon_marketplace", &Settings::amazonMarketplace},
+    {"ids/youtube_api_key", &Settings::youtubeApiKey},
+    {"services/youtube_oembed", &Settings::youtubeOEmbed},
+    {"services/youtube_data_api", &Settings::youtubeDataApi},
+    {"services/blog_search_template", &Settings::blogSearchTemplate},
+    {"browser/chromium", &Settings::chromiumPath},
+    {"browser/host_resolver_rules", &Settings::hostResolverRules},
+    {"ui/language", &Settings::uiLanguage},
+};
+const std::pair<const char *, int Settings::*> kNumberKeys[] = {
+    {"network/timeout_s", &Settings::networkTimeoutSeconds},
+    {"browser/call_timeout_s", &Settings::browserCallTimeoutSeconds},
+    {"pauses/end_ms", &Settings::endPauseMs},
+    {"pauses/seesaa_submit_ms", &Settings::seesaaSubmitPauseMs},
+    {"autopost/interval_s", &Settings::autopostIntervalSeconds},
+    {"services/rakuten_interval_ms", &Settings::rakutenIntervalMs},
+};
+const std::pair<const char *, bool Settings::*> kSwitchKeys[] = {
+    {"autopost/amazon", &Settings::autopostAmazon},
+    {"autopost/rakuten", &Settings::autopostRakuten},
+    {"network/allow_plain_http_login", &Settings::allowPlainHttpLogin},
+};
+
+} // namespace
+
+Settings Settings::load(const QString &iniPath, const std::function<QString(const QString &key)> &secret)
 {
     Settings s = defaults();
     const QSettings ini(iniPath, QSettings::IniFormat);
-    // The keys of the INI file and the settings they set; a missing key leaves the
-    // default, and so does an empty value of a key that is not a text.
-    static const std::pair<const char *, QString Settings::*> texts[] = {
-        {"paths/working_folder", &Settings::workingFolder},
-        {"text/codepage", &Settings::codePage},
-        {"services/fc2_domain", &Settings::fc2Domain},
-        {"services/dti_domain", &Settings::dtiDomain},
-        {"services/feed_check_url", &Settings::feedCheckUrl},
-        {"services/feed_ping_url", &Settings::feedPingUrl},
-        {"services/yahoo_blog_search", &Settings::yahooBlogSearch},
-        {"services/amazon_endpoint", &Settings::amazonEndpoint},
-        {"services/rakuten_endpoint", &Settings::rakutenEndpoint},
-        {"services/youtube_home", &Settings::youtubeHome},
-        {"services/seesaa_account", &Settings::seesaaAccount},
-        {"services/seesaa_blog", &Settings::seesaaBlog},
-        {"ids/amazon_subscription_id", &Settings::amazonSubscriptionId},
-        {"ids/amazon_associate_tag", &Settings::amazonAssociateTag},
-        {"ids/rakuten_developer_id", &Settings::rakutenDeveloperId},
-        {"ids/rakuten_affiliate_id", &Settings::rakutenAffiliateId},
-        {"sources/rakuten", &Settings::rakutenSource},
-        {"sources/amazon", &Settings::amazonSource},
-        {"sources/youtube", &Settings::youtubeSource},
-        {"ids/rakuten_application_id", &Settings::rakutenApplicationId},
-        {"ids/rakuten_access_key", &Settings::rakutenAccessKey},
-        {"ids/rakuten_app_url", &Settings::rakutenAppUrl},
-        {"services/rakuten_ichiba_endpoint", &Settings::rakutenIchibaEndpoint},
-        {"ids/amazon_credential_id", &Settings::amazonCredentialId},
-        {"ids/amazon_credential_secret", &Settings::amazonCredentialSecret},
-        {"ids/amazon_credential_version", &Settings::amazonCredentialVersion},
-        {"services/amazon_token_endpoint", &Settings::amazonTokenEndpoint},
-        {"services/amazon_creators_endpoint", &Settings::amazonCreatorsEndpoint},
-        {"services/amazon_marketplace", &Settings::amazonMarketplace},
-        {"ids/youtube_api_key", &Settings::youtubeApiKey},
-        {"services/youtube_oembed", &Settings::youtubeOEmbed},
-        {"services/youtube_data_api", &Settings::youtubeDataApi},
-        {"services/blog_search_template", &Settings::blogSearchTemplate},
-        {"browser/chromium", &Settings::chromiumPath},
-        {"browser/host_resolver_rules", &Settings::hostResolverRules},
-        {"ui/language", &Settings::uiLanguage},
-    };
-    static const std::pair<const char *, int Settings::*> numbers[] = {
-        {"network/timeout_s", &Settings::networkTimeoutSeconds},
-        {"browser/call_timeout_s", &Settings::browserCallTimeoutSeconds},
-        {"pauses/end_ms", &Settings::endPauseMs},
-        {"pauses/seesaa_submit_ms", &Settings::seesaaSubmitPauseMs},
-        {"autopost/interval_s", &Settings::autopostIntervalSeconds},
-        {"services/rakuten_interval_ms", &Settings::rakutenIntervalMs},
-    };
-    static const std::pair<const char *, bool Settings::*> switches[] = {
-        {"autopost/amazon", &Settings::autopostAmazon},
-        {"autopost/rakuten", &Settings::autopostRakuten},
-        {"network/allow_plain_http_login", &Settings::allowPlainHttpLogin},
-    };
-
+    // A missing key leaves the default, and so does an empty value of a key that is not
+    // a text.
     QStringList problems;
     // The key's text when it is set and can be used; a problem is noted otherwise.
     auto usable = [&](const char *name) -> std::optional<QString> {
@@ -320,14 +326,18 @@ Settings Settings::load(const QString &iniPath)
         }
         return text;
     };
-    for (const auto &[key, member] : texts)
+    const QStringList secrets = SecretSettingKeys();
+    for (const auto &[key, member] : kTextKeys) {
         if (const std::optional<QString> text = usable(key))
             s.*member = *text;
+        if (secret && (s.*member).isEmpty() && secrets.contains(QLatin1String(key)))
+            s.*member = secret(QLatin1String(key));
+    }
     // Numbers and switches were checked by settingValueProblem, so they convert.
-    for (const auto &[key, member] : numbers)
+    for (const auto &[key, member] : kNumberKeys)
         if (const std::optional<QString> text = usable(key); text && !text->trimmed().isEmpty())
             s.*member = static_cast<int>(*numberValue(*text));
-    for (const auto &[key, member] : switches)
+    for (const auto &[key, member] : kSwitchKeys)
         if (const std::optional<QString> text = usable(key); text && !text->trimmed().isEmpty())
             s.*member = *switchValue(*text);
     if (const std::optional<QString> headless = usable("browser/headless"))

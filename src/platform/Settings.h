@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <functional>
 #include <optional>
 
 class QSettings;
@@ -97,9 +98,14 @@ struct Settings {
 
     // The defaults, with the working folder set to the per-user data folder.
     static Settings defaults();
+    bool operator==(const Settings &) const = default;
+
     // Reads the settings file; keys missing from it keep their defaults. Throws FileError
     // naming every key whose value cannot be used (settingValueProblem), with the file.
-    static Settings load(const QString &iniPath = defaultFilePath());
+    // A secret (SecretSettingKeys()) that the file leaves empty is asked of secret, when
+    // given, by its INI key (the desktop keyring: SecretSettings.h).
+    static Settings load(const QString &iniPath = defaultFilePath(),
+                         const std::function<QString(const QString &key)> &secret = {});
     // ui/language of the settings file as written ("ja" when missing), read alone so that
     // a start installs the language before load() words its messages.
     static QString readLanguage(const QString &iniPath = defaultFilePath());

@@ -6,6 +6,13 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <mutex>
+#include <unistd.h>
 
 #include <unistd.h>
 
@@ -22,8 +29,14 @@ QString bareName(const QString &name)
 
 } // namespace
 
+// The names found in another case than asked, by the asked name in lower case.
+struct WorkingFolder::NameCache {
+    std::mutex mutex;
+    QHash<QString, QString> found;
+};
+
 WorkingFolder::WorkingFolder(const QString &path, const CodePage &codePage)
-    : m_path(path), m_codePage(codePage)
+    : m_path(path), m_codePage(codePage), m_names(std::make_shared<NameCache>())
 {
 }
 
@@ -31,14 +44,23 @@ QString WorkingFolder::filePath(const QString &name) const
 {
     const QString wanted = bareName(name);
     const QDir dir(m_path);
-    if (QFileInfo::exists(dir.filePath(wanted)))
-        return dir.filePath(wanted);
+    const QString asGiven = dir.filePath(wanted);
+    if (QFileInfo::exists(asGiven))
+        return asGiven;
+    const QString key = wanted.toLower();
+    const std::lock_guard lock(m_names->mutex);
+    const auto known = m_names->found.constFind(key);
+    if (known != m_names->found.constEnd() && QFileInfo::exists(dir.filePath(*known)))
+        return dir.filePath(*known);
+    m_names->found.remove(key);
     const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString &entry : entries) {
-        if (entry.compare(wanted, Qt::CaseInsensitive) == 0)
+        if (entry.compare(wanted, Qt::CaseInsensitive) == 0) {
+            m_names->found.insert(key, entry);
             return dir.filePath(entry);
+        }
     }
-    return dir.filePath(wanted);
+    return asGiven;
 }
 
 bool WorkingFolder::exists(const QString &name) const
@@ -46,17 +68,31 @@ bool WorkingFolder::exists(const QString &name) const
     return QFileInfo(filePath(name)).isFile();
 }
 
-TextFileWriter WorkingFolder::openForOutput(const QString &name) const
+QStringList WorkingFolder::sameNameFiles(const QString &name) const
 {
-    MakePrivateFolders(m_path);
-    return TextFileWriter(filePath(name), m_codePage, false);
+    const QString wanted = bareName(name);
+    QStringList found;
+    for (const QString &entry : QDir(m_path).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
+        if (entry.compare(wanted, Qt::CaseInsensitive) == 0)
+            found << entry;
+    return found;
 }
 
-TextFileWriter WorkingFolder::openForAppend(const QString &name) const
+TextFileWriter WorkingFolder::open(const QString &name, bool append) const
 {
-    MakePrivateFolders(m_path);
-    return TextFileWriter(filePath(name), m_codePage, true);
+    try {
+        return TextFileWriter(filePath(name), m_codePage, append);
+    } catch (const FileError &) {
+        if (QFileInfo(m_path).isDir())
+            throw;
+    }
+    MakePrivateFolders(m_path); // the folder is made once, when a file first needs it
+    return TextFileWriter(filePath(name), m_codePage, append);
 }
+
+TextFileWriter WorkingFolder::openForOutput(const QString &name) const { return open(name, false); }
+
+TextFileWriter WorkingFolder::openForAppend(const QString &name) const { return open(name, true); }
 
 QString WorkingFolder::readText(const QString &name) const
 {
@@ -94,8 +130,8 @@ TextFileWriter::TextFileWriter(const QString &fullPath, const CodePage &codePage
     : m_file(std::make_unique<QFile>()), m_path(fullPath), m_codePage(codePage)
 {
     // Never through a symbolic link; a new file is its owner's only (0600), and one that
-    // others could read is narrowed.
-    const int fd = OpenPrivateFile(fullPath, append ? FileOpening::Append : FileOpening::Truncate);
+    // others could read is narrowed when appended to. A file written anew is a new file.
+    const int fd = OpenPrivateFile(fullPath, append ? FileOpening::Append : FileOpening::Replace);
     const QIODevice::OpenMode mode = append ? QIODevice::Append : QIODevice::WriteOnly;
     if (!m_file->open(fd, mode, QFileDevice::AutoCloseHandle)) {
         ::close(fd);

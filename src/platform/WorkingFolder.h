@@ -23,15 +23,22 @@ public:
     const CodePage &codePage() const { return m_codePage; }
 
     // The full path of the working file: an existing file whose name matches without
-    // regard to case, else the name as given, in the folder.
+    // regard to case, else the name as given, in the folder. A name found in another case
+    // is remembered, so the folder is listed again only when that file has gone.
     QString filePath(const QString &name) const;
     bool exists(const QString &name) const;
+    // Every file of the folder whose name matches name without regard to case ("wp.csv",
+    // "wp.CSV"), sorted; more than one only where the file system tells case apart.
+    QStringList sameNameFiles(const QString &name) const;
 
     // The folder and its files are its owner's only: a missing folder is created with
-    // mode 0700 (and any missing parent), a new file with 0600; an existing folder is
-    // never changed (PrepareWorkingFolder in PrivateFiles.h checks it at start). A file
-    // is never written through a symbolic link.
-    // Created, or emptied if it exists. Throws FileError.
+    // mode 0700 (and any missing parent: looked for only when a file cannot be made for
+    // want of it, not at each write), a new file with 0600; an existing folder is never
+    // changed (PrepareWorkingFolder in PrivateFiles.h checks it at start). A file is never
+    // written through a symbolic link.
+    // Made anew: an existing file is removed first and a new one created in its place
+    // (ext4 writes a file emptied and written again out to disk at its close; a new one it
+    // does not). Throws FileError.
     TextFileWriter openForOutput(const QString &name) const;
     // Created when missing. Throws FileError.
     TextFileWriter openForAppend(const QString &name) const;
@@ -45,8 +52,14 @@ public:
     static QStringList splitLines(const QString &text);
 
 private:
+    struct NameCache;
+    // Opens the file for writing; when that fails and the folder is missing, makes it and
+    // tries again.
+    TextFileWriter open(const QString &name, bool append) const;
+
     QString m_path;
     CodePage m_codePage;
+    std::shared_ptr<NameCache> m_names; // shared by copies: the same folder
 };
 
 // One open working file. Each written line is followed by CR LF. Lines are gathered and
@@ -55,6 +68,8 @@ private:
 // scope writes the rest too, but cannot report a failure.
 class TextFileWriter {
 public:
+    // Appends to the file, or makes it anew (append false: an existing file is removed and a
+    // new one created, mode 0600, never through a symbolic link). Throws FileError.
     TextFileWriter(const QString &fullPath, const CodePage &codePage, bool append);
     TextFileWriter(TextFileWriter &&) noexcept;
     ~TextFileWriter();

@@ -1,14 +1,11 @@
 #include "platform/XmlDocument.h"
 
 #include "platform/Errors.h"
-#include "platform/HttpRequest.h"
-#include "platform/Settings.h"
 #include "platform/TextCharset.h"
 
 #include <QCoreApplication>
 #include <QByteArrayView>
 #include <QStringDecoder>
-#include <QUrl>
 
 #include <pugixml.hpp>
 #include <cstring>
@@ -222,36 +219,21 @@ XmlNode XmlNodeList::item(int index) const
 XmlDocument::XmlDocument() = default;
 XmlDocument::~XmlDocument() = default;
 
-bool XmlDocument::load(const QString &url, const Settings &settings)
+bool XmlDocument::failLoad(const QString &reason)
 {
     m_doc.reset();
-    const QString host = QUrl(url).host();
-    QByteArray body;
-    QString contentType;
-    {
-        HttpRequest http(settings);
-        try {
-            http.open(QStringLiteral("GET"), url, false);
-            http.send();
-        } catch (const Error &e) {
-            m_parseError.reason = e.message();
-            return false;
-        }
-        if (http.status() >= 400) {
-            m_parseError.reason = QStringLiteral("The server %1 answered with HTTP status %2.")
-                                      .arg(host.isEmpty() ? url : host)
-                                      .arg(http.status());
-            return false;
-        }
-        body = http.responseBody();
-        contentType = http.contentType();
-    } // the request is gone: the body is this function's alone, so it can be parsed in place
-    return parse(std::move(body), contentType);
+    m_parseError.reason = reason;
+    return false;
 }
 
 bool XmlDocument::loadXml(const QByteArray &bytes, const QString &contentType)
 {
     return parse(QByteArray(bytes), contentType);
+}
+
+bool XmlDocument::loadXml(QByteArray &&bytes, const QString &contentType)
+{
+    return parse(std::move(bytes), contentType);
 }
 
 bool XmlDocument::parse(QByteArray bytes, const QString &contentType)

@@ -1,6 +1,6 @@
 #pragma once
-// The XML facility on pugixml: a document loaded from a URL (an HTTP GET through
-// HttpRequest) or from bytes, queried with XPath. Element names match as written in the
+// The XML facility on pugixml: a document parsed from bytes (fetched from a URL by
+// platform/http/XmlFetch.h), queried with XPath. Element names match as written in the
 // document, prefix included ("dc:date"), with no namespace registered; a name without
 // prefix also matches elements under a default namespace. Loading is always synchronous.
 #include <QByteArray>
@@ -15,7 +15,6 @@ struct xml_node_struct;
 
 namespace vellumar {
 
-struct Settings;
 class XmlNodeList;
 
 // One element (or other node) of a loaded document; keeps its document alive.
@@ -71,14 +70,14 @@ public:
     XmlDocument();
     ~XmlDocument();
 
-    // GETs url through HttpRequest and parses the answer. False, with a reason, when the
-    // request cannot be made, the server answers with an error status (400 and above) or
-    // the body is not XML.
-    bool load(const QString &url, const Settings &settings);
     // Parses bytes, in the charset chooseCharset (TextCharset.h) finds from them and
     // contentType (a Content-Type header or a bare charset name). Invalid UTF-8 sequences
     // become U+FFFD. False, with a reason, for a charset no converter knows.
     bool loadXml(const QByteArray &bytes, const QString &contentType = QString());
+    // The same, parsing bytes in place.
+    bool loadXml(QByteArray &&bytes, const QString &contentType = QString());
+    // Empties the document and keeps reason as why the load failed; returns false.
+    bool failLoad(const QString &reason);
 
     const XmlParseError &parseError() const { return m_parseError; }
 

@@ -15,12 +15,8 @@ namespace {
 void publishDtiBlog(PostRequest &request, const Environment &env, PageSteps &steps)
 {
     RequireWebAddress(request.endpointUrl, steps.headline());
-    steps.begin(PageStep::StartBrowser);
-    Browser browser(env.settings, Browser::Visibility::Visible);
-    steps.begin(PageStep::Login);
-    browser.navigate(request.endpointUrl);
-    browser.setVisible(true);
-    WaitForPage(browser);
+    const std::unique_ptr<Browser> started = steps.startAndOpen(request.endpointUrl);
+    Browser &browser = *started;
 
     Form login = browser.document().form(QStringLiteral("form1"));
     RefusePlainHttpLoginForm(browser, login, env.settings, steps.headline());
@@ -66,9 +62,7 @@ void publishDtiBlog(PostRequest &request, const Environment &env, PageSteps &ste
     browser.navigate2(QStringLiteral("javascript:document.logout.submit().execute()"));
     WaitForPage(browser);
 
-    browser.quit();
-    steps.begin(PageStep::EndPause);
-    PauseMs(env.settings.endPauseMs);
+    steps.quitAndPause(browser);
 }
 
 } // namespace

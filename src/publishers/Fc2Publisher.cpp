@@ -28,12 +28,8 @@ namespace {
 QString publishFc2(PostRequest &request, const Environment &env, PageSteps &steps)
 {
     RequireWebAddress(request.endpointUrl, steps.headline());
-    steps.begin(PageStep::StartBrowser);
-    Browser browser(env.settings, Browser::Visibility::Visible);
-    steps.begin(PageStep::Login);
-    browser.navigate(request.endpointUrl);
-    browser.setVisible(true);
-    WaitForPage(browser);
+    const std::unique_ptr<Browser> started = steps.startAndOpen(request.endpointUrl);
+    Browser &browser = *started;
 
     Form login = browser.document().form(QStringLiteral("login"));
     RefusePlainHttpLoginForm(browser, login, env.settings, steps.headline());
@@ -76,9 +72,7 @@ QString publishFc2(PostRequest &request, const Environment &env, PageSteps &step
         WaitForPage(browser);
     });
 
-    browser.quit();
-    steps.begin(PageStep::EndPause);
-    PauseMs(env.settings.endPauseMs);
+    steps.quitAndPause(browser);
     return notice;
 }
 

@@ -39,12 +39,8 @@ namespace {
 QString publishJugem(PostRequest &request, const Environment &env, PageSteps &steps)
 {
     RequireWebAddress(request.endpointUrl, steps.headline());
-    steps.begin(PageStep::StartBrowser);
-    Browser browser(env.settings, Browser::Visibility::Visible);
-    steps.begin(PageStep::Login);
-    browser.navigate(request.endpointUrl);
-    browser.setVisible(true);
-    WaitForPage(browser);
+    const std::unique_ptr<Browser> started = steps.startAndOpen(request.endpointUrl);
+    Browser &browser = *started;
 
     Form login = browser.document().form(QStringLiteral("login_form"));
     RefusePlainHttpLoginForm(browser, login, env.settings, steps.headline());
@@ -86,9 +82,7 @@ QString publishJugem(PostRequest &request, const Environment &env, PageSteps &st
         WaitForPage(browser);
     });
 
-    browser.quit();
-    steps.begin(PageStep::EndPause);
-    PauseMs(env.settings.endPauseMs);
+    steps.quitAndPause(browser);
     return notice;
 }
 

@@ -3,7 +3,7 @@
 #include "platform/browser/Browser.h"
 #include "platform/browser/DevToolsPipe.h"
 #include "platform/Environment.h"
-#include "platform/NetworkMessages.h"
+#include "platform/http/NetworkMessages.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -51,6 +51,29 @@ QString stepName(PageStep step)
 PageSteps::PageSteps(const Environment &env, const char *service)
     : m_env(env), m_service(QCoreApplication::translate("Progress", service))
 {
+}
+
+std::unique_ptr<Browser> PageSteps::startAndOpen(const QString &address, Opening opening)
+{
+    begin(PageStep::StartBrowser);
+    auto browser = std::make_unique<Browser>(m_env.settings, Browser::Visibility::Visible);
+    begin(PageStep::Login);
+    try {
+        browser->navigate(address);
+    } catch (const BrowserError &) {
+        if (opening == Opening::MustLoad)
+            throw;
+    }
+    browser->setVisible(true);
+    WaitForPage(*browser);
+    return browser;
+}
+
+void PageSteps::quitAndPause(Browser &browser)
+{
+    browser.quit();
+    begin(PageStep::EndPause);
+    PauseMs(m_env.settings.endPauseMs);
 }
 
 void PageSteps::begin(PageStep step)

@@ -10,6 +10,7 @@
 #include "platform/RunControl.h"
 
 #include <QString>
+#include <memory>
 #include <optional>
 
 namespace vellumar {
@@ -24,6 +25,17 @@ public:
     // service: the name the user knows, marked with QT_TRANSLATE_NOOP("Progress", ...)
     // ("FC2", "DTI blog"); translated here.
     PageSteps(const Environment &env, const char *service);
+
+    // Whether the first address of a publish must load (the service's login page) or may
+    // fail to (an address only opened before the service's own login page).
+    enum class Opening { MustLoad, MayFail };
+    // The head of every browser publish: starts the browser (step StartBrowser), then
+    // opens address in it (step Login begins), shows it and waits for its page. Throws
+    // BrowserError as Browser does.
+    std::unique_ptr<Browser> startAndOpen(const QString &address, Opening opening = Opening::MustLoad);
+    // The tail, once the log-out has run: the browser quits, then the end pause (step
+    // EndPause, pauses/end_ms).
+    void quitAndPause(Browser &browser);
 
     // Reports step. From Save on, a stop says the article may have been posted.
     void begin(PageStep step);

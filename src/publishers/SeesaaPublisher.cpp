@@ -37,6 +37,57 @@ QString readCategoryList(Browser &browser)
     return TrimBlanks(browser.document().all(QStringLiteral("article__category_id")).innerHtml());
 }
 
+// Seesaa's pages of the blog's administration.
+struct SeesaaPages {
+    QString login, categoryList, article, logout;
+};
+
+SeesaaPages seesaaPages(const Settings &settings)
+{
+    const QString account = withoutTrailingSlash(settings.seesaaAccount);
+    const QString blog = withoutTrailingSlash(settings.seesaaBlog);
+    return {account + QStringLiteral("/www/pages/wizard/start?load=/pages/welcome/login/input&return_url=") + blog
+                + QStringLiteral("/pages/my/home/?now_logined=1"),
+            blog + QStringLiteral("/pages/my/blog/category/edit/list"),
+            blog + QStringLiteral("/pages/my/blog/article/regist/input"),
+            account + QStringLiteral("/www/pages/my/home/logout?next_path=") + blog};
+}
+
+// On the article page of the blog blogIndex: chooses category, creating it first when
+// the blog lacks it. An empty category means none is chosen: no unnamed category is
+// created.
+void chooseCategory(Browser &browser, const QString &category, int blogIndex, const SeesaaPages &pages)
+{
+    if (category.isEmpty())
+        return;
+    const QString search = OptionSearchText(category);
+    QString categoryList = readCategoryList(browser);
+    qsizetype at = categoryList.indexOf(search);
+    if (at < 0) {
+        browser.navigate(pages.categoryList);
+        WaitForPage(browser);
+        selectBlog(browser, blogIndex);
+        WaitForPage(browser);
+        Form input = browser.document().form(QStringLiteral("input_form"));
+        input.element(QStringLiteral("category__name")).setValue(category);
+        input.submit();
+        WaitForPage(browser);
+
+        browser.navigate(pages.article);
+        WaitForPage(browser);
+        browser.refresh();
+        WaitForPage(browser);
+        selectBlog(browser, blogIndex);
+        WaitForPage(browser);
+        categoryList = readCategoryList(browser);
+        at = categoryList.indexOf(search);
+    }
+    if (at >= 0) {
+        if (const std::optional<QString> value = ExtractOptionValue(categoryList, at, QStringLiteral("<OPTION value=")))
+            browser.document().all(QStringLiteral("article__category_id")).setValue(*value);
+    }
+}
+
 } // namespace
 
 int FindSeesaaBlogIndex(const QString &blogList, const QString &blogName)
@@ -68,29 +119,15 @@ namespace {
 QString publishSeesaa(PostRequest &request, const Environment &env, PageSteps &steps)
 {
     RequireWebAddress(request.endpointUrl, steps.headline());
-    const QString account = withoutTrailingSlash(env.settings.seesaaAccount);
-    const QString blog = withoutTrailingSlash(env.settings.seesaaBlog);
-    const QString loginPage = account
-        + QStringLiteral("/www/pages/wizard/start?load=/pages/welcome/login/input&return_url=")
-        + blog + QStringLiteral("/pages/my/home/?now_logined=1");
-    const QString categoryListPage = blog + QStringLiteral("/pages/my/blog/category/edit/list");
-    const QString articlePage = blog + QStringLiteral("/pages/my/blog/article/regist/input");
-    const QString logoutPage = account + QStringLiteral("/www/pages/my/home/logout?next_path=") + blog;
+    const SeesaaPages pages = seesaaPages(env.settings);
 
-    steps.begin(PageStep::StartBrowser);
-    Browser browser(env.settings, Browser::Visibility::Visible);
-    steps.begin(PageStep::Login);
     // The typed address is only opened first: when it does not load, the login page
     // that follows is still the service's own.
-    try {
-        browser.navigate(request.endpointUrl);
-    } catch (const BrowserError &) {
-    }
-    browser.setVisible(true);
-    WaitForPage(browser);
+    const std::unique_ptr<Browser> started = steps.startAndOpen(request.endpointUrl, PageSteps::Opening::MayFail);
+    Browser &browser = *started;
     steps.typedAddressOpened();
 
-    browser.navigate(loginPage);
+    browser.navigate(pages.login);
     WaitForPage(browser);
     Form login = browser.document().form(0);
     RefusePlainHttpLoginForm(browser, login, env.settings, steps.headline());
@@ -101,7 +138,7 @@ QString publishSeesaa(PostRequest &request, const Environment &env, PageSteps &s
     steps.loginSubmitted(browser, QStringLiteral("member__password"));
 
     steps.begin(PageStep::Category);
-    browser.navigate(categoryListPage);
+    browser.navigate(pages.categoryList);
     WaitForPage(browser);
     const QString blogList = TrimBlanks(browser.document().all(QStringLiteral("blog_id")).innerHtml());
     WriteMarkupDump(QStringLiteral("\\Site.txt"), blogList, env.folder);
@@ -109,7 +146,7 @@ QString publishSeesaa(PostRequest &request, const Environment &env, PageSteps &s
     const int blogIndex = FindSeesaaBlogIndex(blogList, request.blogName);
     if (blogIndex < 0) {
         // Posting now would put the article into whichever blog happens to be selected.
-        browser.navigate(logoutPage);
+        browser.navigate(pages.logout);
         WaitForPage(browser);
         browser.quit();
         throw PublishError(steps.headline(),
@@ -124,40 +161,12 @@ QString publishSeesaa(PostRequest &request, const Environment &env, PageSteps &s
     }
     selectBlog(browser, blogIndex);
 
-    browser.navigate(articlePage);
+    browser.navigate(pages.article);
     WaitForPage(browser);
     selectBlog(browser, blogIndex);
     WaitForPage(browser);
 
-    // An empty category means none is chosen: no unnamed category is created.
-    if (!request.category.isEmpty()) {
-        const QString search = OptionSearchText(request.category);
-        QString categoryList = readCategoryList(browser);
-        qsizetype at = categoryList.indexOf(search);
-        if (at < 0) {
-            browser.navigate(categoryListPage);
-            WaitForPage(browser);
-            selectBlog(browser, blogIndex);
-            WaitForPage(browser);
-            Form input = browser.document().form(QStringLiteral("input_form"));
-            input.element(QStringLiteral("category__name")).setValue(request.category);
-            input.submit();
-            WaitForPage(browser);
-
-            browser.navigate(articlePage);
-            WaitForPage(browser);
-            browser.refresh();
-            WaitForPage(browser);
-            selectBlog(browser, blogIndex);
-            WaitForPage(browser);
-            categoryList = readCategoryList(browser);
-            at = categoryList.indexOf(search);
-        }
-        if (at >= 0) {
-            if (const std::optional<QString> value = ExtractOptionValue(categoryList, at, QStringLiteral("<OPTION value=")))
-                browser.document().all(QStringLiteral("article__category_id")).setValue(*value);
-        }
-    }
+    chooseCategory(browser, request.category, blogIndex, pages);
 
     steps.begin(PageStep::Title);
     Form article = browser.document().form(QStringLiteral("myform"));
@@ -171,13 +180,11 @@ QString publishSeesaa(PostRequest &request, const Environment &env, PageSteps &s
     steps.saved();
 
     const QString notice = steps.logOut([&] {
-        browser.navigate(logoutPage);
+        browser.navigate(pages.logout);
         WaitForPage(browser);
     });
 
-    browser.quit();
-    steps.begin(PageStep::EndPause);
-    PauseMs(env.settings.endPauseMs);
+    steps.quitAndPause(browser);
     return notice;
 }
 

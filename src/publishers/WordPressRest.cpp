@@ -3,10 +3,11 @@
 #include "model/PostRequest.h"
 #include "platform/Environment.h"
 #include "platform/MarkupEscape.h"
-#include "platform/NetworkMessages.h"
+#include "platform/http/NetworkMessages.h"
 #include "platform/ReplaceAll.h"
 #include "platform/RunControl.h"
 #include "platform/WebAddress.h"
+#include "platform/WordPressAddress.h"
 #include "publishers/WordPressOptions.h"
 #include "publishers/WordPressRestSession.h"
 
@@ -270,33 +271,6 @@ void FetchRestCategoryList(const PostRequest &request, const Environment &env)
     for (const QString &name : names)
         file.writeLine(name);
     file.close();
-}
-
-bool isXmlRpcSwitchedOff(int httpStatus, const QString &faultText)
-{
-    return httpStatus == 403 || httpStatus == 405
-        || faultText.contains(QLatin1String("XML-RPC services are disabled on this site"));
-}
-
-QString restApiSuggestion(const QString &xmlRpcUrl)
-{
-    QUrl url(xmlRpcUrl.trimmed());
-    QString path = url.path();
-    const qsizetype at = path.lastIndexOf(QLatin1String("xmlrpc.php"));
-    path = (at >= 0 ? path.left(at) : QStringLiteral("/"));
-    if (!path.endsWith(QLatin1Char('/')))
-        path += QLatin1Char('/');
-    url.setPath(path + QStringLiteral("wp-json/"));
-    url.setQuery(QString());
-    url.setFragment(QString());
-    url.setUserInfo(QString());
-    // The application password goes over https only, except to this computer.
-    if (!isLoopbackHost(url.host()))
-        url.setScheme(QStringLiteral("https"));
-    return QCoreApplication::translate("WordPressRest", "The blog may have XML-RPC switched off. WordPress can take the post over its REST API instead: put %1 "
-              "into 「RPCｴﾝﾄﾘｰﾎﾟｲﾝﾄ」 and an application password (WordPress: Users, Profile, Application Passwords) "
-              "into 「PassWord」.")
-        .arg(url.toString());
 }
 
 } // namespace vellumar

@@ -28,10 +28,4 @@ void FetchRestCategoryList(const PostRequest &request, const Environment &env);
 // wrapper the composer puts around it for XML-RPC.
 QString restArticleContent(const QString &body);
 
-// For an XML-RPC call that failed: whether the answer says the blog has XML-RPC switched
-// off (HTTP 403 or 405, or the fault "XML-RPC services are disabled on this site").
-bool isXmlRpcSwitchedOff(int httpStatus, const QString &faultText);
-// The line that points such a user to the REST address that goes with xmlRpcUrl.
-QString restApiSuggestion(const QString &xmlRpcUrl);
-
 } // namespace vellumar

@@ -3,11 +3,11 @@
 #include "model/PostRequest.h"
 #include "platform/Environment.h"
 #include "platform/Errors.h"
-#include "platform/HttpRequest.h"
-#include "platform/NetworkMessages.h"
-#include "platform/PasswordProtection.h"
+#include "platform/http/HttpRequest.h"
+#include "platform/http/NetworkMessages.h"
 #include "platform/PasswordProtection.h"
 #include "platform/WebAddress.h"
+#include "platform/WordPressAddress.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -16,7 +16,6 @@
 namespace vellumar {
 namespace {
 
-const QString kRestMark = QStringLiteral("/wp-json");
 // A broken server that always names a next page must not keep a command running.
 constexpr int kMaxPages = 10000;
 
@@ -82,16 +81,6 @@ bool namesNextPage(const QList<QPair<QByteArray, QByteArray>> &headers)
 QString WordPressRestSession::stepLine(const Step &step, const QString &reason)
 {
     return QCoreApplication::translate("WordPressRest", "Step %1 of %2 (%3): %4").arg(QString::number(step.number), QString::number(step.total), step.what, reason);
-}
-
-bool isWordPressRestUrl(const QString &url) { return url.contains(kRestMark); }
-
-QString restApiRoot(const QString &url)
-{
-    const qsizetype at = url.indexOf(kRestMark);
-    if (at < 0)
-        return {};
-    return url.left(at + kRestMark.size()).trimmed() + QLatin1Char('/');
 }
 
 WordPressRestSession::WordPressRestSession(const PostRequest &request, QString failureHeadline, QString dumpName,

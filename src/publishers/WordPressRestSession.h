@@ -19,13 +19,6 @@ struct Environment;
 struct PostRequest;
 class HttpRequest;
 
-// True when the endpoint url names a WordPress REST API: it contains "/wp-json".
-bool isWordPressRestUrl(const QString &url);
-// The API root of such a url: everything up to and including "/wp-json", then "/".
-// "https://example.com/wp-json", ".../wp-json/" and ".../wp-json/wp/v2" all give
-// "https://example.com/wp-json/". Nothing when the url holds no "/wp-json".
-QString restApiRoot(const QString &url);
-
 class WordPressRestSession {
 public:
     struct Step {

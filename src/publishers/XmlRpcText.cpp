@@ -2,13 +2,13 @@
 
 #include "platform/CodePage.h"
 #include "platform/Environment.h"
-#include "platform/HttpRequest.h"
+#include "platform/http/HttpRequest.h"
 #include "platform/MarkupEscape.h"
-#include "platform/NetworkMessages.h"
+#include "platform/http/NetworkMessages.h"
 #include "platform/ReplaceAll.h"
 #include "platform/TextCharset.h"
+#include "platform/WordPressAddress.h"
 #include "platform/XmlDocument.h"
-#include "publishers/WordPressRest.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

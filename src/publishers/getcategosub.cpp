@@ -2,8 +2,8 @@
 
 #include "platform/Environment.h"
 #include "platform/Errors.h"
-#include "platform/HttpRequest.h"
-#include "platform/NetworkMessages.h"
+#include "platform/http/HttpRequest.h"
+#include "platform/http/NetworkMessages.h"
 #include "platform/PasswordProtection.h"
 #include "platform/ReplaceAll.h"
 #include "platform/TextCharset.h"

@@ -3,9 +3,9 @@
 #include "platform/CodePage.h"
 #include "platform/Environment.h"
 #include "platform/Errors.h"
-#include "platform/HttpRequest.h"
+#include "platform/http/HttpRequest.h"
 #include "platform/MarkupEscape.h"
-#include "platform/NetworkMessages.h"
+#include "platform/http/NetworkMessages.h"
 #include "platform/PasswordProtection.h"
 #include "platform/RunControl.h"
 #include "publishers/PlainHttpLogin.h"
@@ -184,10 +184,10 @@ void Publish::fail(const Step &step, const QStringList &reason, const QString &d
 {
     if (&step != m_plan.first() || !m_newPostResponse.isEmpty() || !m_uploadResponse.isEmpty())
         writeDump();
-    QStringList lines{Text::tr("It stopped at step %1 of %2 (%3, %4).")
+    QStringList lines{Text::tr("It stopped at step %1 of %2 (%3).")
                           .arg(numberOf(step))
                           .arg(m_plan.size())
-                          .arg(QCoreApplication::translate("WordPress", step.what), QLatin1String(step.method))};
+                          .arg(QCoreApplication::translate("WordPress", step.what))};
     lines += reason;
     const int status = m_networkFailure ? 0 : m_http.status();
     lines += xmlrpc::explainRefusal(status, fault, m_request.endpointUrl, m_networkFailure ? QString() : m_http.effectiveUrl());
@@ -206,7 +206,14 @@ void Publish::fail(const Step &step, const QStringList &reason, const QString &d
     else if (!m_attachmentId.isEmpty())
         lines.append(Text::tr("The featured image was uploaded (attachment id %1) and stays in the blog's media library.")
                          .arg(m_attachmentId));
-    const QString text = lines.join(QLatin1Char('\n')) + detail;
+    // The XML-RPC method is a technical name: it goes on the detail line, before the
+    // library's or the blog's own text.
+    const QString method = QLatin1String(step.method);
+    const QString detailStart = detailLine(QStringLiteral("-")).chopped(1);
+    const QString detailWithMethod = detail.startsWith(detailStart)
+        ? detailStart + method + QStringLiteral(": ") + detail.mid(detailStart.size())
+        : detail + detailLine(method);
+    const QString text = lines.join(QLatin1Char('\n')) + detailWithMethod;
     const QString headline = Text::tr("Publishing to WordPress failed.");
     const auto raise = [&done](auto error) {
         if (done)

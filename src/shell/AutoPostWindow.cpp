@@ -65,7 +65,11 @@ AutoPostWindow::AutoPostWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setWordWrap(false);
-    m_table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    // The row column holds a five-digit row number whatever rows are on screen (sizing to
+    // the contents measures only the first of many thousand rows).
+    m_table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
+    m_table->setColumnWidth(0, qMax(m_table->horizontalHeader()->sectionSizeHint(0),
+                                    m_table->fontMetrics().horizontalAdvance(QStringLiteral("99999")) + 16));
     m_table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     m_table->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
     m_table->setColumnWidth(2, 200);

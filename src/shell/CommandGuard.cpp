@@ -2,6 +2,7 @@
 
 #include "platform/Errors.h"
 #include "platform/RunControl.h"
+#include "platform/UnexpectedError.h"
 #include "shell/ProgressWindow.h"
 
 #include <QAction>
@@ -10,7 +11,6 @@
 #include <QEvent>
 #include <QTimer>
 #include <QWidget>
-#include <exception>
 #include <memory>
 #include <optional>
 
@@ -75,6 +75,30 @@ QString stopMessage(const QStringList &done)
     return lines.join(QLatin1Char('\n'));
 }
 
+QString CommandEnd::text() const
+{
+    return headline.isEmpty() ? message : headline + QLatin1Char('\n') + message;
+}
+
+CommandEnd runCatching(const QString &what, const std::function<void()> &work)
+{
+    CommandEnd end;
+    try {
+        work();
+    } catch (const RunStopped &stop) {
+        end.kind = CommandEnd::Kind::Stopped;
+        end.done = stop.done();
+    } catch (const Error &e) {
+        end.kind = CommandEnd::Kind::Failed;
+        end.headline = e.headline();
+        end.message = e.message();
+    } catch (...) {
+        end.kind = CommandEnd::Kind::Failed;
+        end.message = reportUnexpected(what, std::current_exception());
+    }
+    return end;
+}
+
 CommandGuard::CommandGuard(QWidget *window, ShowMessage showMessage)
     : m_window(window), m_showMessage(std::move(showMessage))
 {
@@ -117,6 +141,31 @@ void CommandGuard::hideProgress()
         m_progress->hide();
 }
 
+void CommandGuard::whileAsking(const std::function<void()> &ask)
+{
+    if (!m_running || m_asking) {
+        ask();
+        return;
+    }
+    m_asking = true;
+    if (m_showLater)
+        m_showLater->stop();
+    const bool wasShown = m_progress && m_progress->isVisible();
+    if (wasShown)
+        m_progress->hide();
+    // The delay starts again when ask returns, or throws (then the run ends anyway).
+    struct Resume {
+        CommandGuard &guard;
+        ~Resume()
+        {
+            guard.m_asking = false;
+            if (guard.m_showLater && !guard.m_progressHidden)
+                guard.m_showLater->start(kProgressDelayMs);
+        }
+    } resume{*this};
+    ask();
+}
+
 bool CommandGuard::run(const QString &what, const std::function<void()> &work)
 {
     return run(QString(), what, [&work](Progress &) { work(); });
@@ -141,52 +190,36 @@ bool CommandGuard::run(const QString &command, const QString &what, const std::f
     QTimer showLater;
     showLater.setSingleShot(true);
     QObject::connect(&showLater, &QTimer::timeout, progress, [this] {
-        if (!m_progressHidden && m_window && m_window->isVisible() && m_progress)
+        if (!m_progressHidden && !m_asking && m_window && m_window->isVisible() && m_progress)
             m_progress->showOver();
     });
-    if (!command.isEmpty())
+    if (!command.isEmpty()) {
         showLater.start(kProgressDelayMs);
+        m_showLater = &showLater;
+    }
     std::optional<InputBlocker> blocker;
     if (QApplication::instance())
         blocker.emplace(m_window);
 
-    bool succeeded = false;
-    QString failure;
-    QString failureHeadline;
-    bool failed = false;
-    bool stopped = false;
-    try {
-        work(listener);
-        succeeded = true;
-    } catch (const RunStopped &stop) {
-        stopped = true;
-        m_lastStopDone = stop.done();
-    } catch (const Error &e) {
-        failed = true;
-        failure = e.message();
-        failureHeadline = e.headline();
-    } catch (const std::exception &e) {
-        failed = true;
-        failure = QString::fromUtf8(e.what());
-    } catch (...) {
-        failed = true;
-        failure = QCoreApplication::translate("CommandGuard", "An unexpected error occurred.");
-    }
+    const CommandEnd end = runCatching(what, [&] { work(listener); });
+    if (end.kind == CommandEnd::Kind::Stopped)
+        m_lastStopDone = end.done;
 
     // The run has ended: its window goes before anything is said about it.
     showLater.stop();
+    m_showLater = nullptr;
     blocker.reset();
     m_progress = nullptr;
     delete progress.data();
-    if (stopped && m_showMessage)
+    if (end.kind == CommandEnd::Kind::Stopped && m_showMessage)
         m_showMessage(m_window, stopMessage(m_lastStopDone), QMessageBox::Information);
-    else if (failed)
-        reportFailure(what, failure, failureHeadline);
+    else if (end.kind == CommandEnd::Kind::Failed)
+        reportFailure(what, end.message, end.headline);
 
     RunControl::clearStop();
     setCommandsEnabled(true);
     m_running = false;
-    return succeeded;
+    return end.kind == CommandEnd::Kind::Succeeded;
 }
 
 } // namespace vellumar

@@ -12,6 +12,7 @@
 #include <functional>
 
 class QAction;
+class QTimer;
 class QWidget;
 
 namespace vellumar {
@@ -25,6 +26,22 @@ void showMessageBox(QWidget *parent, const QString &text, QMessageBox::Icon icon
 
 // The message of a stopped run: that it was stopped, then each line of what it had done.
 QString stopMessage(const QStringList &done);
+
+// How a command's work ended, as the one set of catch arms every window command uses
+// sees it: returned normally; stopped (done: what it had done); failed with a Vellumar
+// error (its headline and message) or an unexpected exception (message: "An unexpected
+// error occurred." with the exception's text, logged under vellumar.errors).
+struct CommandEnd {
+    enum class Kind { Succeeded, Stopped, Failed };
+    Kind kind = Kind::Succeeded;
+    QString headline;
+    QString message;
+    QStringList done;
+    // The headline (when there is one) and the message, one below the other.
+    QString text() const;
+};
+// Runs work and catches whatever it throws; what names the command in the log.
+CommandEnd runCatching(const QString &what, const std::function<void()> &work);
 
 class CommandGuard {
 public:
@@ -51,6 +68,10 @@ public:
     void requestStop();
     // Hides the progress window for the rest of the run (a message box takes its place).
     void hideProgress();
+    // Runs ask, a dialog of the command's own (the open-file dialog), with no progress
+    // window over it: the window is hidden while ask runs, and its half second starts
+    // again once ask returns and the work goes on. Outside a run it just runs ask.
+    void whileAsking(const std::function<void()> &ask);
     // The progress window of the run in progress, shown or not yet; null when idle.
     ProgressWindow *progressWindow() const { return m_progress; }
     // What the last stopped run had done (RunStopped::done); empty after any other end.
@@ -71,6 +92,8 @@ private:
     bool m_running = false;
     ProgressWindow *m_progress = nullptr;
     bool m_progressHidden = false;
+    QTimer *m_showLater = nullptr; // the progress window's delay of the run in progress
+    bool m_asking = false;         // the run waits on a dialog of its own
     QStringList m_lastStopDone;
 };
 

@@ -1,12 +1,14 @@
 #include "shell/Form1.h"
 
 #include "compose/AutoPoster.h"
+#include "compose/BuiltInIds.h"
 #include "compose/SavedRowList.h"
 #include "platform/Environment.h"
 #include "platform/Errors.h"
 #include "platform/RunControl.h"
 #include "shell/AppIcon.h"
 #include "shell/AutoPostWindow.h"
+#include "shell/PreferencesWindow.h"
 #include "shell/ShellFonts.h"
 #include "shell/Twips.h"
 #include "shell/frmAbout.h"
@@ -32,6 +34,18 @@ Form1::Form1(Form2Options editorOptions, QWidget *parent)
     setFont(windowFont());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint);
+
+    // Preferences stay open to the user during an auto-posting run: the run reads its
+    // settings once, at its start.
+    QMenu *menutools = menuBar()->addMenu(tr("&Tools"));
+    menutools->setObjectName(QStringLiteral("menutools"));
+    menuPreferences = menutools->addAction(tr("Preferences..."));
+    menuPreferences->setObjectName(QStringLiteral("menuPreferences"));
+    connect(menuPreferences, &QAction::triggered, this, [this] {
+        // The launcher's settings are the editor's too: read them now, so that both hold them.
+        m_editorOptions.currentSettings();
+        openPreferences(this, m_editorOptions);
+    });
 
     QMenu *menuhelp = menuBar()->addMenu(QStringLiteral("ヘルプ（&H）"));
     menuhelp->setObjectName(QStringLiteral("menuhelp"));
@@ -65,6 +79,15 @@ Form1::Form1(Form2Options editorOptions, QWidget *parent)
 
 namespace {
 
+// A start that failed: one headline, the error's own when it has one (it names the start
+// as this does), then its message.
+// One headline: the error's own where it has one, else that auto-posting could not start.
+QString startFailure(const CommandEnd &end)
+{
+    return (end.headline.isEmpty() ? QCoreApplication::translate("Form1", "Auto-posting could not start.") : end.headline)
+        + QLatin1Char('\n') + end.message;
+}
+
 QString summaryText(const AutoPostSummary &summary)
 {
     QString text = QCoreApplication::translate("Form1", "Auto-posting has ended: published %1, skipped %2, failed %3.")
@@ -91,11 +114,12 @@ void Form1::command3Click()
         return;
     delete m_autoPostWindow.data(); // the last run's window; not in a handler of its own here
     QList<SavedRowSummary> rows;
-    try {
+    const CommandEnd listed = runCatching(QStringLiteral("listing the saved rows"), [&] {
         const Environment env(settings());
         rows = ListSavedRows(env.folder.filePath(QStringLiteral("\\wp.csv")), env);
-    } catch (const Error &e) {
-        showMessage(this, QCoreApplication::translate("Form1", "Auto-posting could not start.") + QLatin1Char('\n') + e.text(),
+    });
+    if (listed.kind != CommandEnd::Kind::Succeeded) {
+        showMessage(this, startFailure(listed),
                     QMessageBox::Warning);
         return;
     }
@@ -119,15 +143,15 @@ void Form1::deleteRows(const QList<int> &rows)
                                  .arg(numbers.join(QStringLiteral(", ")));
     if (!m_editorOptions.confirm(m_autoPostWindow, question))
         return;
-    try {
+    const CommandEnd removed = runCatching(QStringLiteral("removing saved rows"), [&] {
         const Environment env(settings());
         const QString path = env.folder.filePath(QStringLiteral("\\wp.csv"));
         DeleteSavedRows(path, rows, env);
         m_autoPostWindow->showChoices(ListSavedRows(path, env));
-    } catch (const Error &e) {
-        showMessage(m_autoPostWindow, QCoreApplication::translate("Form1", "The rows could not be removed.") + QLatin1Char('\n') + e.text(),
+    });
+    if (removed.kind != CommandEnd::Kind::Succeeded)
+        showMessage(m_autoPostWindow, QCoreApplication::translate("Form1", "The rows could not be removed.") + QLatin1Char('\n') + removed.text(),
                     QMessageBox::Warning);
-    }
 }
 
 void Form1::startAutoPost()
@@ -136,10 +160,9 @@ void Form1::startAutoPost()
         return;
     AutoPostWindow *window = m_autoPostWindow;
     AutoPostOptions options;
-    try {
-        options = window->chosenOptions();
-    } catch (const Error &e) {
-        showMessage(window, e.text(), QMessageBox::Warning);
+    const CommandEnd chosen = runCatching(QStringLiteral("reading the auto-post choices"), [&] { options = window->chosenOptions(); });
+    if (chosen.kind != CommandEnd::Kind::Succeeded) {
+        showMessage(window, chosen.text(), QMessageBox::Warning);
         return;
     }
     if (options.rows.isEmpty()) {
@@ -177,7 +200,8 @@ void Form1::startAutoPost()
 
 Form1::RunOutcome Form1::runAutoPost(AutoPostOptions options, AutoPostWindow *window)
 {
-    try {
+    RunOutcome outcome{{}, QMessageBox::Warning, true};
+    const CommandEnd end = runCatching(QStringLiteral("auto-posting"), [&] {
         const Environment env(settings());
         options.file = env.folder.filePath(QStringLiteral("\\wp.csv"));
         const ComposerServicesFactory services = m_editorOptions.services
@@ -188,17 +212,22 @@ Form1::RunOutcome Form1::runAutoPost(AutoPostOptions options, AutoPostWindow *wi
         const AutoPostSummary result =
             RunAutoPost(options, env, services, window->listener(),
                         m_editorOptions.passwordProtection ? m_editorOptions.passwordProtection() : PasswordProtection());
-        return {summaryText(result), result.failed > 0 || result.uncertain > 0 || result.stopped ? QMessageBox::Warning : QMessageBox::Information,
-                true};
-    } catch (const Error &e) {
-        return {QCoreApplication::translate("Form1", "Auto-posting could not start.") + QLatin1Char('\n') + e.text(), QMessageBox::Warning,
-                false};
-    } catch (const RunStopped &) {
-        return {QCoreApplication::translate("Form1", "Auto-posting was stopped."), QMessageBox::Warning, true};
-    }
+        outcome.summary = summaryText(result);
+        const QString builtInIds = TakeNoticeOnce(
+            BuiltInIdNotice(env.settings.autopostAmazon, QString(), env.settings.autopostRakuten, QString(), env.settings));
+        if (!builtInIds.isEmpty())
+            outcome.summary += QLatin1Char('\n') + builtInIds;
+        if (result.failed == 0 && result.uncertain == 0 && !result.stopped)
+            outcome.icon = QMessageBox::Information;
+    });
+    if (end.kind == CommandEnd::Kind::Stopped)
+        outcome.summary = QCoreApplication::translate("Form1", "Auto-posting was stopped.");
+    else if (end.kind == CommandEnd::Kind::Failed)
+        outcome = {startFailure(end), QMessageBox::Warning, false};
+    return outcome;
 }
 
-Settings Form1::settings() const { return m_editorOptions.settings ? m_editorOptions.settings() : Settings::load(); }
+const Settings &Form1::settings() { return m_editorOptions.currentSettings(); }
 
 void Form1::showMessage(QWidget *parent, const QString &text, QMessageBox::Icon icon) const
 {

@@ -5,7 +5,8 @@
 // the auto-poster over the ticked rows (the launcher stays, "設定画面へ" disabled
 // meanwhile) and shows a summary at the end, its 「行を削除」 removes the ticked rows
 // from wp.csv after a confirmation; "自動投稿停止" stops a run at its next wait.
-// "Command1" carries its caption only.
+// "Command1" carries its caption only. 「環境設定...」 opens the
+// preferences window, during an auto-posting run too.
 #include "shell/CommandGuard.h"
 #include "compose/AutoPoster.h"
 #include "shell/Form2.h"
@@ -41,7 +42,8 @@ private:
         bool ran;
     };
     RunOutcome runAutoPost(AutoPostOptions options, class AutoPostWindow *window);
-    Settings settings() const;
+    // The settings every command runs with (shared with the editor).
+    const Settings &settings();
     void showMessage(QWidget *parent, const QString &text, QMessageBox::Icon icon) const;
     void menuaboutClick(); // the About box, modal
 
@@ -49,6 +51,7 @@ private:
     CommandGuard m_guard;
     QPushButton *Command1 = nullptr, *Command2 = nullptr, *Command3 = nullptr, *Command4 = nullptr;
     QAction *menuabout = nullptr;
+    QAction *menuPreferences = nullptr; // 「環境設定...」
     QPointer<class AutoPostWindow> m_autoPostWindow;
     bool m_autoPosting = false;
     bool m_closeRequested = false;

@@ -4,9 +4,12 @@
 #include "compose/SavedFieldSets.h"
 #include "compose/CategoryListCommand.h"
 #include "compose/PreviewCommand.h"
+#include "platform/DesktopKeyring.h"
 #include "platform/Environment.h"
+#include "platform/SecretSettings.h"
 #include "platform/Errors.h"
 #include "shell/AppIcon.h"
+#include "shell/PreferencesWindow.h"
 #include "shell/ProgressWindow.h"
 #include "shell/ShellFonts.h"
 #include "shell/Twips.h"
@@ -22,6 +25,8 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStatusBar>
+#include <QFileInfo>
 
 namespace vellumar {
 namespace {
@@ -75,11 +80,11 @@ void fitCaptionToWidth(QLabel *label)
 Form2Options Form2Options::standard()
 {
     Form2Options o;
-    o.settings = [] { return Settings::load(); };
     o.showMessage = showMessageBox;
     o.chooseSettingsFile = ChooseSettingsFile;
     o.browserLauncher = [](const Settings &current) { return std::make_unique<ChromiumLauncher>(current); };
-    o.passwordProtection = [] { return PasswordProtection(); };
+    o.passwordProtection = [] { return PasswordProtection(PasswordProtection::defaultKeyFilePath(), ProgramKeyring()); };
+    o.preferences = [] { return PreferencesOptions::standard(); };
     o.endProgram = [] { QCoreApplication::quit(); };
     o.confirm = [](QWidget *parent, const QString &question) {
         return QMessageBox::question(parent, QStringLiteral("Vellumar"), question) == QMessageBox::Yes;
@@ -88,6 +93,31 @@ Form2Options Form2Options::standard()
         return EditPostOptions(parent, current, showMessageBox);
     };
     return o;
+}
+
+void openPreferences(QWidget *parent, Form2Options &options)
+{
+    PreferencesWindow *window = PreferencesWindow::open(parent, options.preferences ? options.preferences()
+                                                                                    : PreferencesOptions::standard());
+    // Once saved, the next command of every window runs with the new settings.
+    const std::shared_ptr<SharedSettings> shared = options.settings;
+    // One connection per window: open() raises the window when it is already open.
+    const char *connected = "vellumar.reloadsSettings";
+    if (!window || !shared || window->property(connected).toBool())
+        return;
+    window->setProperty(connected, true);
+    QObject::connect(window, &PreferencesWindow::saved, shared.get(), [shared, window, show = options.showMessage] {
+        const CommandEnd read = runCatching(QStringLiteral("reading the saved settings"), [&] { shared->reload(); });
+        if (read.kind != CommandEnd::Kind::Succeeded && show)
+            show(window, read.text(), QMessageBox::Warning);
+    });
+}
+
+const Settings &Form2Options::currentSettings()
+{
+    if (!settings)
+        settings = readSharedSettings();
+    return settings->current();
 }
 
 Form2::Form2(Form2Options options, QWidget *parent)
@@ -101,7 +131,6 @@ Form2::Form2(Form2Options options, QWidget *parent)
         if (!option)
             option = fallback;
     };
-    orStandard(m_options.settings, standard.settings);
     orStandard(m_options.showMessage, standard.showMessage);
     orStandard(m_options.chooseSettingsFile, standard.chooseSettingsFile);
     orStandard(m_options.browserLauncher, standard.browserLauncher);
@@ -113,6 +142,7 @@ Form2::Form2(Form2Options options, QWidget *parent)
             return EditPostOptions(owner, current, show);
         };
     }
+    orStandard(m_options.preferences, standard.preferences);
 
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("VELLUMAR"));
@@ -122,6 +152,8 @@ Form2::Form2(Form2Options options, QWidget *parent)
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     buildMenu();
     buildControls();
+    statusBar()->setObjectName(QStringLiteral("status"));
+    statusBar()->setSizeGripEnabled(false);
     m_fields = std::make_unique<Form2Fields>(m_c);
 
     for (QWidget *command : {static_cast<QWidget *>(Command1), static_cast<QWidget *>(Command2),
@@ -132,6 +164,7 @@ Form2::Form2(Form2Options options, QWidget *parent)
     m_guard.addCommand(menuSH);
     m_guard.addCommand(menuPO);
     m_guard.addCommand(menuPV);
+    m_guard.addCommand(menuPreferences);
 
     connect(Command1, &QPushButton::clicked, this, &Form2::command1Click);
     connect(Command5, &QPushButton::clicked, this, &Form2::command5Click);
@@ -141,6 +174,7 @@ Form2::Form2(Form2Options options, QWidget *parent)
     connect(Command6, &QPushButton::clicked, this, &Form2::command6Click);
     connect(menuPO, &QAction::triggered, this, &Form2::menuPOClick);
     connect(menuPV, &QAction::triggered, this, &Form2::menuPVClick);
+    connect(menuPreferences, &QAction::triggered, this, [this] { openPreferences(this, m_options); });
     // menuSH "設定保存(&A)" does nothing.
 }
 
@@ -158,6 +192,10 @@ void Form2::buildMenu()
     menuPO->setObjectName(QStringLiteral("menuPO"));
     menuPV = menuf->addAction(QStringLiteral("プレビュー"));
     menuPV->setObjectName(QStringLiteral("menuPV"));
+    QMenu *menutools = menuBar()->addMenu(tr("&Tools"));
+    menutools->setObjectName(QStringLiteral("menutools"));
+    menuPreferences = menutools->addAction(tr("Preferences..."));
+    menuPreferences->setObjectName(QStringLiteral("menuPreferences"));
 }
 
 void Form2::buildControls()
@@ -311,6 +349,8 @@ void Form2::load()
 
 bool Form2::runCommand(const QString &command, const QString &what, const std::function<void(Progress &)> &work)
 {
+    statusBar()->clearMessage(); // the last command's confirmation
+    statusBar()->setToolTip(QString());
     const bool succeeded = m_guard.run(command, what, work);
     if (m_closeRequested && !m_guard.isRunning()) {
         // The window was closed during the run, which has now unwound. What it had
@@ -333,9 +373,9 @@ void Form2::showMessage(const QString &text, QMessageBox::Icon icon)
     m_options.showMessage(this, text, icon);
 }
 
-Environment Form2::environment(Progress &progress) const
+Environment Form2::environment(Progress &progress)
 {
-    Environment env(m_options.settings());
+    Environment env(m_options.currentSettings());
     env.progress = &progress;
     return env;
 }
@@ -399,23 +439,47 @@ void Form2::command5Click()
 
 void Form2::command2Click()
 {
-    runCommand(Command2->text(), tr("Saving the field set"), [this](Progress &progress) {
-        SaveFieldSet(*m_fields, environment(progress), m_options.passwordProtection());
-    });
+    SavedFieldSet saved;
+    QString choice;
+    // Confirmed in the status bar, not by a box the user must close.
+    if (runCommand(Command2->text(), tr("Saving the field set"), [&](Progress &progress) {
+            const Environment env = environment(progress);
+            saved = SaveFieldSet(*m_fields, env, m_options.passwordProtection());
+            choice = SavedFieldSetsChoiceNote(env.folder);
+        }))
+        showStatus(tr("Saved to \"%1\", which now holds %n row(s).", nullptr, int(saved.rows))
+                       .arg(QFileInfo(saved.path).fileName()),
+                   choice);
 }
 
 void Form2::command3Click()
 {
-    runCommand(Command3->text(), tr("Loading the field sets"), [this](Progress &progress) {
-        LoadSavedFieldSets(*m_fields, environment(progress), m_options.passwordProtection());
-    });
+    QString path, choice;
+    if (runCommand(Command3->text(), tr("Loading the field sets"), [&](Progress &progress) {
+            const Environment env = environment(progress);
+            path = SavedFieldSetsPath(env.folder);
+            choice = SavedFieldSetsChoiceNote(env.folder);
+            LoadSavedFieldSets(*m_fields, env, m_options.passwordProtection());
+        }))
+        showStatus(tr("Loaded \"%1\".").arg(QFileInfo(path).fileName()), choice);
+}
+
+void Form2::showStatus(const QString &done, const QString &note)
+{
+    statusBar()->showMessage(note.isEmpty() ? done : done + QLatin1Char(' ') + note);
+    statusBar()->setToolTip(note);
 }
 
 void Form2::menuSRClick()
 {
     runCommand(QStringLiteral("設定読み込み"), tr("Loading a settings file"), [this](Progress &progress) {
-        LoadChosenSettingsFile(this, *m_fields, environment(progress), m_options.chooseSettingsFile,
-                               m_options.passwordProtection());
+        // No progress window over the open-file dialog: the command only waits for the user.
+        const SettingsFileChooser choose = [this](QWidget *parent) {
+            std::optional<QString> path;
+            m_guard.whileAsking([&] { path = m_options.chooseSettingsFile(parent); });
+            return path;
+        };
+        LoadChosenSettingsFile(this, *m_fields, environment(progress), choose, m_options.passwordProtection());
     });
 }
 
@@ -436,7 +500,7 @@ void Form2::command6Click()
     // The editor closes, ending the program, once the browser has been started.
     bool launched = false;
     runCommand(Command6->text(), tr("The close command"), [this, &launched](Progress &progress) {
-        const std::unique_ptr<BrowserLauncher> launcher = m_options.browserLauncher(m_options.settings());
+        const std::unique_ptr<BrowserLauncher> launcher = m_options.browserLauncher(m_options.currentSettings());
         RunCloseCommand(*m_fields, *launcher, [&launched] { launched = true; }, &progress);
     });
     if (launched)

@@ -8,8 +8,10 @@
 #include "platform/Settings.h"
 #include "shell/CommandGuard.h"
 #include "shell/Form2Fields.h"
+#include "shell/PreferencesWindow.h"
 #include "shell/PostOptionsDialog.h"
 #include "shell/SettingsFileDialog.h"
+#include "shell/SharedSettings.h"
 
 #include <QMainWindow>
 #include <functional>
@@ -30,8 +32,9 @@ struct Form2Options {
     // its real wiring here. Unset, every source and publisher is unavailable.
     std::function<ComposerServices(const Environment &, EditorFields &, std::function<void(const QString &)>)>
         services;
-    // The settings a command runs with, read when the command starts.
-    std::function<Settings()> settings;
+    // The settings every command runs with, shared by the windows; unset, the settings
+    // file is read at the first command that needs it.
+    std::shared_ptr<SharedSettings> settings;
     ShowMessage showMessage;
     // The open-file dialog of the settings-file command.
     SettingsFileChooser chooseSettingsFile;
@@ -41,6 +44,8 @@ struct Form2Options {
     std::function<PasswordProtection()> passwordProtection;
     // Ends the program once the window has closed.
     std::function<void()> endProgram;
+    // What the preferences window 「環境設定...」 reads and writes.
+    std::function<PreferencesOptions()> preferences;
     // Asks a yes-or-no question; true for yes.
     std::function<bool(QWidget *parent, const QString &question)> confirm;
     // The 「投稿オプション」 dialog: the options chosen, nothing when it was cancelled.
@@ -48,7 +53,13 @@ struct Form2Options {
 
     // The program's own: the settings file, message boxes, quit (services unset).
     static Form2Options standard();
+    // The settings a command runs with now (reads the settings file if none are held).
+    const Settings &currentSettings();
 };
+
+// Opens the preferences window of options.preferences; once it has saved, the shared
+// settings are read again (a failure to read them is shown).
+void openPreferences(QWidget *parent, Form2Options &options);
 
 class Form2 : public QMainWindow {
     Q_OBJECT
@@ -80,7 +91,9 @@ private:
     // afterwards finishes a close asked for meanwhile.
     bool runCommand(const QString &command, const QString &what, const std::function<void(Progress &)> &work);
     void showMessage(const QString &text, QMessageBox::Icon icon);
-    Environment environment(Progress &progress) const;
+    // The status bar's line after a command: what it did, then a note (which file of two).
+    void showStatus(const QString &done, const QString &note);
+    Environment environment(Progress &progress);
 
     // Command handlers, each one run through runCommand.
     void command1Click(); // "ブログへ投稿": publishing run
@@ -106,7 +119,7 @@ private:
            *Label10 = nullptr, *Label11 = nullptr, *Label12 = nullptr, *Label13 = nullptr;
     QPushButton *Command1 = nullptr, *Command2 = nullptr, *Command3 = nullptr,
                 *Command5 = nullptr, *Command6 = nullptr;
-    QAction *menuSR = nullptr, *menuSH = nullptr, *menuPO = nullptr, *menuPV = nullptr;
+    QAction *menuSR = nullptr, *menuSH = nullptr, *menuPO = nullptr, *menuPV = nullptr, *menuPreferences = nullptr;
 };
 
 } // namespace vellumar

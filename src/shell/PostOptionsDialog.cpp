@@ -95,10 +95,10 @@ PostOptions PostOptionsDialog::options() const
 
 void PostOptionsDialog::accept()
 {
-    try {
-        CheckPostOptions(options());
-    } catch (const Error &e) {
-        m_showMessage(this, e.text(), QMessageBox::Warning);
+    // A slot: whatever the check throws is shown here.
+    const CommandEnd checked = runCatching(QStringLiteral("checking the post options"), [this] { CheckPostOptions(options()); });
+    if (checked.kind != CommandEnd::Kind::Succeeded) {
+        m_showMessage(this, checked.text(), QMessageBox::Warning);
         return;
     }
     QDialog::accept();

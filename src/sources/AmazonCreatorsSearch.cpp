@@ -2,7 +2,7 @@
 
 #include "platform/Environment.h"
 #include "platform/Errors.h"
-#include "platform/NetworkMessages.h"
+#include "platform/http/NetworkMessages.h"
 #include "sources/AmazonCreatorsToken.h"
 #include "sources/ItemBlocks.h"
 #include "sources/ServiceCall.h"

@@ -2,7 +2,7 @@
 
 #include "platform/Environment.h"
 #include "platform/Errors.h"
-#include "platform/NetworkMessages.h"
+#include "platform/http/NetworkMessages.h"
 #include "sources/ServiceCall.h"
 #include "sources/SourceText.h"
 

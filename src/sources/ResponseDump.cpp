@@ -2,9 +2,10 @@
 
 #include "platform/Environment.h"
 #include "platform/Errors.h"
-#include "platform/HttpRequest.h"
+#include "platform/http/HttpRequest.h"
 #include "platform/WorkingFolder.h"
 #include "platform/XmlDocument.h"
+#include "platform/http/XmlFetch.h"
 #include "sources/modUrlEncode.h"
 
 namespace vellumar {
@@ -38,7 +39,7 @@ bool fetchDumpedAnswer(const QString &url, const QString &dumpName, const QStrin
 {
     const QString response = fetchResponseText(QStringLiteral("POST"), url, env.settings);
     writeDump(dumpName, dumpHead + QStringList{response}, env.folder);
-    return answer.load(url, env.settings);
+    return loadXmlFrom(answer, url, env.settings);
 }
 
 bool fetchItemBlock(const QString &url, const QString &dumpName, const QString &blockName,

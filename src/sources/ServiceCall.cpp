@@ -2,7 +2,7 @@
 
 #include "platform/Environment.h"
 #include "platform/Errors.h"
-#include "platform/HttpRequest.h"
+#include "platform/http/HttpRequest.h"
 #include "platform/Settings.h"
 #include "sources/ResponseDump.h"
 #include "sources/modUrlEncode.h"

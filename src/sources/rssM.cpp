@@ -2,9 +2,10 @@
 
 #include "platform/Environment.h"
 #include "platform/Errors.h"
-#include "platform/HttpRequest.h"
+#include "platform/http/HttpRequest.h"
 #include "platform/MarkupEscape.h"
 #include "platform/XmlDocument.h"
+#include "platform/http/XmlFetch.h"
 #include "sources/BlockMarkup.h"
 
 #include <QCoreApplication>
@@ -23,7 +24,7 @@ bool FetchFeedDigest(const QString &feedAddress, const Environment &env)
         }
 
         XmlDocument feed;
-        if (!feed.load(feedAddress, env.settings))
+        if (!loadXmlFrom(feed, feedAddress, env.settings))
             return false;
 
         const XmlNode channel = feed.selectSingleNode(QStringLiteral("//channel"));

@@ -9,7 +9,9 @@
 #include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
 #include <csignal>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 
 using namespace vellumar::test;
@@ -135,15 +137,117 @@ TEST_F(AutoPostCommand, ABadCommandLineExitsWithStatus2AndAUsageLine)
     EXPECT_FALSE(QFile::exists(sandbox.workingFile(QStringLiteral("autopost.jsonl"))));
 }
 
+// A bad command line is told in the words of the help: each problem named in quotes, the
+// usage line naming the values as the help does.
+TEST_F(AutoPostCommand, ABadCommandLineNamesItsProblem)
+{
+    sandbox.writeWorkingFile(QStringLiteral("wp.csv"), rowsFor({blog.url()}));
+    const struct {
+        QStringList args;
+        const char *said;
+    } cases[] = {
+        {{"autopost", "--rows", "-1"}, "\"-1\" is below 1"},
+        {{"autopost", "--rows", "99999999999"}, "\"99999999999\" is too large"},
+        {{"autopost", "--rows", "1-99999999999"}, "\"99999999999\" is too large"},
+        {{"autopost", "--rows", "2,0"}, "\"0\" is not a row number"},
+        {{"autopost", "--bogus"}, "There is no option \"--bogus\"."},
+        {{"autopost", "--rows"}, "The option \"--rows\" needs a value: --rows LIST."},
+        {{"autopost", "--again=yes"}, "The option \"--again\" takes no value"},
+    };
+    for (const auto &c : cases) {
+        const ProgramResult r = sandbox.run(c.args);
+        EXPECT_EQ(r.exitCode, 2) << c.args.join(' ').toStdString();
+        EXPECT_TRUE(r.err.contains(QLatin1String(c.said))) << c.args.join(' ').toStdString() << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QLatin1String("Usage: vellumar [autopost [--file PATH] [--rows LIST] [--again] [--dry-run] [--interval SECONDS]")))
+            << r.err.toStdString();
+    }
+    EXPECT_EQ(posts(), 0);
+}
+
+// The help (always in the program's own language, Japanese, since it reads no settings)
+// has no English line left, its columns line up on a terminal where a full-width
+// character takes two columns, and a usage error in Japanese names the values as it does.
+TEST_F(AutoPostCommand, TheHelpIsJapaneseAlignedByDisplayWidthAndMatchesTheUsageLine)
+{
+    const ProgramResult r = sandbox.run({"--help"});
+    ASSERT_EQ(r.exitCode, 0);
+    const QStringList lines = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_GT(lines.size(), 8) << r.out.toStdString();
+    const auto width = [](const QString &text) {
+        int w = 0;
+        for (const char32_t c : text.toUcs4())
+            w += (c >= 0x3000 && c <= 0x9FFF) || (c >= 0xFF01 && c <= 0xFF60) ? 2 : 1;
+        return w;
+    };
+    QList<int> descriptionColumns;
+    for (const QString &line : lines) {
+        // Every line holds Japanese, except the option names and the command's name.
+        const bool japanese = std::any_of(line.begin(), line.end(), [](QChar c) { return c.unicode() >= 0x3000; });
+        EXPECT_TRUE(japanese) << line.toStdString();
+        if (!line.startsWith(QLatin1String("  -")))
+            continue;
+        const qsizetype gap = line.indexOf(QLatin1String("  "), line.indexOf(QLatin1Char('-')));
+        ASSERT_GT(gap, 0) << line.toStdString();
+        qsizetype start = gap;
+        while (start < line.size() && line.at(start) == QLatin1Char(' '))
+            ++start;
+        descriptionColumns << width(line.left(start));
+    }
+    ASSERT_GE(descriptionColumns.size(), 7) << r.out.toStdString();
+    for (int column : std::as_const(descriptionColumns))
+        EXPECT_EQ(column, descriptionColumns.first()) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("--file <パス>"))) << r.out.toStdString();
+
+    sandbox.set(QStringLiteral("ui/language"), QStringLiteral("ja"));
+    const ProgramResult bad = sandbox.run({"autopost", "--bogus"});
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_TRUE(bad.err.contains(QStringLiteral("「--bogus」というオプションはありません。"))) << bad.err.toStdString();
+    EXPECT_TRUE(bad.err.contains(lines.first())) << bad.err.toStdString() << lines.first().toStdString();
+}
+
+// A folder or a named pipe given as the rows file is said to be one (a pipe used to be
+// "does not exist"), with what to give instead; the run does not wait on the pipe.
+TEST_F(AutoPostCommand, AFolderOrAPipeAsTheRowsFileIsToldAsSuch)
+{
+    const QString pipe = sandbox.workingFile(QStringLiteral("rows.fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const struct {
+        QString path;
+        const char *said;
+    } cases[] = {
+        {sandbox.workingFolder(), "is a folder, not a rows file"},
+        {pipe, "is not a regular file"},
+    };
+    for (const auto &c : cases) {
+        const ProgramResult r = sandbox.run({"autopost", "--file", c.path}, 20000);
+        EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
+        EXPECT_EQ(r.err.count(QLatin1String("Auto-posting could not start.\n")), 1) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QLatin1String(c.said))) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QLatin1String("--file"))) << r.err.toStdString();
+        EXPECT_FALSE(r.err.contains(QLatin1String("does not exist"))) << r.err.toStdString();
+    }
+    EXPECT_EQ(posts(), 0);
+}
+
+// With wp.csv and wp.CSV both in the working folder, the run says which one it posts.
+TEST_F(AutoPostCommand, WithWpCsvInTwoSpellingsTheRunSaysWhichItUses)
+{
+    sandbox.writeWorkingFile(QStringLiteral("wp.csv"), rowsFor({blog.url()}));
+    sandbox.writeWorkingFile(QStringLiteral("wp.CSV"), rowsFor({blog.url(), blog.url()}));
+    const ProgramResult r = sandbox.run({"autopost", "--dry-run"});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QLatin1String("\"wp.CSV\", \"wp.csv\"; \"wp.csv\" is the one used"))) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QLatin1String("composed 1"))) << r.err.toStdString();
+}
+
 TEST_F(AutoPostCommand, PublishesTheRowsThenSkipsThemAndAgainPostsThemAgain)
 {
     sandbox.writeWorkingFile(QStringLiteral("wp.csv"), rowsFor({blog.url(), blog.url()}));
     const ProgramResult first = sandbox.run({"autopost"});
     EXPECT_EQ(first.exitCode, 0) << first.err.toStdString();
     EXPECT_FALSE(first.crashed);
-    EXPECT_TRUE(first.err.contains(QLatin1String("row 1/2 WordPress: "))) << first.err.toStdString();
-    EXPECT_TRUE(first.err.contains(QLatin1String("row 1/2 WordPress: published (post id 101)"))) << first.err.toStdString();
-    EXPECT_TRUE(first.err.contains(QLatin1String("row 2/2 WordPress: published (post id 102)"))) << first.err.toStdString();
+    EXPECT_TRUE(first.err.contains(QLatin1String("row 1 (1/2) WordPress: published (post id 101)"))) << first.err.toStdString();
+    EXPECT_TRUE(first.err.contains(QLatin1String("row 2 (2/2) WordPress: published (post id 102)"))) << first.err.toStdString();
     EXPECT_TRUE(first.err.contains(QLatin1String("published 2, skipped 0, failed 0"))) << first.err.toStdString();
     EXPECT_FALSE(first.err.contains(QLatin1String("pw-secret")));
     EXPECT_EQ(posts(), 2);
@@ -158,6 +262,8 @@ TEST_F(AutoPostCommand, PublishesTheRowsThenSkipsThemAndAgainPostsThemAgain)
 
     const ProgramResult again = sandbox.run({"autopost", "--again", "--rows", "2"});
     EXPECT_EQ(again.exitCode, 0) << again.err.toStdString();
+    // The row's number in the file, then which of the chosen rows it is.
+    EXPECT_TRUE(again.err.contains(QLatin1String("row 2 (1/1) WordPress: "))) << again.err.toStdString();
     EXPECT_TRUE(again.err.contains(QLatin1String("published 1, skipped 0, failed 0"))) << again.err.toStdString();
     EXPECT_EQ(posts(), 3);
 }
@@ -205,15 +311,27 @@ TEST_F(AutoPostCommand, AMissingFileOrARowOutOfRangeIsSaidClearlyAndNothingIsPos
     EXPECT_EQ(sandbox.readWorkingFile(QStringLiteral("wp.csv")), rows);
 }
 
-TEST_F(AutoPostCommand, ACutOffJournalLineIsReportedAndKept)
+// A last journal line cut off by an ended program is reported once: the run drops it from
+// the journal and keeps every other line, so that the next run has nothing to report.
+TEST_F(AutoPostCommand, ACutOffJournalLineIsReportedOnceAndDroppedKeepingTheOtherLines)
 {
     sandbox.writeWorkingFile(QStringLiteral("wp.csv"), rowsFor({blog.url()}));
+    const QByteArray other = "{\"file\":\"/elsewhere.csv\",\"row\":4,\"key\":\"k\",\"result\":\"published\"}\n";
     const QByteArray cut = "{\"file\":\"/x\",\"result\":\"publ";
-    sandbox.writeWorkingFile(QStringLiteral("autopost.jsonl"), cut);
+    sandbox.writeWorkingFile(QStringLiteral("autopost.jsonl"), other + cut);
     const ProgramResult r = sandbox.run({"autopost"});
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_TRUE(r.err.contains(QLatin1String("cut off"))) << r.err.toStdString();
-    EXPECT_TRUE(sandbox.readWorkingFile(QStringLiteral("autopost.jsonl")).startsWith(cut + '\n'));
+    EXPECT_EQ(r.err.count(QLatin1String("cut off")), 1) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QLatin1String("nothing needs to be done"))) << r.err.toStdString();
+    const QByteArray journal = sandbox.readWorkingFile(QStringLiteral("autopost.jsonl"));
+    EXPECT_TRUE(journal.startsWith(other)) << journal.toStdString();
+    EXPECT_FALSE(journal.contains(cut)) << journal.toStdString();
+    EXPECT_EQ(QFile::permissions(sandbox.workingFile(QStringLiteral("autopost.jsonl"))).toInt() & 0x0077, 0);
+    EXPECT_EQ(posts(), 1);
+
+    const ProgramResult next = sandbox.run({"autopost"});
+    EXPECT_EQ(next.exitCode, 0) << next.err.toStdString();
+    EXPECT_FALSE(next.err.contains(QLatin1String("cut off"))) << next.err.toStdString();
     EXPECT_EQ(posts(), 1);
 }
 
@@ -289,7 +407,7 @@ TEST_F(AutoPostCommand, TheNoCategoryNoteIsPrintedAndARowOfTenItemsShowsNoneOfIt
         }
         if (args.contains(QStringLiteral("--dry-run")))
             continue;
-        EXPECT_TRUE(r.err.contains(QLatin1String("row 1/3 WordPress: published (post id 101): "))) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QLatin1String("row 1 (1/3) WordPress: published (post id 101): "))) << r.err.toStdString();
         EXPECT_TRUE(r.err.contains(QLatin1String("\"Nowhere\""))) << r.err.toStdString();
         EXPECT_TRUE(r.err.contains(QLatin1String("published 2, skipped 0, failed 1"))) << r.err.toStdString();
     }

@@ -20,6 +20,7 @@
 #include "platform/RunControl.h"
 #include "publishers/PageSteps.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
@@ -27,6 +28,8 @@
 #include <QJsonObject>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <stdexcept>
 #include <utility>
 #include <sys/stat.h>
 
@@ -277,6 +280,40 @@ TEST_F(AutoPoster, WhenOneServiceIsDownThatRowFailsAndTheOthersArePublished)
     EXPECT_EQ(rerun.failed, 1);
 }
 
+TEST_F(AutoPoster, AnUnexpectedExceptionFailsItsRowWithItsTextAndTheOthersArePublished)
+{
+    writeRows(threeRows());
+    const struct {
+        const char *what;
+        std::function<void()> thrower;
+        const char *details;
+    } cases[] = {
+        {"std", [] { throw std::runtime_error("the row broke"); }, "Details: the row broke"},
+        {"other", [] { throw 7; }, "Details: exception of type int"},
+    };
+    for (const auto &c : cases) {
+        QFile::remove(folder.file(QStringLiteral("autopost.jsonl")));
+        AutoPostOptions options;
+        options.file = folder.file(QStringLiteral("wp.csv"));
+        const auto services = [&c](const Environment &rowEnv, EditorFields &fields, std::function<void(const QString &)> notify) {
+            ComposerServices s = makeComposerServices(rowEnv, fields, std::move(notify));
+            if (fields.text(Field::Title) == QLatin1String("Second"))
+                s.publishWordPress = [&c](PostRequest &) { c.thrower(); };
+            return s;
+        };
+        const AutoPostSummary summary = RunAutoPost(options, env, services, {}, protection());
+        EXPECT_EQ(summary.failed, 1) << c.what;
+        ASSERT_EQ(summary.rows.size(), 3) << c.what;
+        EXPECT_EQ(summary.rows[1].state, RowState::Failed) << c.what;
+        EXPECT_TRUE(summary.rows[1].detail.startsWith(QLatin1String("An unexpected error occurred.")))
+            << summary.rows[1].detail.toStdString();
+        EXPECT_TRUE(summary.rows[1].detail.endsWith(QLatin1String(c.details))) << summary.rows[1].detail.toStdString();
+        EXPECT_EQ(results(journalLines(folder)).value(3), QStringLiteral("2:failed")) << c.what;
+    }
+    // Each run started without a journal and published the first and third rows.
+    EXPECT_EQ(postedTitles(blog), (QStringList{"First", "Third", "First", "Third"}));
+}
+
 TEST_F(AutoPoster, AMissingFileAndARowOutOfRangeStopBeforeAnythingIsPosted)
 {
     AutoPostOptions missing;
@@ -296,7 +333,7 @@ TEST_F(AutoPoster, AMissingFileAndARowOutOfRangeStopBeforeAnythingIsPosted)
     EXPECT_EQ(folder.read(QStringLiteral("wp.csv")), csv(threeRows())); // the file is untouched
 }
 
-TEST_F(AutoPoster, ACutOffJournalLineIsReportedKeptAndNothingElseIsLost)
+TEST_F(AutoPoster, ACutOffJournalLineIsReportedOnceAndDroppedAndNothingElseIsLost)
 {
     writeRows(threeRows());
     AutoPostOptions first;
@@ -318,19 +355,19 @@ TEST_F(AutoPoster, ACutOffJournalLineIsReportedKeptAndNothingElseIsLost)
     EXPECT_EQ(summary.skipped, 1);
     EXPECT_EQ(summary.published, 2);
 
-    // Everything that was there is still there, the fragment on a line of its own.
+    // Every whole line that was there is still there; the fragment is gone.
     const QByteArray after = folder.read(QStringLiteral("autopost.jsonl"));
-    EXPECT_TRUE(after.startsWith(cut + '\n'));
-    const QList<QByteArray> added = after.mid(cut.size() + 1).split('\n');
+    EXPECT_TRUE(after.startsWith(before)) << after.toStdString();
+    EXPECT_FALSE(after.contains("\"key\":\"ab\n")) << after.toStdString();
+    const QList<QByteArray> added = after.mid(before.size()).split('\n');
     ASSERT_EQ(added.size(), 5); // four lines and the empty text after the last line end
     for (int i = 0; i < 4; ++i)
         EXPECT_TRUE(QJsonDocument::fromJson(added[i]).isObject()) << added[i].toStdString();
 
-    // The next run reads the journal without complaint about the new lines.
+    // The next run reads the journal without a complaint: the cut line was told once.
     warnings.clear();
     EXPECT_EQ(run({}, listener).skipped, 3);
-    ASSERT_EQ(warnings.size(), 1);
-    EXPECT_TRUE(warnings[0].contains(QLatin1String("line 3"), Qt::CaseInsensitive)) << warnings[0].toStdString();
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
 }
 
 TEST_F(AutoPoster, ADryRunComposesEachRowAndPostsNothing)
@@ -844,6 +881,46 @@ TEST_F(AutoPoster, ABrowserFailureDuringOrAfterTheSaveIsNeverPostedAgain)
         EXPECT_EQ(publishes, 1);
         EXPECT_EQ(rerun.failed, 0);
     }
+}
+
+// The threads of this process, from /proc.
+int threadCount() { return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size()); }
+
+// The journal is flushed by one thread of its own, however many lines come meanwhile, and
+// every line is on disk (and read back) once waitUntilOnDisk returns.
+TEST(AutoPostJournalFlush, OneThreadFlushesEveryLine)
+{
+    test::TempFolder work;
+    const QString path = work.file(QStringLiteral("autopost.jsonl"));
+    const int before = threadCount();
+    int most = before;
+    {
+        AutoPostJournal journal(path);
+        const auto entry = [&path](int row, const QString &result) {
+            JournalEntry e;
+            e.file = path;
+            e.row = row;
+            e.key = QStringLiteral("key%1").arg(row);
+            e.service = QStringLiteral("WordPress");
+            e.result = result;
+            return e;
+        };
+        for (int row = 1; row <= 200; ++row) {
+            journal.append(entry(row, QStringLiteral("published")));
+            most = std::max(most, threadCount());
+        }
+        journal.waitUntilOnDisk();
+        EXPECT_LE(most, before + 1);
+        journal.append(entry(201, QStringLiteral("failed")));
+        journal.waitUntilOnDisk();
+    }
+    EXPECT_EQ(threadCount(), before); // the thread ends with the journal
+    const AutoPostJournal reread(path);
+    EXPECT_TRUE(reread.isPublished(QStringLiteral("key1")));
+    EXPECT_TRUE(reread.isPublished(QStringLiteral("key200")));
+    ASSERT_TRUE(reread.lastEnd(QStringLiteral("key201")).has_value());
+    EXPECT_EQ(reread.lastEnd(QStringLiteral("key201"))->result, QStringLiteral("failed"));
+    EXPECT_TRUE(reread.warnings().isEmpty());
 }
 
 } // namespace

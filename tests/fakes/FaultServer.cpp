@@ -73,6 +73,15 @@ FaultServer::FaultServer()
             res.set_content("<!DOCTYPE html><html><head><title>Maintenance</title></head>"
                             "<body><p>This page has no form.</p></body></html>",
                             "text/html; charset=UTF-8");
+        } else if (path == "/bigheader") {
+            // One header past libcurl's limit for a single header (100 KB).
+            res.set_header("X-Filler", std::string(200 * 1024, 'h'));
+            res.set_content("ok", "text/plain");
+        } else if (path == "/bigheaders") {
+            // Headers of 1 KB each, 400 KB in all: past libcurl's limit for all of them (300 KB).
+            for (int i = 0; i < 400; ++i)
+                res.set_header("X-Filler-" + std::to_string(i), std::string(1024, 'h'));
+            res.set_content("ok", "text/plain");
         } else if (path == "/empty") {
             res.set_content("", "text/plain");
         } else {

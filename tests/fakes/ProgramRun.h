@@ -5,6 +5,7 @@
 #include "fakes/TempFolder.h"
 
 #include <QDir>
+#include <QMap>
 #include <QProcess>
 #include <QSettings>
 #include <QStringList>
@@ -64,6 +65,10 @@ public:
         ini.setValue(key, value);
     }
 
+    // A variable of the program's environment, such as a private session bus.
+    void setEnvironment(const QString &name, const QString &value) { m_extra.insert(name, value); }
+    QString keyFile() const { return configFolder() + QStringLiteral("/password.key"); }
+
     QProcessEnvironment environment() const
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -72,6 +77,10 @@ public:
         env.remove(QStringLiteral("DISPLAY"));
         env.remove(QStringLiteral("WAYLAND_DISPLAY"));
         env.remove(QStringLiteral("QT_QPA_PLATFORM")); // no display at all
+        // No keyring of the user's: a test that wants one starts its own (setEnvironment).
+        env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+        for (auto e = m_extra.cbegin(); e != m_extra.cend(); ++e)
+            env.insert(e.key(), e.value());
         return env;
     }
 
@@ -102,6 +111,7 @@ public:
 
 private:
     TempFolder m_root;
+    QMap<QString, QString> m_extra;
 };
 
 } // namespace vellumar::test

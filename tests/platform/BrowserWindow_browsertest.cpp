@@ -1,6 +1,7 @@
 // A visible browser, on a private X display (Xvfb): it starts with a window, works, and
 // takes the requests to minimise and restore its window.
 #include "fakes/FakeSite.h"
+#include "fakes/PrivateDisplay.h"
 #include "fakes/TempFolder.h"
 #include "fakes/TestSettings.h"
 #include "platform/browser/Browser.h"
@@ -15,38 +16,6 @@ using namespace vellumar;
 using namespace vellumar::test;
 
 namespace {
-
-// Xvfb on a display number it picks itself, ended with the object.
-class PrivateDisplay {
-public:
-    PrivateDisplay()
-    {
-        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-        if (xvfb.isEmpty())
-            return;
-        m_server.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
-                              QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
-                              QStringLiteral("1280x800x24")});
-        if (!m_server.waitForStarted())
-            return;
-        QByteArray out;
-        while (!out.contains('\n') && m_server.waitForReadyRead(30000))
-            out += m_server.readAllStandardOutput();
-        if (out.trimmed().isEmpty())
-            return;
-        m_display = QStringLiteral(":") + QString::fromLatin1(out.trimmed());
-    }
-    ~PrivateDisplay()
-    {
-        m_server.terminate();
-        m_server.waitForFinished();
-    }
-    const QString &name() const { return m_display; }
-
-private:
-    QProcess m_server;
-    QString m_display;
-};
 
 QString commandLineOf(pid_t pid)
 {

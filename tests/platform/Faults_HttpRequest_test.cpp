@@ -5,11 +5,12 @@
 #include "fakes/FakeHttpServer.h"
 #include "fakes/FaultServer.h"
 #include "platform/Errors.h"
-#include "platform/HttpRequest.h"
+#include "platform/http/HttpRequest.h"
 #include "platform/Settings.h"
 #include "platform/XmlDocument.h"
 
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace vellumar;
@@ -38,7 +39,10 @@ struct Row {
 const Row kRows[] = {
     {"server down", nullptr, "GET", 0, "Could not connect to", -1},
     {"server down (POST)", nullptr, "POST", 0, "Could not connect to", -1},
-    {"time-out", "/slow", "GET", 0, "did not answer within 1 seconds", -1, Body::Unchecked, 1},
+    {"time-out", "/slow", "GET", 0, "did not answer within 1 seconds.\nTry again later; if the service is always this "
+                                    "slow, set network/timeout_s", -1, Body::Unchecked, 1},
+    {"one header too large", "/bigheader", "GET", 0, "one of its response headers is too large", -1},
+    {"headers too large in all", "/bigheaders", "GET", 0, "sent response headers that are too large", -1},
     {"HTTP 500", "/500", "GET", 500, nullptr, -1},
     {"HTTP 500 (POST)", "/500", "POST", 500, nullptr, -1},
     {"body not XML", "/notxml", "GET", 200, nullptr, -1, Body::NotXml},
@@ -163,6 +167,8 @@ const RedirectRow kRedirectRows[] = {
     {"303 asks for a GET", 303, "/xmlrpc.php", "POST", Credentials::Marked, Outcome::FollowedGet},
     {"http to https on the same host is followed", 301, "https://127.0.0.1:%DEAD%/xmlrpc.php", "POST",
      Credentials::Marked, Outcome::SentOn},
+    {"302 to another host with a session in its query", 302, "http://127.0.0.1:%OTHER%/login.php?session=tok123#top",
+     "POST", Credentials::Marked, Outcome::Refused},
     {"GET without credentials follows to another host", 302, "http://127.0.0.1:%OTHER%/feed", "GET",
      Credentials::None, Outcome::FollowedGet},
 };
@@ -226,7 +232,10 @@ TEST(HttpFaults, RedirectsOfRequestsWithCredentials)
         const auto atBlog = blog.requests();
         switch (row.outcome) {
         case Outcome::Refused:
-            EXPECT_TRUE(error.contains(location)) << error.toStdString();
+            // Named without its query and fragment, which may hold a session.
+            EXPECT_TRUE(error.contains(location.left(location.indexOf(QRegularExpression(QStringLiteral("[?#]"))))))
+                << error.toStdString();
+            EXPECT_FALSE(error.contains(QLatin1String("tok123")) || error.contains(QLatin1String("#top"))) << error.toStdString();
             EXPECT_TRUE(other.requests().empty());
             EXPECT_EQ(atBlog.size(), 1u);
             break;

@@ -10,7 +10,7 @@
 #include "platform/browser/Browser.h"
 #include "platform/Environment.h"
 #include "platform/Errors.h"
-#include "platform/HttpRequest.h"
+#include "platform/http/HttpRequest.h"
 #include "platform/RunControl.h"
 #include "publishers/rpcMT.h"
 #include "sources/YahooSM.h"

@@ -1,6 +1,6 @@
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
-#include "platform/HttpRequest.h"
+#include "platform/http/HttpRequest.h"
 #include "platform/RunControl.h"
 #include "platform/Settings.h"
 
@@ -17,6 +17,7 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <type_traits>
 #include <unistd.h>
 
 using namespace vellumar;
@@ -194,6 +195,47 @@ TEST(HttpRequest, NestedRequestDuringTransfer)
     outer.send();
     EXPECT_EQ(outer.responseText(), "after the inner one");
     EXPECT_EQ(innerText, QStringLiteral("héllo"));
+}
+
+// A request object holds its libcurl handles: a copy would share them.
+static_assert(!std::is_copy_constructible_v<HttpRequest> && !std::is_copy_assignable_v<HttpRequest>);
+
+// The thread's one multi handle carries transfer after transfer: kept connections, new
+// request objects, a failure, a stop and a time-out in between leave nothing behind that
+// the next transfer trips over.
+TEST(HttpRequest, TransfersOneAfterAnotherOnTheThreadsMultiHandle)
+{
+    Server server;
+    server.slow(60000);
+    HttpRequest kept(quickSettings());
+    for (int i = 0; i < 30; ++i) {
+        SCOPED_TRACE(i);
+        kept.open("GET", server.url("/text"));
+        kept.send();
+        EXPECT_EQ(kept.responseText(), QStringLiteral("héllo"));
+        HttpRequest fresh(quickSettings());
+        fresh.open("POST", server.url("/echo"));
+        fresh.send(QStringLiteral("body %1").arg(i));
+        EXPECT_EQ(fresh.responseText(), "ok");
+        EXPECT_EQ(server.last().body, QStringLiteral("body %1").arg(i).toStdString());
+        if (i % 10 == 3) {
+            HttpRequest refused(quickSettings());
+            refused.open("GET", QStringLiteral("http://127.0.0.1:1/x"));
+            EXPECT_THROW(refused.send(), NetworkError);
+        }
+        if (i % 10 == 5) {
+            QTimer::singleShot(50, [] { RunControl::requestStop(); });
+            HttpRequest stopped(quickSettings());
+            stopped.open("GET", server.url("/slow"));
+            EXPECT_THROW(stopped.send(), RunStopped);
+            RunControl::clearStop();
+        }
+        if (i % 10 == 7) {
+            HttpRequest late(quickSettings(1));
+            late.open("GET", server.url("/slow"));
+            EXPECT_THROW(late.send(), NetworkError);
+        }
+    }
 }
 
 // The answer would come long after the stop: only the stop ends the request.

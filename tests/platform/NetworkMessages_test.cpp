@@ -11,8 +11,8 @@
 #include "model/PostRequest.h"
 #include "platform/Environment.h"
 #include "platform/Errors.h"
-#include "platform/HttpRequest.h"
-#include "platform/NetworkMessages.h"
+#include "platform/http/HttpRequest.h"
+#include "platform/http/NetworkMessages.h"
 #include "publishers/getcategosub.h"
 
 #include <QStringList>
@@ -58,7 +58,9 @@ const Fault kFaults[] = {
     {"not a web scheme", [](const FaultServer &, const DeadAddress &) { return QStringLiteral("ftp://127.0.0.1/x"); },
      "「%1」はアドレスの形が正しくありません。", "\"%1\" is not a valid web address."},
     {"slow server", [](const FaultServer &f, const DeadAddress &) { return f.url(QStringLiteral("/slow")); },
-     "「%1」から 1 秒以内に応答がありませんでした。", "\"%1\" did not answer within 1 seconds."},
+     // A time-out says what to do: its own line before the library's text.
+     "「%1」から 1 秒以内に応答がありませんでした。\nしばらくしてからもう一度試してください。いつもこのように遅い場合は、設定 network/timeout_s の秒数を長くしてください。",
+     "\"%1\" did not answer within 1 seconds.\nTry again later; if the service is always this slow, set network/timeout_s in the settings to a longer time."},
 };
 
 } // namespace
@@ -75,8 +77,9 @@ TEST(NetworkMessages, EachFaultOfARealServerHasItsPlainCauseAndTheLibraryTextLas
             const QString url = fault.url(server, dead);
             const QStringList lines = failureOf(url).split(QLatin1Char('\n'));
             const char *expected = QLatin1String(language) == QLatin1String("ja") ? fault.japanese : fault.english;
-            EXPECT_EQ(lines.first(), QString::fromUtf8(expected).arg(url.trimmed())) << lines.join('|').toStdString();
-            ASSERT_EQ(lines.size(), 2) << lines.join('|').toStdString();
+            ASSERT_GE(lines.size(), 2) << lines.join('|').toStdString();
+            EXPECT_EQ(lines.mid(0, lines.size() - 1).join(QLatin1Char('\n')), QString::fromUtf8(expected).arg(url.trimmed()))
+                << lines.join('|').toStdString();
             const char *detail = QLatin1String(language) == QLatin1String("ja") ? "詳細: " : "Details: ";
             EXPECT_TRUE(lines.last().startsWith(QString::fromUtf8(detail))) << lines.last().toStdString();
             EXPECT_GT(lines.last().size(), int(strlen(detail)) + 3) << "no library text";
@@ -118,7 +121,7 @@ TEST(NetworkMessages, LibraryResultsMapToPlainCauses)
         {CURLE_PEER_FAILED_VERIFICATION, "SSL certificate problem: self-signed certificate",
          QStringLiteral("「%1」の証明書を確認できませんでした。安全のため接続を中止しました。").arg(shown)},
         {CURLE_OPERATION_TIMEDOUT, "Operation timed out after 60000 milliseconds",
-         QStringLiteral("「%1」から 60 秒以内に応答がありませんでした。").arg(shown)},
+         QStringLiteral("「%1」から 60 秒以内に応答がありませんでした。\nしばらくしてからもう一度試してください。いつもこのように遅い場合は、設定 network/timeout_s の秒数を長くしてください。").arg(shown)},
         {CURLE_COULDNT_CONNECT, "Failed to connect", QStringLiteral("「%1」に接続できませんでした。サーバーが止まっているか、アドレスが違います。").arg(shown)},
         {CURLE_URL_MALFORMAT, "URL using bad/illegal format or missing URL", QStringLiteral("「%1」はアドレスの形が正しくありません。").arg(shown)},
     };
@@ -136,7 +139,7 @@ TEST(NetworkMessages, LibraryResultsMapToPlainCauses)
         {"unknown error: net::ERR_NAME_NOT_RESOLVED", QStringLiteral("ホスト「blog.invalid」が見つかりません。アドレスを確かめてください。")},
         {"unknown error: net::ERR_CONNECTION_REFUSED", QStringLiteral("「%1」に接続できませんでした。サーバーが止まっているか、アドレスが違います。").arg(shown)},
         {"unknown error: net::ERR_CERT_AUTHORITY_INVALID", QStringLiteral("「%1」の証明書を確認できませんでした。安全のため接続を中止しました。").arg(shown)},
-        {"unknown error: net::ERR_CONNECTION_TIMED_OUT", QStringLiteral("「%1」から時間内に応答がありませんでした。").arg(shown)},
+        {"unknown error: net::ERR_CONNECTION_TIMED_OUT", QStringLiteral("「%1」から時間内に応答がありませんでした。\nしばらくしてからもう一度試してください。いつもこのように遅い場合は、設定 network/timeout_s の秒数を長くしてください。").arg(shown)},
         {"invalid argument", QStringLiteral("「%1」はアドレスの形が正しくありません。").arg(shown)},
         {"unknown error: net::ERR_SOMETHING_NEW", QStringLiteral("ページ「%1」を開けませんでした。").arg(shown)},
     };

@@ -4,9 +4,10 @@
 #include "fakes/QtPrinters.h"
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
-#include "platform/HttpRequest.h"
+#include "platform/http/HttpRequest.h"
 #include "platform/Settings.h"
 #include "platform/XmlDocument.h"
+#include "platform/http/XmlFetch.h"
 
 #include <gtest/gtest.h>
 
@@ -100,7 +101,7 @@ TEST(TextCharset, ResponseTextAndXmlDocumentAgree)
             << c.name << ": " << http.responseText().toStdString();
 
         XmlDocument doc;
-        ASSERT_TRUE(doc.load(server.url(QStringLiteral("/answer")), settings)) << c.name << doc.parseError().reason.toStdString();
+        ASSERT_TRUE(loadXmlFrom(doc, server.url(QStringLiteral("/answer")), settings)) << c.name << doc.parseError().reason.toStdString();
         EXPECT_EQ(doc.documentElement().text(), japanese) << c.name;
     }
 }

@@ -1,7 +1,7 @@
 #include "platform/WebAddress.h"
 
 #include "platform/Errors.h"
-#include "platform/NetworkMessages.h"
+#include "platform/http/NetworkMessages.h"
 #include "fakes/ErrorOf.h"
 
 #include <gtest/gtest.h>

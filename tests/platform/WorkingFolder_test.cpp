@@ -5,10 +5,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace vellumar;
 
@@ -114,6 +117,78 @@ TEST(WorkingFolder, AFileThatCannotGrowIsAnError)
     EXPECT_TRUE(thrown);
     EXPECT_FALSE(smallThrown);
     EXPECT_EQ(temp.read("small.txt"), "fits\r\n");
+}
+
+ino_t inodeOf(const QString &path)
+{
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
+}
+
+// A file written again is a new file in place of the old (no emptied file written out to
+// disk at its close); a symbolic link at the name is refused, neither it nor its target
+// touched.
+TEST(WorkingFolder, OutputMakesTheFileAnew)
+{
+    test::TempFolder temp;
+    WorkingFolder folder(temp.path(), CodePage(QStringLiteral("UTF-8")));
+    folder.openForOutput(QStringLiteral("\\xxx.txt")).writeLine("first, a longer text");
+    const ino_t before = inodeOf(temp.file("xxx.txt"));
+    const int keep = ::open(QFile::encodeName(temp.file("xxx.txt")).constData(), O_RDONLY); // holds the old inode
+    ASSERT_GE(keep, 0);
+    folder.openForOutput(QStringLiteral("\\xxx.txt")).writeLine("second");
+    EXPECT_NE(inodeOf(temp.file("xxx.txt")), before);
+    ::close(keep);
+    EXPECT_EQ(temp.read("xxx.txt"), "second\r\n");
+
+    temp.write("target.txt", "untouched");
+    ASSERT_EQ(::symlink(QFile::encodeName(temp.file("target.txt")).constData(),
+                        QFile::encodeName(temp.file("link.txt")).constData()),
+              0);
+    EXPECT_THROW(folder.openForOutput(QStringLiteral("\\link.txt")), FileError);
+    EXPECT_EQ(temp.read("target.txt"), "untouched");
+    EXPECT_TRUE(QFileInfo(temp.file("link.txt")).isSymLink());
+    // Nor is a folder at the name removed.
+    ASSERT_TRUE(QDir(temp.path()).mkdir("sub.txt"));
+    EXPECT_THROW(folder.openForOutput(QStringLiteral("\\sub.txt")), FileError);
+    EXPECT_TRUE(QFileInfo(temp.file("sub.txt")).isDir());
+}
+
+// A name found in another case is remembered; when that file goes, or comes back in yet
+// another case, the folder is looked at again.
+TEST(WorkingFolder, ANameInAnotherCaseIsFoundAgainWhenItChanges)
+{
+    test::TempFolder temp;
+    WorkingFolder folder(temp.path(), CodePage(QStringLiteral("UTF-8")));
+    temp.write("Yahoo.TXT", "a\r\n");
+    EXPECT_EQ(folder.filePath(QStringLiteral("\\yahoo.txt")), temp.file("Yahoo.TXT"));
+    EXPECT_EQ(folder.filePath(QStringLiteral("\\yahoo.txt")), temp.file("Yahoo.TXT"));
+    ASSERT_TRUE(QFile::rename(temp.file("Yahoo.TXT"), temp.file("YAHOO.txt")));
+    EXPECT_EQ(folder.filePath(QStringLiteral("\\yahoo.txt")), temp.file("YAHOO.txt"));
+    ASSERT_TRUE(QFile::remove(temp.file("YAHOO.txt")));
+    EXPECT_EQ(folder.filePath(QStringLiteral("\\yahoo.txt")), temp.file("yahoo.txt"));
+    // A copy shares what was found: the same folder.
+    temp.write("Other.txt", "b\r\n");
+    const WorkingFolder copy = folder;
+    EXPECT_EQ(copy.readLines(QStringLiteral("\\other.TXT")), QStringList{"b"});
+}
+
+// The folder is made when a file first needs it, also when it went during the run.
+TEST(WorkingFolder, AFolderRemovedDuringTheRunIsMadeAgain)
+{
+    test::TempFolder temp;
+    const QString path = temp.file("work");
+    WorkingFolder folder(path, CodePage(QStringLiteral("UTF-8")));
+    folder.openForOutput(QStringLiteral("\\a.txt")).writeLine("one");
+    ASSERT_TRUE(QDir(path).removeRecursively());
+    folder.openForOutput(QStringLiteral("\\a.txt")).writeLine("two");
+    EXPECT_EQ(temp.read("work/a.txt"), "two\r\n");
+    EXPECT_EQ(test::fileMode(path), 0700u);
+    // A path under a file cannot be made: a FileError, not a crash.
+    temp.write("plain", "x");
+    EXPECT_THROW(WorkingFolder(temp.file("plain/sub"), CodePage(QStringLiteral("UTF-8")))
+                     .openForOutput(QStringLiteral("\\a.txt")),
+                 FileError);
 }
 
 TEST(WorkingFolder, LinesEndAtCrLfOrLoneCr)

@@ -6,6 +6,7 @@
 #include "fakes/ServiceFixtures.h"
 #include "platform/CodePage.h"
 #include "platform/Settings.h"
+#include "platform/http/XmlFetch.h"
 
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
@@ -180,22 +181,22 @@ TEST(XmlDocument, LoadFromUrlIsOneGetAndFailsOnErrorStatusOrNoConnection)
     server.route("/notxml", FakeResponse{200, "text/html", "<html><p>not xml<br></html>"});
 
     XmlDocument doc;
-    ASSERT_TRUE(doc.load(server.url(QStringLiteral("/feed?x=1&y=%2B")), quick())) << qPrintable(doc.parseError().reason);
+    ASSERT_TRUE(loadXmlFrom(doc, server.url(QStringLiteral("/feed?x=1&y=%2B")), quick())) << qPrintable(doc.parseError().reason);
     EXPECT_EQ(doc.selectSingleNode(QStringLiteral("//t")).text(), QStringLiteral("あ"));
     const auto requests = server.requests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].method, "GET");
     EXPECT_EQ(requests[0].target, "/feed?x=1&y=%2B");
 
-    EXPECT_FALSE(doc.load(server.url(QStringLiteral("/broken")), quick()));
+    EXPECT_FALSE(loadXmlFrom(doc, server.url(QStringLiteral("/broken")), quick()));
     EXPECT_TRUE(doc.parseError().reason.contains(QStringLiteral("500"))) << qPrintable(doc.parseError().reason);
     EXPECT_TRUE(doc.selectSingleNode(QStringLiteral("//h1")).isNull()); // the failed load left no document
 
-    EXPECT_FALSE(doc.load(server.url(QStringLiteral("/notxml")), quick()));
+    EXPECT_FALSE(loadXmlFrom(doc, server.url(QStringLiteral("/notxml")), quick()));
     EXPECT_FALSE(doc.parseError().reason.isEmpty());
 
     const DeadAddress dead;
-    EXPECT_FALSE(doc.load(dead.url(QStringLiteral("/feed")), quick()));
+    EXPECT_FALSE(loadXmlFrom(doc, dead.url(QStringLiteral("/feed")), quick()));
     EXPECT_TRUE(doc.parseError().reason.contains(QStringLiteral("127.0.0.1"))) << qPrintable(doc.parseError().reason);
 }
 
@@ -213,7 +214,7 @@ TEST(XmlDocument, TenMegabyteAnswerLoads)
     QElapsedTimer timer;
     timer.start();
     XmlDocument doc;
-    ASSERT_TRUE(doc.load(server.url(QStringLiteral("/big")), quick())) << qPrintable(doc.parseError().reason);
+    ASSERT_TRUE(loadXmlFrom(doc, server.url(QStringLiteral("/big")), quick())) << qPrintable(doc.parseError().reason);
     const XmlNodeList items = doc.selectNodes(QStringLiteral("//item"));
     ASSERT_EQ(items.length(), 10500);
     EXPECT_EQ(items.item(10499).selectSingleNode(QStringLiteral("title")).text(), QStringLiteral("t10499"));

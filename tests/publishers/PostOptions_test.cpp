@@ -158,7 +158,7 @@ TEST(PostOptionsOverXmlRpc, AFailureAroundTheUploadSaysWhatIsOnTheBlog)
     } cases[] = {
         // A failed upload stops before the post is made.
         {"upload refused", "wp.uploadFile", 401, "Sorry, you are not allowed to upload files.",
-         "It stopped at step 1 of 5 (uploading the featured image, wp.uploadFile).", "may not upload files", {"wp.uploadFile"}},
+         "It stopped at step 1 of 5 (uploading the featured image).", "may not upload files", {"wp.uploadFile"}},
         {"draft refused", "metaWeblog.newPost", 500, "Sorry, your entry could not be posted.", "It stopped at step 2 of 5",
          "attachment id 77", {"wp.uploadFile", "metaWeblog.newPost"}},
     };

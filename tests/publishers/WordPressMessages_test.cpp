@@ -15,6 +15,7 @@
 #include "platform/Errors.h"
 #include "publishers/WordPressRest.h"
 #include "publishers/rpcMT.h"
+#include "platform/WordPressAddress.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -53,45 +54,47 @@ const QString kNotXmlRpcPhp = QStringLiteral("「RPCｴﾝﾄﾘｰﾎﾟｲﾝ�
 // Stands for the REST API's suggestion for the row's address (its wording is the REST
 // publisher's).
 const QString kRestApi = QStringLiteral("<REST>");
-const QString kStep1 = QStringLiteral("手順 1/4 (下書きを作成、metaWeblog.newPost) で止まりました。");
+// The XML-RPC method, a technical name, only on the detail line.
+const QString kNewPostDetail = QStringLiteral("詳細: metaWeblog.newPost");
+const QString kStep1 = QStringLiteral("手順 1/4 (下書きを作成) で止まりました。");
 
 const Row kRows[] = {
     {"fault 403", "/xmlrpc.php",
      [](FakeHttpServer &s) { s.route("/xmlrpc.php", xml(200, FakeXmlRpcServer::faultResponse(403, QStringLiteral("Incorrect username or password.")))); },
-     {kStep1, kUserOrPassword, QStringLiteral("詳細: Incorrect username or password. (fault 403)")}},
+     {kStep1, kUserOrPassword, QStringLiteral("詳細: metaWeblog.newPost: Incorrect username or password. (fault 403)")}},
     {"other fault", "/xmlrpc.php",
      [](FakeHttpServer &s) { s.route("/xmlrpc.php", xml(200, FakeXmlRpcServer::faultResponse(500, QStringLiteral("Sorry, your entry could not be posted.")))); },
      {kStep1, QStringLiteral("WordPress が要求を受け付けませんでした。"),
-      QStringLiteral("詳細: Sorry, your entry could not be posted. (fault 500)")}},
+      QStringLiteral("詳細: metaWeblog.newPost: Sorry, your entry could not be posted. (fault 500)")}},
     {"HTTP 403", "/xmlrpc.php", [](FakeHttpServer &s) { s.route("/xmlrpc.php", xml(403, "<html>Forbidden</html>")); },
-     {kStep1, QStringLiteral("「%1/xmlrpc.php」が HTTP ステータス 403 を返しました。"), kUserOrPassword, kRestApi}},
+     {kStep1, QStringLiteral("「%1/xmlrpc.php」が HTTP ステータス 403 を返しました。"), kUserOrPassword, kRestApi, kNewPostDetail}},
     {"XML-RPC disabled", "/xmlrpc.php",
      [](FakeHttpServer &s) { s.route("/xmlrpc.php", xml(200, FakeXmlRpcServer::faultResponse(405, QStringLiteral("XML-RPC services are disabled on this site.")))); },
      {kStep1, QStringLiteral("このブログでは XML-RPC が無効になっています。"),
       QStringLiteral("ブログの XML-RPC を有効にしてください (プラグインやウェブサーバーが xmlrpc.php を止めている場合があります)。"),
-      kRestApi, QStringLiteral("詳細: XML-RPC services are disabled on this site. (fault 405)")}},
+      kRestApi, QStringLiteral("詳細: metaWeblog.newPost: XML-RPC services are disabled on this site. (fault 405)")}},
     {"HTTP 405", "/xmlrpc.php", [](FakeHttpServer &s) { s.route("/xmlrpc.php", xml(405, "XML-RPC server accepts POST requests only.")); },
      {kStep1, QStringLiteral("「%1/xmlrpc.php」が HTTP ステータス 405 を返しました。"),
       QStringLiteral("このブログでは XML-RPC が無効になっています。"),
       QStringLiteral("ブログの XML-RPC を有効にしてください (プラグインやウェブサーバーが xmlrpc.php を止めている場合があります)。"),
-      kRestApi}},
+      kRestApi, kNewPostDetail}},
     {"not the XML-RPC address", "/blog/",
      [](FakeHttpServer &s) { s.route("/blog/", FakeResponse{200, "text/html; charset=UTF-8", "<html><body>My blog</body></html>", {}}); },
-     {kStep1, QStringLiteral("「%1/blog/」からの応答は XML-RPC の応答ではありません。"), kNotXmlRpcPhp}},
+     {kStep1, QStringLiteral("「%1/blog/」からの応答は XML-RPC の応答ではありません。"), kNotXmlRpcPhp, kNewPostDetail}},
     {"redirect", "/old/xmlrpc.php",
      [](FakeHttpServer &s) {
          s.route("/old/xmlrpc.php", FakeResponse{301, "text/html", "", 0, {{"Location", "/new/xmlrpc.php"}}});
          s.route("/new/xmlrpc.php", xml(405, "XML-RPC server accepts POST requests only."));
      },
      {kStep1, QStringLiteral("「%1/old/xmlrpc.php」が HTTP ステータス 405 を返しました。"),
-      QStringLiteral("「%1/old/xmlrpc.php」は「%1/new/xmlrpc.php」へ転送されました。転送先がブログのアドレスなら、それを「RPCｴﾝﾄﾘｰﾎﾟｲﾝﾄ」に入れてください。")}},
+      QStringLiteral("「%1/old/xmlrpc.php」は「%1/new/xmlrpc.php」へ転送されました。転送先がブログのアドレスなら、それを「RPCｴﾝﾄﾘｰﾎﾟｲﾝﾄ」に入れてください。"), kNewPostDetail}},
     {"draft left", "/xmlrpc.php",
      [](FakeHttpServer &s) {
          s.route("/xmlrpc.php", [](const RecordedRequest &r) { return blogAnswer(r, xml(500, "<html>Internal Server Error</html>")); });
      },
-     {QStringLiteral("手順 2/4 (カテゴリー一覧を取得、mt.getCategoryList) で止まりました。"),
+     {QStringLiteral("手順 2/4 (カテゴリー一覧を取得) で止まりました。"),
       QStringLiteral("「%1/xmlrpc.php」が HTTP ステータス 500 を返しました。"),
-      QStringLiteral("WordPress に下書き (投稿 ID 101) が残っています。")}},
+      QStringLiteral("WordPress に下書き (投稿 ID 101) が残っています。"), QStringLiteral("詳細: mt.getCategoryList")}},
 };
 
 } // namespace
@@ -131,10 +134,10 @@ TEST(WordPressMessages, EnglishWhenTheLanguageIsEnglish)
                         QString(), QStringLiteral("Title"), QStringLiteral("body")};
     const PublishError e = errorOf<PublishError>([&] { PublishWordPress(request, env); });
     EXPECT_EQ(e.headline(), QStringLiteral("Publishing to WordPress failed."));
-    EXPECT_EQ(e.message(), QStringLiteral("It stopped at step 1 of 4 (creating the draft post, metaWeblog.newPost).\n"
+    EXPECT_EQ(e.message(), QStringLiteral("It stopped at step 1 of 4 (creating the draft post).\n"
                                           "WordPress did not accept the user name or password.\n"
                                           "Check the \"ID\" and \"PassWord\" boxes.\n"
-                                          "Details: Incorrect username or password. (fault 403)"));
+                                          "Details: metaWeblog.newPost: Incorrect username or password. (fault 403)"));
 }
 
 TEST(WordPressMessages, TheNoteOfAMissingCategoryIsJapanese)

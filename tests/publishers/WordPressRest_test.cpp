@@ -12,6 +12,7 @@
 #include "platform/PasswordProtection.h"
 #include "platform/RunControl.h"
 #include "publishers/WordPressRestSession.h"
+#include "platform/WordPressAddress.h"
 
 #include <QJsonArray>
 #include <QTimer>

@@ -21,6 +21,30 @@ struct Shown {
     QMessageBox::Icon icon;
 };
 
+// The messages logged under vellumar.errors while it lives.
+class ErrorLog {
+public:
+    ErrorLog() { s_lines = &m_lines; m_previous = qInstallMessageHandler(&ErrorLog::record); }
+    ~ErrorLog()
+    {
+        qInstallMessageHandler(m_previous);
+        s_lines = nullptr;
+    }
+    const QStringList &lines() const { return m_lines; }
+
+private:
+    static void record(QtMsgType type, const QMessageLogContext &context, const QString &text)
+    {
+        if (s_lines && type == QtWarningMsg && QLatin1String(context.category) == QLatin1String("vellumar.errors"))
+            s_lines->append(text);
+    }
+    static inline QStringList *s_lines = nullptr;
+    QStringList m_lines;
+    QtMessageHandler m_previous = nullptr;
+};
+
+const QString kUnexpected = QStringLiteral("An unexpected error occurred.\nPlease report this message to the developers.\n");
+
 TEST(CommandGuardTest, ReportsEachKindOfFailure)
 {
     const struct {
@@ -29,12 +53,17 @@ TEST(CommandGuardTest, ReportsEachKindOfFailure)
         bool succeeds;
         QString shown; // empty: nothing is shown
         QMessageBox::Icon icon = QMessageBox::Warning;
+        QString logged = {}; // the vellumar.errors line; empty: nothing is logged
     } cases[] = {
         {"returns", [] {}, true, {}},
         {"network", [] { throw NetworkError(QStringLiteral("No answer from 127.0.0.1.")); }, false,
          "Publishing failed.\n\nNo answer from 127.0.0.1."},
-        {"std", [] { throw std::runtime_error("disk full"); }, false, "Publishing failed.\n\ndisk full"},
-        {"other", [] { throw 42; }, false, "Publishing failed.\n\nAn unexpected error occurred."},
+        // An exception outside the hierarchy keeps its own text, in the box and in the log.
+        {"std", [] { throw std::runtime_error("disk full"); }, false,
+         "Publishing failed.\n\n" + kUnexpected + "Details: disk full", QMessageBox::Warning,
+         "unexpected exception in Publishing : disk full"},
+        {"other", [] { throw 42; }, false, "Publishing failed.\n\n" + kUnexpected + "Details: exception of type int",
+         QMessageBox::Warning, "unexpected exception in Publishing : exception of type int"},
         {"stopped", [] { throw RunStopped(QStringLiteral("closing")); }, false, "The run was stopped.",
          QMessageBox::Information},
     };
@@ -45,6 +74,7 @@ TEST(CommandGuardTest, ReportsEachKindOfFailure)
             EXPECT_EQ(parent, &window);
             shown.append({text, icon});
         });
+        const ErrorLog log;
         EXPECT_EQ(guard.run(QStringLiteral("Publishing"), c.work), c.succeeds) << c.what;
         if (c.shown.isEmpty()) {
             EXPECT_TRUE(shown.isEmpty()) << c.what;
@@ -53,6 +83,7 @@ TEST(CommandGuardTest, ReportsEachKindOfFailure)
             EXPECT_EQ(shown[0].text, c.shown) << c.what;
             EXPECT_EQ(shown[0].icon, c.icon) << c.what;
         }
+        EXPECT_EQ(log.lines(), c.logged.isEmpty() ? QStringList() : QStringList{c.logged}) << c.what;
         EXPECT_FALSE(guard.isRunning()) << c.what;
     }
 }

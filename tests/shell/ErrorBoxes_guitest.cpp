@@ -45,12 +45,10 @@ protected:
     SeenBox publish(const QString &url, const char *screenshot, const QString &fc2Domain = QString())
     {
         Form2Options o = probe.options();
-        o.settings = [this, fc2Domain] {
-            Settings s = testSettings(probe.folder.path());
-            if (!fc2Domain.isEmpty())
-                s.fc2Domain = fc2Domain;
-            return s;
-        };
+        Settings settings = testSettings(probe.folder.path());
+        if (!fc2Domain.isEmpty())
+            settings.fc2Domain = fc2Domain;
+        o.settings = std::make_shared<SharedSettings>(settings);
         SeenBox seen;
         o.showMessage = [&seen, screenshot](QWidget *parent, const QString &text, QMessageBox::Icon icon) {
             // The real box, read and closed once it is on screen.
@@ -107,7 +105,7 @@ TEST_F(ErrorBoxes, ANetworkFault)
     const QStringList lines = linesOf(box);
     ASSERT_GE(lines.size(), 4) << box.text.toStdString();
     EXPECT_EQ(lines[0], QStringLiteral("WordPress への投稿に失敗しました。"));
-    EXPECT_EQ(lines[1], QStringLiteral("手順 1/4 (下書きを作成、metaWeblog.newPost) で止まりました。"));
+    EXPECT_EQ(lines[1], QStringLiteral("手順 1/4 (下書きを作成) で止まりました。"));
     EXPECT_EQ(lines[2], QStringLiteral("「%1」に接続できませんでした。サーバーが止まっているか、アドレスが違います。").arg(url));
     EXPECT_TRUE(lines.last().startsWith(QStringLiteral("詳細: "))) << box.text.toStdString();
 }
@@ -135,9 +133,9 @@ TEST_F(ErrorBoxes, AWordPressFault)
                                            FakeXmlRpcServer::faultResponse(403, QStringLiteral("Incorrect username or password.")).toStdString()});
     const SeenBox box = publish(blog.url(QStringLiteral("/xmlrpc.php")), "wordpress");
     EXPECT_EQ(linesOf(box), (QStringList{QStringLiteral("WordPress への投稿に失敗しました。"),
-                                         QStringLiteral("手順 1/4 (下書きを作成、metaWeblog.newPost) で止まりました。"),
+                                         QStringLiteral("手順 1/4 (下書きを作成) で止まりました。"),
                                          QStringLiteral("WordPress がユーザー名またはパスワードを受け付けませんでした。"),
                                          QStringLiteral("「ID」と「PassWord」の内容を確かめてください。"),
-                                         QStringLiteral("詳細: Incorrect username or password. (fault 403)")}))
+                                         QStringLiteral("詳細: metaWeblog.newPost: Incorrect username or password. (fault 403)")}))
         << box.text.toStdString();
 }

@@ -66,11 +66,14 @@ TEST_F(Form1Test, ShowsItsCaptionsAndMenu)
         EXPECT_EQ(button(b.name)->text(), b.caption) << b.name;
         EXPECT_EQ(button(b.name)->geometry(), b.geometry) << b.name;
     }
+    // The launcher's own help menu, after the tools menu of the preferences window.
     const QList<QAction *> menus = launcher->menuBar()->actions();
-    ASSERT_EQ(menus.size(), 1);
-    EXPECT_EQ(menus[0]->text(), QStringLiteral("ヘルプ（&H）"));
-    ASSERT_EQ(menus[0]->menu()->actions().size(), 1);
-    EXPECT_EQ(menus[0]->menu()->actions()[0]->text(), QStringLiteral("about(&A)"));
+    ASSERT_EQ(menus.size(), 2);
+    EXPECT_EQ(menus[0]->menu()->objectName(), QStringLiteral("menutools"));
+    EXPECT_EQ(menus[0]->menu()->actions(), (QList<QAction *>{launcher->findChild<QAction *>("menuPreferences")}));
+    EXPECT_EQ(menus[1]->text(), QStringLiteral("ヘルプ（&H）"));
+    ASSERT_EQ(menus[1]->menu()->actions().size(), 1);
+    EXPECT_EQ(menus[1]->menu()->actions()[0]->text(), QStringLiteral("about(&A)"));
 
     EXPECT_EQ(launcher->frameGeometry().size(), QSize(489, 287));
     EXPECT_EQ(launcher->minimumSize(), launcher->maximumSize());
@@ -273,8 +276,68 @@ TEST_F(AutoPostFromTheLauncher, WithoutWpCsvItSaysSoAndPostsNothing)
     start();
     ASSERT_EQ(probe.messages.size(), 1);
     EXPECT_TRUE(probe.messages[0].text.contains(QLatin1String("wp.csv"))) << probe.messages[0].text.toStdString();
+    // One headline, and no advice the launcher cannot follow (it cannot name another file).
+    EXPECT_EQ(probe.messages[0].text.count(QLatin1String("could not start")) + probe.messages[0].text.count(QLatin1String("cannot start")), 1)
+        << probe.messages[0].text.toStdString();
+    EXPECT_FALSE(probe.messages[0].text.contains(QLatin1String("another file"))) << probe.messages[0].text.toStdString();
+    EXPECT_FALSE(probe.messages[0].text.contains(QLatin1String("--file"))) << probe.messages[0].text.toStdString();
     EXPECT_TRUE(blog.calls().isEmpty());
     EXPECT_TRUE(button("Command3")->isEnabled());
+}
+
+// The row column holds five digits, also for a row far down a long file.
+TEST(AutoPostWindowRows, TheRowColumnFitsFiveDigits)
+{
+    AutoPostWindow window;
+    window.show();
+    QList<AutoPostRow> rows;
+    const auto waiting = [](int number) {
+        AutoPostRow row;
+        row.number = number;
+        row.service = QStringLiteral("WordPress");
+        row.title = QStringLiteral("Title");
+        return row;
+    };
+    for (int n = 1; n < 2000; ++n)
+        rows.append(waiting(n));
+    rows.append(waiting(12345));
+    window.listener().rowsChosen(rows);
+    QCoreApplication::processEvents();
+    const QTableWidget *table = window.findChild<QTableWidget *>(QStringLiteral("rows"));
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->item(int(rows.size()) - 1, 0)->text(), QStringLiteral("12345"));
+    EXPECT_GE(table->columnWidth(0), table->fontMetrics().horizontalAdvance(QStringLiteral("12345")) + 8);
+}
+
+TEST_F(AutoPostFromTheLauncher, AnUnexpectedExceptionIsShownWithItsTextAndLogged)
+{
+    Form2Options options = probe.options();
+    options.passwordProtection = []() -> PasswordProtection { throw std::runtime_error("the key store is broken"); };
+    QStringList logged;
+    static QStringList *s_logged = nullptr;
+    s_logged = &logged;
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &context, const QString &text) {
+        if (s_logged && QLatin1String(context.category) == QLatin1String("vellumar.errors"))
+            s_logged->append(text);
+    });
+    launcher = new Form1(options);
+    launcher->show();
+    button("Command3")->click();
+    startInWindow(); // nothing may escape the handler
+    qInstallMessageHandler(previous);
+    s_logged = nullptr;
+
+    ASSERT_EQ(probe.messages.size(), 1);
+    const QString text = probe.messages[0].text;
+    EXPECT_TRUE(text.startsWith(QLatin1String("Auto-posting could not start.\nAn unexpected error occurred.")))
+        << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QLatin1String("Details: the key store is broken"))) << text.toStdString();
+    EXPECT_EQ(probe.messages[0].icon, QMessageBox::Warning);
+    ASSERT_EQ(logged.size(), 1);
+    EXPECT_TRUE(logged[0].contains(QLatin1String("the key store is broken"))) << logged[0].toStdString();
+    EXPECT_TRUE(blog.calls().isEmpty());
+    EXPECT_TRUE(button("Command3")->isEnabled());
+    EXPECT_TRUE(button("Command1")->isEnabled());
 }
 
 TEST_F(AutoPostFromTheLauncher, ClosingTheLauncherDuringARunStopsItAndThenCloses)

@@ -18,6 +18,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
@@ -136,8 +137,11 @@ TEST_F(Form2Test, LoadShowsEveryCaption)
     for (const auto &b : buttons)
         EXPECT_EQ(control<QAbstractButton>(b.name)->text(), b.caption) << b.name;
 
+    // The editor's own file menu, then the tools menu of the preferences window.
     const QList<QAction *> menus = form->menuBar()->actions();
-    ASSERT_EQ(menus.size(), 1);
+    ASSERT_EQ(menus.size(), 2);
+    EXPECT_EQ(menus[1]->menu()->objectName(), QStringLiteral("menutools"));
+    EXPECT_EQ(menus[1]->menu()->actions(), (QList<QAction *>{action("menuPreferences")}));
     EXPECT_EQ(menus[0]->text(), QStringLiteral("ファイル（&F）"));
     EXPECT_EQ(action("menuSR")->text(), QStringLiteral("設定読み込み(&O)"));
     EXPECT_EQ(action("menuSH")->text(), QStringLiteral("設定保存(&A)"));
@@ -277,6 +281,121 @@ TEST_F(Form2Test, SavedFieldSetsRoundTripThroughTheCommands)
     EXPECT_EQ(f.text(Field::Note), "line1\r\nline2B");
     EXPECT_EQ(f.text(Field::Text9), "12");
     EXPECT_EQ(f.text(Field::Combo1), "kept");
+}
+
+// "設定保存" confirms in the status bar, with how many rows the file holds now, and shows no
+// box; the status bar lies below the buttons.
+TEST_F(Form2Test, SaveConfirmsInTheStatusBarWithTheRowCount)
+{
+    open();
+    form->fields().setText(Field::Id, QStringLiteral("writer"));
+    control<QPushButton>("Command2")->click();
+    control<QPushButton>("Command2")->click();
+    EXPECT_TRUE(probe.messages.isEmpty()) << probe.messages.value(0).text.toStdString();
+    EXPECT_EQ(form->statusBar()->currentMessage(), QStringLiteral("Saved to \"wp.CSV\", which now holds 2 row(s)."));
+    const QRect buttons = control<QPushButton>("Command1")->geometry();
+    EXPECT_LE(client()->mapTo(form.get(), buttons.bottomLeft()).y(), form->statusBar()->geometry().top());
+
+    // The next command's outcome replaces it.
+    control<QPushButton>("Command3")->click();
+    EXPECT_EQ(form->statusBar()->currentMessage(), QStringLiteral("Loaded \"wp.CSV\"."));
+}
+
+// With both wp.csv and wp.CSV in the working folder, saving and loading use one of them,
+// wp.csv, and say so; saving once went to wp.CSV and loading read wp.csv.
+TEST_F(Form2Test, WithWpCsvInTwoSpellingsSaveAndLoadUseOneAndSayWhich)
+{
+    probe.folder.write("wp.csv", "lower,pw,http://x.test/,blog,t,cat,body,kw,3\r\n");
+    probe.folder.write("wp.CSV", "upper,pw,http://x.test/,blog,t,cat,body,kw,3\r\n");
+    open();
+    form->fields().setText(Field::Id, QStringLiteral("saved"));
+    control<QPushButton>("Command2")->click();
+    EXPECT_TRUE(probe.folder.read("wp.csv").contains("saved"));
+    EXPECT_FALSE(probe.folder.read("wp.CSV").contains("saved"));
+    const QString status = form->statusBar()->currentMessage();
+    EXPECT_TRUE(status.startsWith(QStringLiteral("Saved to \"wp.csv\", which now holds 2 row(s)."))) << status.toStdString();
+    EXPECT_TRUE(status.contains(QStringLiteral("\"wp.CSV\", \"wp.csv\"; \"wp.csv\" is the one used"))) << status.toStdString();
+
+    control<QPushButton>("Command3")->click();
+    EXPECT_EQ(form->fields().text(Field::Id), QStringLiteral("saved"));
+    EXPECT_TRUE(form->statusBar()->currentMessage().contains(QStringLiteral("is the one used")));
+    EXPECT_TRUE(probe.messages.isEmpty()) << probe.messages.value(0).text.toStdString();
+}
+
+// While the settings-file command waits on its open-file dialog, no progress window stands
+// over the dialog (it once came up after half a second); the command's commands stay held.
+TEST_F(Form2Test, NoProgressWindowOverTheOpenFileDialog)
+{
+    probe.folder.write("chosen.txt", "u1,pw,http://x.test/,blog,t,cat,body,kw,3\r\n");
+    bool progressSeen = false;
+    bool commandsHeld = false;
+    form = std::make_unique<Form2>([&] {
+        Form2Options o = probe.options();
+        o.chooseSettingsFile = [&](QWidget *) -> std::optional<QString> {
+            QElapsedTimer clock;
+            clock.start();
+            while (clock.elapsed() < 3 * CommandGuard::kProgressDelayMs) {
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+                ProgressWindow *progress = form->progressWindow();
+                progressSeen = progressSeen || (progress && progress->isVisible());
+            }
+            commandsHeld = !control<QPushButton>("Command2")->isEnabled();
+            return probe.folder.file("chosen.txt");
+        };
+        return o;
+    }());
+    form->load();
+    action("menuSR")->trigger();
+    EXPECT_FALSE(progressSeen);
+    EXPECT_TRUE(commandsHeld);
+    EXPECT_EQ(form->fields().text(Field::Id), QStringLiteral("u1"));
+    EXPECT_TRUE(probe.messages.isEmpty()) << probe.messages.value(0).text.toStdString();
+}
+
+// The settings are read once and handed down; the preferences window's reload is what
+// the next command runs with, and a reload that fails leaves the held ones.
+TEST_F(Form2Test, CommandsRunWithTheHeldSettingsUntilTheyAreReloaded)
+{
+    const TempFolder second;
+    bool secondReadable = true;
+    int reads = 0;
+    Form2Options options = probe.options();
+    const auto shared = std::make_shared<SharedSettings>(testSettings(probe.folder.path()), [&] {
+        ++reads;
+        if (!secondReadable)
+            throw FileError(QStringLiteral("The settings file cannot be read."));
+        return testSettings(second.path());
+    });
+    options.settings = shared;
+    int changes = 0;
+    QObject::connect(shared.get(), &SharedSettings::settingsChanged, [&changes] { ++changes; });
+    form = std::make_unique<Form2>(options);
+    form->load();
+    const auto save = [this](const QString &id) {
+        form->fields().setText(Field::Id, id);
+        form->fields().setText(Field::Url, QStringLiteral("http://blog.test/xmlrpc.php"));
+        control<QPushButton>("Command2")->click();
+    };
+
+    save(QStringLiteral("first"));
+    save(QStringLiteral("again"));
+    EXPECT_EQ(reads, 0); // no command reads the settings itself
+    EXPECT_TRUE(probe.folder.read("wp.CSV").contains("again"));
+    EXPECT_FALSE(second.exists(QStringLiteral("wp.CSV")));
+
+    shared->reload();
+    EXPECT_EQ(changes, 1);
+    save(QStringLiteral("moved"));
+    EXPECT_TRUE(second.read("wp.CSV").contains("moved"));
+    EXPECT_FALSE(probe.folder.read("wp.CSV").contains("moved"));
+
+    secondReadable = false;
+    shared->replace(testSettings(probe.folder.path()));
+    EXPECT_THROW(shared->reload(), FileError);
+    EXPECT_EQ(changes, 2); // the replace only
+    save(QStringLiteral("back"));
+    EXPECT_TRUE(probe.folder.read("wp.CSV").contains("back"));
+    EXPECT_TRUE(probe.messages.isEmpty()) << probe.messages.value(0).text.toStdString();
 }
 
 TEST_F(Form2Test, LoadWithoutSavedFieldSetSaysSo)

@@ -48,7 +48,8 @@ struct WindowProbe {
     {
         Form2Options o = Form2Options::standard();
         o.services = services ? std::move(services) : makeComposerServices;
-        o.settings = [this] { return testSettings(folder.path()); };
+        o.settings = std::make_shared<SharedSettings>(testSettings(folder.path()),
+                                                      [this] { return testSettings(folder.path()); });
         o.showMessage = [this](QWidget *, const QString &text, QMessageBox::Icon icon) {
             messages.append({text, icon});
         };

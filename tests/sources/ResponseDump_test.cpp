@@ -12,6 +12,7 @@
 #include "platform/Errors.h"
 #include "platform/WorkingFolder.h"
 #include "platform/XmlDocument.h"
+#include "platform/http/XmlFetch.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -56,7 +57,7 @@ TEST(FetchStep, EachFaultGivesItsTextForTheDumpAndNoDocument)
 
         EXPECT_EQ(fetchResponseText(QStringLiteral("POST"), url, settings), row.text);
         XmlDocument document;
-        EXPECT_EQ(document.load(url, settings), row.loads);
+        EXPECT_EQ(loadXmlFrom(document, url, settings), row.loads);
         if (row.loads) {
             EXPECT_EQ(document.selectSingleNode(QStringLiteral("//Item")).text(), QStringLiteral("x"));
         }

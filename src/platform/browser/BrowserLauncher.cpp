@@ -2,7 +2,7 @@
 
 #include "platform/Errors.h"
 #include "platform/browser/InstalledChromium.h"
-#include "platform/NetworkMessages.h"
+#include "platform/http/NetworkMessages.h"
 
 #include <QCoreApplication>
 #include <QProcess>

@@ -3,6 +3,7 @@
 #include "platform/Errors.h"
 #include "platform/EventLoopWait.h"
 #include "platform/Settings.h"
+#include "platform/UnexpectedError.h"
 #include "platform/browser/ChromiumSandbox.h"
 #include "platform/browser/InstalledChromium.h"
 
@@ -176,8 +177,10 @@ ChromiumProcess::ChromiumProcess(const LaunchPlan &plan, const QStringList &extr
         m_endNotifier = std::make_unique<QSocketNotifier>(m_pidFd, QSocketNotifier::Read);
         QObject::connect(m_endNotifier.get(), &QSocketNotifier::activated, [this] {
             m_endNotifier->setEnabled(false);
-            reap();
-            wakeWaiters();
+            runInSlot("the browser's end watcher", [this] {
+                reap();
+                wakeWaiters();
+            });
         });
     }
 }

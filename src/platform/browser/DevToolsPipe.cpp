@@ -1,8 +1,9 @@
 #include "platform/browser/DevToolsPipe.h"
 
 #include "platform/EventLoopWait.h"
-#include "platform/NetworkMessages.h"
+#include "platform/http/NetworkMessages.h"
 #include "platform/RunControl.h"
+#include "platform/UnexpectedError.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -50,20 +51,21 @@ DevToolsPipe::DevToolsPipe(int fd) : m_fd(fd)
 {
     ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) | O_NONBLOCK);
     m_readNotifier = std::make_unique<QSocketNotifier>(m_fd, QSocketNotifier::Read);
+    // A slot must not throw: nothing above it could catch it (an event handler may post
+    // to a pipe that has just closed).
     QObject::connect(m_readNotifier.get(), &QSocketNotifier::activated, [this] {
-        // A slot must not throw: nothing above it could catch it.
-        try {
+        runInSlot("the browser pipe's reader", [this] {
             readArrived();
-        } catch (const std::exception &e) {
-            qCWarning(lcCdp) << "error while reading from the browser:" << e.what();
-        }
-        wakeWaiters();
+            wakeWaiters();
+        });
     });
     m_writeNotifier = std::make_unique<QSocketNotifier>(m_fd, QSocketNotifier::Write);
     m_writeNotifier->setEnabled(false);
     QObject::connect(m_writeNotifier.get(), &QSocketNotifier::activated, [this] {
-        flush();
-        wakeWaiters();
+        runInSlot("the browser pipe's writer", [this] {
+            flush();
+            wakeWaiters();
+        });
     });
 }
 

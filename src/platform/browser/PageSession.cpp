@@ -1,7 +1,7 @@
 #include "platform/browser/PageSession.h"
 
 #include "platform/Errors.h"
-#include "platform/NetworkMessages.h"
+#include "platform/http/NetworkMessages.h"
 #include "platform/RunControl.h"
 #include "platform/Settings.h"
 #include "platform/browser/ChromiumInstance.h"

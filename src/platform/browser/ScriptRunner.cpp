@@ -1,6 +1,6 @@
 #include "platform/browser/ScriptRunner.h"
 
-#include "platform/NetworkMessages.h"
+#include "platform/http/NetworkMessages.h"
 #include "platform/browser/DevToolsPipe.h"
 
 #include <QCoreApplication>

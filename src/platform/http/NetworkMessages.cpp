@@ -1,4 +1,4 @@
-#include "platform/NetworkMessages.h"
+#include "platform/http/NetworkMessages.h"
 
 #include "platform/WebAddress.h"
 
@@ -36,6 +36,17 @@ std::pair<QString, QString> splitDetail(const QString &message)
         return {message, QString()};
     return {message.left(at), message.mid(at)};
 }
+
+namespace {
+
+// What to do after a time-out: the server may only be slow for now.
+QString timeOutAdvice()
+{
+    return QCoreApplication::translate("Network", "Try again later; if the service is always this slow, set network/timeout_s "
+                                                  "in the settings to a longer time.");
+}
+
+} // namespace
 
 QString describeTransferFailure(int curlCode, const QString &url, const QString &libraryText, int timeoutSeconds)
 {
@@ -77,14 +88,33 @@ QString describeTransferFailure(int curlCode, const QString &url, const QString 
     case CURLE_OPERATION_TIMEDOUT:
         cause = QCoreApplication::translate("Network", "\"%1\" did not answer within %2 seconds.")
                     .arg(address)
-                    .arg(timeoutSeconds);
+                    .arg(timeoutSeconds)
+            + QLatin1Char('\n') + timeOutAdvice();
         break;
     case CURLE_TOO_MANY_REDIRECTS:
         cause = QCoreApplication::translate("Network", "\"%1\" redirected too many times. Check the address.")
                     .arg(address);
         break;
-    case CURLE_GOT_NOTHING:
+    case CURLE_OUT_OF_MEMORY:
     case CURLE_RECV_ERROR:
+        // libcurl refuses response headers past its limits (one header 100 KB, all 300 KB)
+        // with these codes; they are the server's doing, not a cut connection.
+        if (libraryText.contains(QLatin1String("header"), Qt::CaseInsensitive)) {
+            cause = QCoreApplication::translate("Network", "\"%1\" sent response headers that are too large to be taken. The "
+                                                           "address may not be the blog's, or its server is set up wrongly; "
+                                                           "check the address.")
+                        .arg(address);
+            break;
+        }
+        if (curlCode == CURLE_OUT_OF_MEMORY) {
+            // libcurl 7.x says no more than "Out of memory" for a single header past 100 KB.
+            cause = QCoreApplication::translate("Network", "The answer of \"%1\" could not be taken: one of its response headers "
+                                                           "is too large (over 100 KB), or memory ran out. Check the address.")
+                        .arg(address);
+            break;
+        }
+        [[fallthrough]];
+    case CURLE_GOT_NOTHING:
     case CURLE_SEND_ERROR:
     case CURLE_PARTIAL_FILE:
         cause = QCoreApplication::translate("Network", "The connection to \"%1\" broke off before the answer was "
@@ -128,7 +158,7 @@ QString describePageLoadFailure(const QString &url, const QString &browserText)
     }
     if (code == CURLE_OPERATION_TIMEDOUT)
         return QCoreApplication::translate("Network", "\"%1\" did not answer in time.").arg(shownAddress(url))
-            + detailLine(browserText);
+            + QLatin1Char('\n') + timeOutAdvice() + detailLine(browserText);
     if (code < 0)
         return QCoreApplication::translate("Network", "The page \"%1\" could not be opened.").arg(shownAddress(url))
             + detailLine(browserText);

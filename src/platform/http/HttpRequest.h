@@ -4,9 +4,11 @@
 // (RunStopped). Redirects are followed (those of a request that carries credentials only
 // as far as the same site), TLS is verified, and the settings' time-out applies. A
 // request that cannot be made at all (no connection, unknown host, time-out) raises
-// NetworkError with its plain cause (platform/NetworkMessages.h); an error status is an
+// NetworkError with its plain cause (platform/http/NetworkMessages.h); an error status is an
 // ordinary response.
-// One request object keeps its connection across sends where the server keeps it alive.
+// One request object keeps its connection, DNS answers and TLS sessions across sends where
+// the server keeps the connection alive; its transfers run on the thread's one multi
+// handle (platform/http/CurlTransfer.h). A request object is not copied.
 #include <QByteArray>
 #include <QList>
 #include <QPair>
@@ -20,6 +22,9 @@ struct Settings;
 class HttpRequest {
 public:
     explicit HttpRequest(const Settings &settings);
+    ~HttpRequest();
+    HttpRequest(const HttpRequest &) = delete;
+    HttpRequest &operator=(const HttpRequest &) = delete;
 
     // Starts a new request; async must be false (the system only makes synchronous ones).
     void open(const QString &method, const QString &url, bool async = false);
@@ -60,9 +65,9 @@ public:
     QString responseHeader(const QString &name) const;
 
 private:
+    // Configures the kept handle, transfers (following redirects), collects the answer and
+    // throws what a failure calls for; the handle keeps no pointer into this send after.
     void perform(const QByteArray *body);
-    // The request's libcurl handle, reset for a new send (null when libcurl has none).
-    void *handle();
 
     int m_timeoutSeconds;
     QString m_method;
@@ -75,10 +80,11 @@ private:
     QString m_contentType;
     QString m_effectiveUrl;
     QList<QPair<QByteArray, QByteArray>> m_responseHeaders;
-    // The libcurl handle and the connection cache its transfers share, kept so that the
-    // next send reuses the connection (the share outlives each transfer's multi handle).
-    std::shared_ptr<void> m_share;
-    std::shared_ptr<void> m_curl;
+    // What the sends share (connections, DNS answers, TLS sessions) and the libcurl handle,
+    // kept for the next send; the handle holds no pointer into a send once it has returned.
+    // The share is declared first: it outlives the handle.
+    std::unique_ptr<void, void (*)(void *)> m_share;
+    std::unique_ptr<void, void (*)(void *)> m_curl;
 };
 
 } // namespace vellumar
