@@ -140,7 +140,7 @@ QByteArray recordedRow(const std::vector<test::RecordedRequest> &sourceRequests,
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    test::FakeXmlRpcServer blog;
+    test::FakeXmlRpcServer blog(QStringLiteral("taro"), QStringLiteral("pw"));
     blog.answerAsWordPress();
     test::FakeContentServices sources;
     test::TempFolder folder;
@@ -233,7 +233,7 @@ int main(int argc, char **argv)
         return 1;
     }
     const bool memoryMet =
-        bench::report("auto-posting RSS row 1000 vs 100", at1000 / 1024.0, at100 / 1024.0, "MiB", 1.10);
+        bench::report("auto-posting RSS row 1000 vs 100", double(at1000) / 1024.0, double(at100) / 1024.0, "MiB", 1.10);
 
     // 3. 1,000 rows against the Python reference with the same requests per row.
     const auto runProgram = [&](int rowCount) {

@@ -48,6 +48,7 @@ private:
     bool m_done = false;
 };
 
+#ifdef VELLUMAR_FIRST_PAINT_EDITOR
 // One line per widget: kind, geometry, font, text (tabs and line breaks escaped).
 QString escaped(QString text)
 {
@@ -55,21 +56,6 @@ QString escaped(QString text)
         .replace(QLatin1Char('\n'), QLatin1String("\\n"));
 }
 
-QString unescaped(const QString &text)
-{
-    QString out;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == QLatin1Char('\\') && i + 1 < text.size()) {
-            const QChar c = text[++i];
-            out += c == QLatin1Char('t') ? QLatin1Char('\t') : c == QLatin1Char('n') ? QLatin1Char('\n') : c;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
-
-#ifdef VELLUMAR_FIRST_PAINT_EDITOR
 void describe(QMainWindow *window)
 {
     QTextStream out(stdout);
@@ -98,8 +84,8 @@ void describe(QMainWindow *window)
             kind = QStringLiteral("button"), text = b->text();
         else if (auto *c = qobject_cast<QCheckBox *>(w))
             kind = QStringLiteral("check"), text = c->text();
-        else if (auto *c = qobject_cast<QComboBox *>(w))
-            kind = QStringLiteral("combo"), text = c->currentText();
+        else if (auto *box = qobject_cast<QComboBox *>(w))
+            kind = QStringLiteral("combo"), text = box->currentText();
         else
             continue;
         if (w->parentWidget() != window->centralWidget())
@@ -110,6 +96,20 @@ void describe(QMainWindow *window)
     }
 }
 #else
+QString unescaped(const QString &text)
+{
+    QString out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('\\') && i + 1 < text.size()) {
+            const QChar c = text[++i];
+            out += c == QLatin1Char('t') ? QLatin1Char('\t') : c == QLatin1Char('n') ? QLatin1Char('\n') : c;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
 QMainWindow *windowFrom(const QString &descriptionFile)
 {
     QFile file(descriptionFile);

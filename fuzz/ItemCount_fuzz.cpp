@@ -26,7 +26,7 @@ void checkCount(const QString &text, double value)
         FUZZ_CHECK(!inRange);
         FUZZ_CHECK(e.message().contains(QStringLiteral("取込数")));
     } catch (...) {
-        FUZZ_CHECK(!"ReadItemCount threw something other than InputError");
+        ::vellumar::fuzz::fail("ReadItemCount threw something other than InputError", __FILE__, __LINE__);
     }
 }
 

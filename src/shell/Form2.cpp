@@ -82,7 +82,7 @@ Form2Options Form2Options::standard()
     Form2Options o;
     o.showMessage = showMessageBox;
     o.chooseSettingsFile = ChooseSettingsFile;
-    o.browserLauncher = [](const Settings &settings) { return std::make_unique<ChromiumLauncher>(settings); };
+    o.browserLauncher = [](const Settings &current) { return std::make_unique<ChromiumLauncher>(current); };
     o.passwordProtection = [] { return PasswordProtection(PasswordProtection::defaultKeyFilePath(), ProgramKeyring()); };
     o.preferences = [] { return PreferencesOptions::standard(); };
     o.endProgram = [] { QCoreApplication::quit(); };
@@ -138,8 +138,8 @@ Form2::Form2(Form2Options options, QWidget *parent)
     orStandard(m_options.endProgram, standard.endProgram);
     orStandard(m_options.confirm, standard.confirm);
     if (!m_options.editPostOptions) {
-        m_options.editPostOptions = [show = m_options.showMessage](QWidget *parent, const PostOptions &current) {
-            return EditPostOptions(parent, current, show);
+        m_options.editPostOptions = [show = m_options.showMessage](QWidget *owner, const PostOptions &current) {
+            return EditPostOptions(owner, current, show);
         };
     }
     orStandard(m_options.preferences, standard.preferences);

@@ -246,8 +246,8 @@ TEST_F(AutoPostCommand, PublishesTheRowsThenSkipsThemAndAgainPostsThemAgain)
     const ProgramResult first = sandbox.run({"autopost"});
     EXPECT_EQ(first.exitCode, 0) << first.err.toStdString();
     EXPECT_FALSE(first.crashed);
-    EXPECT_TRUE(first.err.contains(QLatin1String("row 1 (1/2) WordPress: "))) << first.err.toStdString();
-    EXPECT_TRUE(first.err.contains(QLatin1String("row 2 (2/2) WordPress: published (post id 101)"))) << first.err.toStdString();
+    EXPECT_TRUE(first.err.contains(QLatin1String("row 1 (1/2) WordPress: published (post id 101)"))) << first.err.toStdString();
+    EXPECT_TRUE(first.err.contains(QLatin1String("row 2 (2/2) WordPress: published (post id 102)"))) << first.err.toStdString();
     EXPECT_TRUE(first.err.contains(QLatin1String("published 2, skipped 0, failed 0"))) << first.err.toStdString();
     EXPECT_FALSE(first.err.contains(QLatin1String("pw-secret")));
     EXPECT_EQ(posts(), 2);
@@ -387,10 +387,12 @@ TEST_F(AutoPostCommand, SigintAndSigtermStopTheRunAtItsNextWaitWithStatus130)
 // stderr or the journal, in a dry run or a run.
 TEST_F(AutoPostCommand, TheNoCategoryNoteIsPrintedAndARowOfTenItemsShowsNoneOfItsFields)
 {
+    FakeXmlRpcServer nextBlog(QStringLiteral("taro"), QStringLiteral("pw-next")); // the third row's
+    nextBlog.answerAsWordPress();
     const QByteArray rows = (QStringLiteral("taro,pw-secret,%1,blog,Unknown category,Nowhere,body,kw,3\r\n"
                                             "taro,pw-shifted,%1,blog,Hello, world,News,body,kw,3\r\n")
                                  .arg(blog.url())
-                             + QStringLiteral("taro,pw-next,%1,blog,Next,News,body,kw,3\r\n").arg(blog.url()))
+                             + QStringLiteral("taro,pw-next,%1,blog,Next,News,body,kw,3\r\n").arg(nextBlog.url()))
                                 .toUtf8();
     sandbox.writeWorkingFile(QStringLiteral("wp.csv"), rows);
     for (const QStringList &args : {QStringList{"autopost", "--dry-run"}, QStringList{"autopost"}}) {
@@ -409,7 +411,7 @@ TEST_F(AutoPostCommand, TheNoCategoryNoteIsPrintedAndARowOfTenItemsShowsNoneOfIt
         EXPECT_TRUE(r.err.contains(QLatin1String("\"Nowhere\""))) << r.err.toStdString();
         EXPECT_TRUE(r.err.contains(QLatin1String("published 2, skipped 0, failed 1"))) << r.err.toStdString();
     }
-    EXPECT_EQ(posts(), 2);
+    EXPECT_EQ(posts() + nextBlog.calls(QStringLiteral("metaWeblog.newPost")).size(), 2);
     const QByteArray journal = sandbox.readWorkingFile(QStringLiteral("autopost.jsonl"));
     EXPECT_TRUE(journal.contains("\"note\":")) << journal.toStdString();
     EXPECT_TRUE(journal.contains("Nowhere")) << journal.toStdString();

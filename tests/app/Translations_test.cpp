@@ -98,10 +98,11 @@ TEST(Translations, EveryTranslationFileIsWellFormedAndAgreesWithTheOthers)
         EXPECT_TRUE(error.isEmpty()) << error.toStdString();
         for (auto it = messages.cbegin(); it != messages.cend(); ++it) {
             const auto previous = all.constFind(it.key());
-            if (previous != all.cend())
+            if (previous != all.cend()) {
                 EXPECT_EQ(previous->translation, it->translation)
                     << "\"" << it.key().second.toStdString() << "\" is translated differently in "
                     << previous->file.toStdString() << " and " << it->file.toStdString();
+            }
             all.insert(it.key(), *it);
         }
     }

@@ -7,6 +7,7 @@
 #include "compose/AutoPostJournal.h"
 #include "compose/AutoPoster.h"
 #include "compose/SavedRowFields.h"
+#include "fakes/ErrorOf.h"
 #include "fakes/FakeWordPressRest.h"
 #include "fakes/FakeXmlRpcServer.h"
 #include "fakes/FaultServer.h"
@@ -140,6 +141,30 @@ TEST_F(AutoPoster, PublishesEveryRowWithItsOwnFieldsAndJournalsEachStartAndEnd)
     EXPECT_NE(lines[0].value("key"), lines[2].value("key"));
     EXPECT_FALSE(folder.read(QStringLiteral("autopost.jsonl")).contains("pw-secret"));
     EXPECT_EQ(fileMode(folder.file(QStringLiteral("autopost.jsonl"))), 0600u);
+}
+
+// The blog numbers its posts: each row's journal line and summary carry the id of its own
+// post, and its category and publish calls name that post.
+TEST_F(AutoPoster, EachRowJournalsTheIdOfItsOwnPost)
+{
+    writeRows(threeRows());
+    const AutoPostSummary summary = run();
+    ASSERT_EQ(summary.published, 3);
+    const QStringList ids = {"101", "102", "103"};
+    QStringList journalled, summarised, categorised, published;
+    for (const QJsonObject &line : journalLines(folder))
+        if (line.value("result").toString() == QLatin1String("published"))
+            journalled << line.value("post_id").toString();
+    for (const AutoPostRow &row : summary.rows)
+        summarised << row.postId;
+    for (const RecordedXmlRpcCall &call : blog.calls(QStringLiteral("mt.setPostCategories")))
+        categorised << call.params.value(0);
+    for (const RecordedXmlRpcCall &call : blog.calls(QStringLiteral("mt.publishPost")))
+        published << call.params.value(0);
+    EXPECT_EQ(journalled, ids);
+    EXPECT_EQ(summarised, ids);
+    EXPECT_EQ(categorised, ids);
+    EXPECT_EQ(published, ids);
 }
 
 TEST_F(AutoPoster, ARerunSkipsPublishedRowsAndAgainPostsThem)
@@ -293,24 +318,16 @@ TEST_F(AutoPoster, AMissingFileAndARowOutOfRangeStopBeforeAnythingIsPosted)
 {
     AutoPostOptions missing;
     missing.file = folder.file(QStringLiteral("nothing-here.csv"));
-    try {
-        run(missing);
-        ADD_FAILURE() << "no error";
-    } catch (const FileError &e) {
-        EXPECT_TRUE(e.message().contains(QLatin1String("nothing-here.csv"))) << e.message().toStdString();
-        EXPECT_TRUE(e.message().contains(QLatin1String("does not exist"))) << e.message().toStdString();
-    }
+    const FileError noFile = errorOf<FileError>([&] { run(missing); });
+    EXPECT_TRUE(noFile.message().contains(QLatin1String("nothing-here.csv"))) << noFile.message().toStdString();
+    EXPECT_TRUE(noFile.message().contains(QLatin1String("does not exist"))) << noFile.message().toStdString();
 
     writeRows(threeRows());
     AutoPostOptions outOfRange;
     outOfRange.rows = {1, 4};
-    try {
-        run(outOfRange);
-        ADD_FAILURE() << "no error";
-    } catch (const InputError &e) {
-        EXPECT_TRUE(e.message().contains(QLatin1String("Row 4"))) << e.message().toStdString();
-        EXPECT_TRUE(e.message().contains(QLatin1String("1 to 3"))) << e.message().toStdString();
-    }
+    const InputError noRow = errorOf<InputError>([&] { run(outOfRange); });
+    EXPECT_TRUE(noRow.message().contains(QLatin1String("Row 4"))) << noRow.message().toStdString();
+    EXPECT_TRUE(noRow.message().contains(QLatin1String("1 to 3"))) << noRow.message().toStdString();
     EXPECT_TRUE(blog.calls().isEmpty());
     EXPECT_FALSE(folder.exists(QStringLiteral("autopost.jsonl")));
     EXPECT_EQ(folder.read(QStringLiteral("wp.csv")), csv(threeRows())); // the file is untouched
@@ -469,7 +486,7 @@ TEST_F(AutoPoster, TheSourcesGetTheRowsKeywordCountAndBoxes)
 
 TEST_F(AutoPoster, ASavedPasswordIsOpenedAndOneThatDoesNotOpenIsNeverSent)
 {
-    const QString sealed = protection().protect(QStringLiteral("pw-opened"));
+    const QString sealed = protection().protect(QStringLiteral("pw-secret")); // the blog's password
     QList<CsvRow> rows = threeRows();
     rows[0].password = sealed;
     // Sealed with a key this user does not have.
@@ -481,7 +498,7 @@ TEST_F(AutoPoster, ASavedPasswordIsOpenedAndOneThatDoesNotOpenIsNeverSent)
     EXPECT_TRUE(summary.rows[1].detail.contains(QLatin1String("password"))) << summary.rows[1].detail.toStdString();
     const QList<RecordedXmlRpcCall> posts = blog.calls(QStringLiteral("metaWeblog.newPost"));
     ASSERT_EQ(posts.size(), 2);
-    EXPECT_TRUE(posts[0].body.contains("pw-opened"));
+    EXPECT_EQ(posts[0].params.value(2), QStringLiteral("pw-secret"));
     for (const RecordedXmlRpcCall &call : blog.calls())
         EXPECT_FALSE(call.body.contains(PasswordProtection::prefix().toUtf8()));
     EXPECT_FALSE(folder.read(QStringLiteral("autopost.jsonl")).contains(PasswordProtection::prefix().toUtf8()));
@@ -490,7 +507,7 @@ TEST_F(AutoPoster, ASavedPasswordIsOpenedAndOneThatDoesNotOpenIsNeverSent)
 TEST_F(AutoPoster, ReadsAFileWrittenOnWindowsInCp932)
 {
     env.settings.codePage = QStringLiteral("UTF-8");
-    const QString line = QStringLiteral("taro,pw,%1,blog,日本語の題,News,本文,kw,3\r\n").arg(blog.url());
+    const QString line = QStringLiteral("taro,pw-secret,%1,blog,日本語の題,News,本文,kw,3\r\n").arg(blog.url());
     folder.write(QStringLiteral("wp.csv"), CodePage::cp932().encode(line));
     EXPECT_EQ(run().published, 1);
     EXPECT_EQ(postedTitles(blog), QStringList{"日本語の題"});
@@ -682,6 +699,7 @@ TEST_F(AutoPoster, AStopDuringAPublishIsJournalledByWhatTheBlogMayHaveAndTheNext
 // rows around it are posted as they stand.
 TEST_F(AutoPoster, ARowOfAnotherItemCountIsRefusedAndNoneOfItsFieldsIsUsed)
 {
+    blog.setLogin(QStringLiteral("taro"), QStringLiteral("pw-good"));
     const QString good = QStringLiteral("taro,pw-good,%1,blog,%2,News,body,kw,3\r\n");
     const QByteArray file = (good.arg(blog.url(), QStringLiteral("First"))
                              // A comma too many in the title: ten items.
@@ -718,8 +736,9 @@ TEST_F(AutoPoster, ARowOfAnotherItemCountIsRefusedAndNoneOfItsFieldsIsUsed)
             EXPECT_EQ(article.password, QStringLiteral("pw-good"));
             EXPECT_EQ(article.endpointUrl, blog.url());
         }
-        if (dryRun)
+        if (dryRun) {
             EXPECT_EQ(articles.size(), 2);
+        }
     }
     EXPECT_EQ(postedTitles(blog), (QStringList{"First", "Last"}));
     for (const RecordedXmlRpcCall &call : blog.calls())
@@ -804,9 +823,10 @@ TEST_F(AutoPoster, AFailureAfterTheDraftOrAfterThePublishWasSentIsJournalledByWh
         EXPECT_EQ(rerun.rows[0].state, c.state == RowState::Uncertain ? RowState::Uncertain : RowState::Published)
             << rerun.rows[0].detail.toStdString();
         EXPECT_EQ(wp.calls(QStringLiteral("metaWeblog.newPost")).size() - newPosts, c.newPostsByRerun);
-        if (*c.draftId)
+        if (*c.draftId) {
             EXPECT_TRUE(wp.calls(QStringLiteral("mt.publishPost")).last().body.contains(
                 QByteArray("<string>") + c.draftId + "</string>"));
+        }
     }
 }
 
@@ -876,14 +896,22 @@ TEST(AutoPostJournalFlush, OneThreadFlushesEveryLine)
     int most = before;
     {
         AutoPostJournal journal(path);
+        const auto entry = [&path](int row, const QString &result) {
+            JournalEntry e;
+            e.file = path;
+            e.row = row;
+            e.key = QStringLiteral("key%1").arg(row);
+            e.service = QStringLiteral("WordPress");
+            e.result = result;
+            return e;
+        };
         for (int row = 1; row <= 200; ++row) {
-            journal.append({path, row, QStringLiteral("key%1").arg(row), QStringLiteral("WordPress"),
-                            QStringLiteral("published")});
+            journal.append(entry(row, QStringLiteral("published")));
             most = std::max(most, threadCount());
         }
         journal.waitUntilOnDisk();
         EXPECT_LE(most, before + 1);
-        journal.append({path, 201, QStringLiteral("key201"), QStringLiteral("WordPress"), QStringLiteral("failed")});
+        journal.append(entry(201, QStringLiteral("failed")));
         journal.waitUntilOnDisk();
     }
     EXPECT_EQ(threadCount(), before); // the thread ends with the journal

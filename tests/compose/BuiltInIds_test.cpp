@@ -41,8 +41,9 @@ TEST(BuiltInIds, TheNoticeNamesEachBuiltInIdAPublishWouldUse)
         EXPECT_EQ(notice.contains(builtIn.amazonAssociateTag), c.amazonNamed) << notice.toStdString();
         EXPECT_EQ(notice.contains(builtIn.rakutenAffiliateId), c.rakutenNamed) << notice.toStdString();
         EXPECT_EQ(notice.isEmpty(), !c.amazonNamed && !c.rakutenNamed);
-        if (!notice.isEmpty())
+        if (!notice.isEmpty()) {
             EXPECT_TRUE(notice.contains(QStringLiteral("環境設定"))) << "points to the window";
+        }
     }
 }
 

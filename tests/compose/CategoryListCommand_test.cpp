@@ -3,6 +3,7 @@
 #include "compose/CategoryListCommand.h"
 
 #include "model/EditorFields.h"
+#include "fakes/ErrorOf.h"
 #include "fakes/FakeWordPressRest.h"
 #include "fakes/FakeXmlRpcServer.h"
 #include "fakes/RawHttpCapture.h"
@@ -72,7 +73,7 @@ TEST(FetchCategoryList, FillsCombo1WithTheNamesInTheBlogsOrder)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        FakeXmlRpcServer blog;
+        FakeXmlRpcServer blog(QStringLiteral("alice"), QStringLiteral("s3cret"));
         blog.setReply(QStringLiteral("mt.getCategoryList"), {200, FakeXmlRpcServer::categoryList(c.listed)});
         Editor editor(blog.url());
         RefreshCategoryList(editor.fields, editor.env);
@@ -86,24 +87,19 @@ TEST(FetchCategoryList, FillsCombo1WithTheNamesInTheBlogsOrder)
 
 TEST(FetchCategoryList, ARefusedLoginLeavesNoNamesAndTellsWhy)
 {
-    FakeXmlRpcServer blog;
-    blog.setReply(QStringLiteral("mt.getCategoryList"),
-                  {200, FakeXmlRpcServer::faultResponse(403, QStringLiteral("Incorrect username or password."))});
+    FakeXmlRpcServer blog(QStringLiteral("alice"), QStringLiteral("another password"));
+    blog.setReply(QStringLiteral("mt.getCategoryList"), {200, FakeXmlRpcServer::categoryList({{"1", "Uncategorized"}})});
     Editor editor(blog.url());
     editor.folder.write(QStringLiteral("catelist.txt"), "Old\r\n");
-    try {
-        RefreshCategoryList(editor.fields, editor.env);
-        ADD_FAILURE() << "no error";
-    } catch (const PublishError &e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("Incorrect username or password. (fault 403)"))) << e.message().toStdString();
-    }
+    const PublishError e = errorOf<PublishError>([&] { RefreshCategoryList(editor.fields, editor.env); });
+    EXPECT_TRUE(e.message().contains(QStringLiteral("Incorrect username or password. (fault 403)"))) << e.message().toStdString();
     EXPECT_EQ(editor.fields.categoryItems(), QStringList());
     EXPECT_EQ(editor.folder.read(QStringLiteral("catelist.txt")), QByteArray());
 }
 
 TEST(FetchCategoryList, ARequestThatFailsLeavesCombo1AsItWas)
 {
-    FakeXmlRpcServer broken;
+    FakeXmlRpcServer broken(QStringLiteral("alice"), QStringLiteral("s3cret"));
     broken.setReply(QStringLiteral("mt.getCategoryList"), {500, "Internal Server Error"});
     for (const QString &url : {QStringLiteral("http://127.0.0.1:9/xmlrpc.php"), broken.url()}) {
         SCOPED_TRACE(url.toStdString());
@@ -127,7 +123,7 @@ TEST(FetchCategoryList, ASealedPasswordIsNeverSent)
 
 TEST(FetchCategoryList, AnAnswerThatIsNotXmlGivesAnEmptyList)
 {
-    FakeXmlRpcServer blog;
+    FakeXmlRpcServer blog(QStringLiteral("alice"), QStringLiteral("s3cret"));
     blog.setReply(QStringLiteral("mt.getCategoryList"), {200, "<html><body>not a blog"});
     Editor editor(blog.url());
     RefreshCategoryList(editor.fields, editor.env);
@@ -174,7 +170,7 @@ TEST(FetchCategoryList, ReadsEachFormOfAnswerAlike)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        FakeXmlRpcServer blog;
+        FakeXmlRpcServer blog(QStringLiteral("alice"), QStringLiteral("s3cret"));
         blog.setReply(QStringLiteral("mt.getCategoryList"), {200, c.answer});
         Editor editor(blog.url());
         RefreshCategoryList(editor.fields, editor.env);

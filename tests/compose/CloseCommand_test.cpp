@@ -1,5 +1,6 @@
 #include "compose/CloseCommand.h"
 #include "model/EditorFields.h"
+#include "fakes/ErrorOf.h"
 #include "fakes/TempFolder.h"
 #include "fakes/TestSettings.h"
 #include "platform/browser/BrowserLauncher.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 using namespace vellumar;
+using vellumar::test::errorOf;
 
 namespace {
 
@@ -64,12 +66,8 @@ TEST(CloseCommand, OnlyAnHttpOrHttpsAddressIsOpened)
         fields.setText(Field::Url, url);
         RecordingLauncher launcher;
         bool unloaded = false;
-        try {
-            RunCloseCommand(fields, launcher, [&] { unloaded = true; });
-            ADD_FAILURE() << "opened " << url.toStdString();
-        } catch (const InputError &e) {
-            EXPECT_TRUE(e.message().contains(QStringLiteral("RPCｴﾝﾄﾘｰﾎﾟｲﾝﾄ"))) << e.message().toStdString();
-        }
+        const InputError e = errorOf<InputError>([&] { RunCloseCommand(fields, launcher, [&] { unloaded = true; }); });
+        EXPECT_TRUE(e.message().contains(QStringLiteral("RPCｴﾝﾄﾘｰﾎﾟｲﾝﾄ"))) << e.message().toStdString();
         EXPECT_TRUE(launcher.events.isEmpty()) << url.toStdString();
         EXPECT_FALSE(unloaded) << url.toStdString();
     }

@@ -1,5 +1,6 @@
 #include "compose/ComposeAndPublish.h"
 #include "model/EditorFields.h"
+#include "fakes/ErrorOf.h"
 #include "fakes/TempFolder.h"
 #include "fakes/TestSettings.h"
 #include "platform/Environment.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 using namespace vellumar;
+using vellumar::test::errorOf;
 
 namespace {
 
@@ -161,12 +163,8 @@ TEST_F(Composer, MissingBlockFileIsEmpty)
 TEST_F(Composer, CountOutOfRangeStopsBeforeAnything)
 {
     fields.setText(Field::Text9, QStringLiteral("40000"));
-    try {
-        run();
-        FAIL() << "no error";
-    } catch (const InputError &e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("取込数")));
-    }
+    const InputError e = errorOf<InputError>([&] { run(); });
+    EXPECT_TRUE(e.message().contains(QStringLiteral("取込数")));
     EXPECT_TRUE(recorder.calls.isEmpty());
     EXPECT_TRUE(recorder.messages.isEmpty());
 }
@@ -175,13 +173,9 @@ TEST_F(Composer, CountOutOfRangeStopsBeforeAnything)
 TEST_F(Composer, ASealedPasswordStopsBeforeAnything)
 {
     fields.setText(Field::Pass, PasswordProtection::prefix() + QStringLiteral("c2VhbGVkIHZhbHVlIGZvciB0ZXN0cw=="));
-    try {
-        run();
-        FAIL() << "no error";
-    } catch (const InputError &e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("PassWord"))) << e.message().toStdString();
-        EXPECT_FALSE(e.message().contains(PasswordProtection::prefix())) << e.message().toStdString();
-    }
+    const InputError e = errorOf<InputError>([&] { run(); });
+    EXPECT_TRUE(e.message().contains(QStringLiteral("PassWord"))) << e.message().toStdString();
+    EXPECT_FALSE(e.message().contains(PasswordProtection::prefix())) << e.message().toStdString();
     EXPECT_TRUE(recorder.calls.isEmpty());
     EXPECT_FALSE(recorder.published);
 }
@@ -204,14 +198,10 @@ TEST_F(Composer, EmptyUrlOrIdBoxStopsBeforeAnything)
         fields.setText(Field::Url, c.url);
         fields.setText(Field::Id, c.id);
         fields.setText(Field::Text2, QStringLiteral("猫")); // a YouTube lookup would come first
-        try {
-            run();
-            ADD_FAILURE() << "no error";
-        } catch (const InputError &e) {
-            // Untranslated here: the English source text names the box in quotes.
-            const QString box = QString::fromUtf8(c.box).mid(1).chopped(1);
-            EXPECT_TRUE(e.message().contains(QLatin1Char('"') + box + QLatin1Char('"'))) << e.message().toStdString();
-        }
+        const InputError e = errorOf<InputError>([&] { run(); });
+        // Untranslated here: the English source text names the box in quotes.
+        const QString box = QString::fromUtf8(c.box).mid(1).chopped(1);
+        EXPECT_TRUE(e.message().contains(QLatin1Char('"') + box + QLatin1Char('"'))) << e.message().toStdString();
         EXPECT_TRUE(recorder.calls.isEmpty()) << recorder.calls.join(' ').toStdString();
         EXPECT_TRUE(recorder.messages.isEmpty());
     }
@@ -250,12 +240,8 @@ TEST_F(Composer, MissingPublisherRaisesClearError)
     ComposerServices s = recorder.services();
     s.publishJugem = nullptr;
     fields.setText(Field::Url, QStringLiteral("http://jugem.test/login"));
-    try {
-        ComposeAndPublish(fields, Environment(settings), s);
-        FAIL() << "no error";
-    } catch (const UnavailableError &e) {
-        EXPECT_TRUE(e.message().contains("JUGEM"));
-    }
+    const UnavailableError e = errorOf<UnavailableError>([&] { ComposeAndPublish(fields, Environment(settings), s); });
+    EXPECT_TRUE(e.message().contains("JUGEM"));
 }
 
 TEST_F(Composer, RestAddressGoesToTheRestPublisher)

@@ -8,6 +8,7 @@
 #include "compose/AutoPoster.h"
 #include "compose/ComposeAndPublish.h"
 #include "fakes/CurrentSourceServices.h"
+#include "fakes/ErrorOf.h"
 #include "fakes/FakeXmlRpcServer.h"
 #include "fakes/JapaneseMessages.h"
 #include "fakes/QtPrinters.h"
@@ -207,19 +208,15 @@ TEST_F(ComposeWithCurrentSources, StepsAndMessagesInJapanese)
     EXPECT_TRUE(progress.steps.contains(QStringLiteral("楽天 (商品検索 API) で検索中"))) << progress.steps.join(" | ").toStdString();
     EXPECT_TRUE(progress.steps.contains(QStringLiteral("Amazon (Creators API) で検索中"))) << progress.steps.join(" | ").toStdString();
     settings.rakutenAccessKey = QStringLiteral("revoked");
-    try {
-        run();
-        ADD_FAILURE() << "no error";
-    } catch (const NetworkError &e) {
-        EXPECT_EQ(e.headline(), QStringLiteral("楽天の商品検索 (商品検索 API) に失敗しました。"));
-        EXPECT_TRUE(e.message().startsWith(QStringLiteral("楽天がキーを受け付けませんでした。"))) << e.message().toStdString();
-    }
+    const NetworkError e = errorOf<NetworkError>([&] { run(); });
+    EXPECT_EQ(e.headline(), QStringLiteral("楽天の商品検索 (商品検索 API) に失敗しました。"));
+    EXPECT_TRUE(e.message().startsWith(QStringLiteral("楽天がキーを受け付けませんでした。"))) << e.message().toStdString();
 }
 
 
 TEST_F(ComposeWithCurrentSources, AnAutoPostRunOfFiveRowsGetsOneTokenAndKeepsRakutenASecondApart)
 {
-    FakeXmlRpcServer blog;
+    FakeXmlRpcServer blog(QStringLiteral("taro"), QStringLiteral("pw"));
     blog.answerAsWordPress();
     settings.autopostAmazon = true;
     settings.autopostRakuten = true;
@@ -248,7 +245,7 @@ namespace {
 
 TEST_F(ComposeWithCurrentSources, ARefusedKeyFailsTheRowAndStaysOutOfTheJournal)
 {
-    FakeXmlRpcServer blog;
+    FakeXmlRpcServer blog(QStringLiteral("taro"), QStringLiteral("pw"));
     blog.answerAsWordPress();
     settings.autopostRakuten = true;
     settings.rakutenAccessKey = QStringLiteral("revoked-SECRET-key");

@@ -105,8 +105,9 @@ TEST(ComposeFaults, NoStaleBlockAfterAnyFault)
         // None of the earlier run's blocks: they stay on disk but not in this article.
         for (const char *earlier : {"one.test", "rakuten.test", "amazon.test"})
             EXPECT_FALSE(published->body.contains(QLatin1String(earlier))) << earlier;
-        if (QLatin1String(row.path ? row.path : "") != QLatin1String("/big"))
+        if (QLatin1String(row.path ? row.path : "") != QLatin1String("/big")) {
             EXPECT_EQ(published->body, noteOnly);
+        }
         EXPECT_TRUE(folder.exists(QStringLiteral("amazon.txt")));
         EXPECT_LE(settledOpenFileCount(baseline), baseline) << "a file descriptor was left open";
     }

@@ -1,6 +1,7 @@
 #include "model/EditorFields.h"
 #include "compose/SavedFieldSets.h"
 #include "compose/SettingsRowReader.h"
+#include "fakes/ErrorOf.h"
 #include "fakes/TempFolder.h"
 #include "fakes/TestSettings.h"
 #include "platform/CodePage.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 using namespace vellumar;
+using vellumar::test::errorOf;
 
 namespace {
 
@@ -102,24 +104,16 @@ TEST_F(SavedFieldSets, AShortLastRowIsReportedAndTheCompleteRowsStay)
 {
     folder.write("wp.csv", "1,2,3,4,5,6,7,8,9\r\na,b,c,d\r\n");
     fill(QStringList(9, "typed"));
-    try {
-        load();
-        FAIL() << "no error for a row cut short";
-    } catch (const FileError &e) {
-        EXPECT_TRUE(e.message().contains("ended inside a row")) << e.what();
-    }
+    const FileError e = errorOf<FileError>([&] { load(); });
+    EXPECT_TRUE(e.message().contains("ended inside a row")) << e.what();
     EXPECT_EQ(current(), QStringList({"1", "2", "3", "4", "5", "6", "7", "8", "9"}));
 }
 
 TEST_F(SavedFieldSets, WithoutWpCsvNothingChanges)
 {
     fill(QStringList(9, "typed"));
-    try {
-        loadSaved();
-        FAIL() << "no error without wp.csv";
-    } catch (const FileError &e) {
-        EXPECT_TRUE(e.message().contains("no saved field set")) << e.what();
-    }
+    const FileError e = errorOf<FileError>([&] { loadSaved(); });
+    EXPECT_TRUE(e.message().contains("no saved field set")) << e.what();
     EXPECT_EQ(current(), QStringList(9, "typed"));
     EXPECT_FALSE(folder.exists("wp.csv"));
 }
@@ -242,13 +236,9 @@ TEST_F(SavedFieldSets, AFieldTheFormatCannotCarryIsRefusedNamingItsBox)
     for (const Case &c : cases) {
         fill({"id", "pw", "u", "b", "t", "c", "n", "k", "1"});
         fields.setText(c.field, c.value);
-        try {
-            save();
-            ADD_FAILURE() << "saved " << c.value.toStdString();
-        } catch (const InputError &e) {
-            EXPECT_TRUE(e.message().contains(QStringLiteral("\"%1\"").arg(QString::fromUtf8(c.box))))
-                << e.message().toStdString();
-        }
+        const InputError e = errorOf<InputError>([&] { save(); });
+        EXPECT_TRUE(e.message().contains(QStringLiteral("\"%1\"").arg(QString::fromUtf8(c.box))))
+            << e.message().toStdString();
         EXPECT_EQ(folder.read("wp.CSV"), "old,,u,b,t,c,n,k,1\r\n") << "something was appended";
     }
 }
@@ -266,14 +256,10 @@ TEST_F(SavedFieldSets, ASealedPasswordThatCannotBeOpenedLoadsEmptyWithOneMessage
     for (const PasswordProtection &without : {PasswordProtection(config.file("missing/password.key")), otherKey}) {
         fill(QStringList(9, "typed"));
         const Environment env(settings);
-        try {
-            LoadSavedFieldSets(fields, env, without);
-            ADD_FAILURE() << "no message";
-        } catch (const FileError &e) {
-            EXPECT_TRUE(e.message().contains("row 1, 2")) << e.message().toStdString();
-            EXPECT_EQ(e.message().count("could not be opened"), 1) << e.message().toStdString();
-            EXPECT_FALSE(e.message().contains(PasswordProtection::prefix())) << e.message().toStdString();
-        }
+        const FileError e = errorOf<FileError>([&] { LoadSavedFieldSets(fields, env, without); });
+        EXPECT_TRUE(e.message().contains("row 1, 2")) << e.message().toStdString();
+        EXPECT_EQ(e.message().count("could not be opened"), 1) << e.message().toStdString();
+        EXPECT_FALSE(e.message().contains(PasswordProtection::prefix())) << e.message().toStdString();
         EXPECT_EQ(current(), QStringList({"bob", "", "u2", "b2", "t2", "c2", "n2", "k2", "2"}));
     }
     // With its own key the same file loads without a message.
@@ -315,7 +301,7 @@ TEST_F(SavedFieldSets, ARowsFileWithRowsOfBothToolsLoadsEachRowRight)
     bytes += utf8Row.join(',').toUtf8() + "\n"; // a lone LF ends a line too
     bytes += CodePage::cp932().encode(cp932Row.join(',')); // the last line has no line end
     ASSERT_FALSE(CodePage(QStringLiteral("UTF-8")).isValid(bytes));
-    for (const QString name : {QStringLiteral("wp.csv"), QStringLiteral("chosen.txt")}) {
+    for (const QString &name : {QStringLiteral("wp.csv"), QStringLiteral("chosen.txt")}) {
         SCOPED_TRACE(name.toStdString());
         folder.write(name, bytes);
         const Environment env(settings);
@@ -355,14 +341,10 @@ TEST_F(SavedFieldSets, ACharacterTheCodePageCannotHoldIsRefusedNamingItsBox)
         folder.write("wp.CSV", "old,,u,b,t,c,n,k,1\r\n");
         fill({"id", "pw", "u", "b", "t", "", "n", "k", "1"});
         fields.setText(c.field, c.value);
-        try {
-            save();
-            ADD_FAILURE() << "saved";
-        } catch (const InputError &e) {
-            EXPECT_TRUE(e.message().contains(QStringLiteral("\"%1\"").arg(QString::fromUtf8(c.box)))) << e.message().toStdString();
-            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.shown))) << e.message().toStdString();
-            EXPECT_TRUE(e.message().contains(QLatin1String(c.codePage))) << e.message().toStdString();
-        }
+        const InputError e = errorOf<InputError>([&] { save(); });
+        EXPECT_TRUE(e.message().contains(QStringLiteral("\"%1\"").arg(QString::fromUtf8(c.box)))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.shown))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QLatin1String(c.codePage))) << e.message().toStdString();
         EXPECT_EQ(folder.read("wp.CSV"), "old,,u,b,t,c,n,k,1\r\n") << "something was appended";
     }
     // What CP932 holds (the NEC and IBM extensions too) is saved.

@@ -32,35 +32,38 @@ var Editor = { commands: { submit: function (name) { return { execute: function 
 
 DtiSite::DtiSite(std::vector<FakeOption> categories) : m_categories(std::move(categories))
 {
-    get("/login.php", [this](const httplib::Request &, httplib::Response &res) {
+    const Handler loginForm = [this](const httplib::Request &, httplib::Response &res) {
         res.set_content(loginPage(), "text/html; charset=UTF-8");
-    });
+    };
+    get("/login.php", loginForm);
     post("/login.php", [this](const httplib::Request &req, httplib::Response &res) {
         const FormFields f = FieldsOf(req);
         record(QStringLiteral("login id=%1 pass=%2").arg(f.value("id"), f.value("pass")));
+        startSession(res);
         res.set_redirect("/admin/", 303);
     });
-    get("/admin/", [this](const httplib::Request &req, httplib::Response &res) {
+    get("/admin/", signedIn([this](const httplib::Request &req, httplib::Response &res) {
         const bool editor = req.get_param_value("mode") == "editor" && req.get_param_value("process") == "new";
         res.set_content(adminPage(editor), "text/html; charset=UTF-8");
-    });
-    post("/admin/category", [this](const httplib::Request &req, httplib::Response &res) {
+    }, loginForm));
+    post("/admin/category", signedIn([this](const httplib::Request &req, httplib::Response &res) {
         const QString name = FieldsOf(req).value("name");
         record(QStringLiteral("category ") + name);
         std::lock_guard lock(m_mutex);
         const QString value = QString::number(m_nextValue++);
         m_categories.push_back({name, value});
         res.set_content(value.toStdString(), "text/plain");
-    });
-    post("/admin/save", [this](const httplib::Request &req, httplib::Response &res) {
+    }, loginForm));
+    post("/admin/save", signedIn([this](const httplib::Request &req, httplib::Response &res) {
         recordPost(req);
         record(QStringLiteral("save"));
         res.set_redirect("/admin/?mode=saved", 303);
-    });
-    post("/admin/logout", [this](const httplib::Request &, httplib::Response &res) {
+    }, loginForm));
+    post("/admin/logout", signedIn([this](const httplib::Request &req, httplib::Response &res) {
+        endSession(req);
         record(QStringLiteral("logout"));
         res.set_content(Page(QStringLiteral("Logged out"), QStringLiteral("<p>Logged out.</p>")), "text/html; charset=UTF-8");
-    });
+    }, loginForm));
     start();
 }
 

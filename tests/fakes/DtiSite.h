@@ -6,7 +6,8 @@
 // and the script object Editor.commands ('category' posts the new category with a
 // synchronous request and adds its option to the list without leaving the page, unselected;
 // 'save' puts the list's value into the form and submits the entry). Every admin page
-// carries the form "logout".
+// carries the form "logout". The login starts a session (a cookie); the admin pages answer
+// the login page without one.
 // Log lines: "login id=.. pass=..", "category <name>", "save", "logout".
 #include "fakes/FakeSite.h"
 

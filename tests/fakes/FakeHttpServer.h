@@ -23,7 +23,7 @@ struct FakeResponse {
     // The answer is sent this long after the request came (or at once when the server
     // stops), so that a slow service can be as slow as a test needs.
     int delayMs = 0;
-    std::multimap<std::string, std::string> headers; // further headers, e.g. Location
+    std::multimap<std::string, std::string> headers = {}; // further headers, e.g. Location
 };
 
 class FakeHttpServer {

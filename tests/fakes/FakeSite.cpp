@@ -2,8 +2,10 @@
 
 #include "fakes/QueryMarkProxy.h"
 
+#include <QRandomGenerator>
 #include <httplib.h>
 
+#include <algorithm>
 
 namespace vellumar::test {
 
@@ -182,6 +184,73 @@ void FakeSite::sendHtml(httplib::Response &response, const std::string &html)
 {
     response.set_header("Cache-Control", "no-store");
     response.set_content(html, "text/html; charset=utf-8");
+}
+
+std::string FakeSite::sessionCookie() const
+{
+    return "session" + std::to_string(port());
+}
+
+std::string FakeSite::sessionOf(const httplib::Request &request) const
+{
+    const std::string name = sessionCookie() + "=";
+    const std::string cookies = request.get_header_value("Cookie");
+    size_t at = 0;
+    while (at < cookies.size()) {
+        const size_t end = std::min(cookies.find(';', at), cookies.size());
+        const size_t from = cookies.find_first_not_of(' ', at);
+        if (from < end && cookies.compare(from, name.size(), name) == 0)
+            return cookies.substr(from + name.size(), end - from - name.size());
+        at = end + 1;
+    }
+    return {};
+}
+
+std::string FakeSite::startSession(httplib::Response &response)
+{
+    const std::string token = std::to_string(QRandomGenerator::global()->generate64());
+    {
+        std::lock_guard lock(m_mutex);
+        m_sessions.push_back(token);
+    }
+    response.set_header("Set-Cookie", sessionCookie() + "=" + token + "; Path=/; HttpOnly");
+    return token;
+}
+
+bool FakeSite::joinSession(const std::string &token, httplib::Response &response)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (std::find(m_sessions.begin(), m_sessions.end(), token) == m_sessions.end())
+            return false;
+    }
+    response.set_header("Set-Cookie", sessionCookie() + "=" + token + "; Path=/; HttpOnly");
+    return true;
+}
+
+void FakeSite::endSession(const httplib::Request &request)
+{
+    const std::string token = sessionOf(request);
+    std::lock_guard lock(m_mutex);
+    m_sessions.erase(std::remove(m_sessions.begin(), m_sessions.end(), token), m_sessions.end());
+}
+
+bool FakeSite::inSession(const httplib::Request &request) const
+{
+    const std::string token = sessionOf(request);
+    std::lock_guard lock(m_mutex);
+    return !token.empty() && std::find(m_sessions.begin(), m_sessions.end(), token) != m_sessions.end();
+}
+
+FakeSite::Handler FakeSite::signedIn(Handler handler, Handler signedOut)
+{
+    return [this, handler = std::move(handler), signedOut = std::move(signedOut)](const httplib::Request &req,
+                                                                                 httplib::Response &res) {
+        if (inSession(req))
+            handler(req, res);
+        else
+            signedOut(req, res);
+    };
 }
 
 QString HtmlText(const QString &text)

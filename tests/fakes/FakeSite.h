@@ -3,7 +3,9 @@
 // loopback sharing one record. Every request is recorded as it arrived; the site's pages
 // also write lines to a log ("login id=u pass=p", "save", "logout", ...) and keep the
 // fields of the last post to each path. A test may set pages of its own and leave
-// elements out of the pages. Stopped and joined when destroyed.
+// elements out of the pages. An administration site keeps sessions as the services do: its
+// login sets a session cookie, and its admin pages answer a request without one (or after
+// the log-out) with the login page. Stopped and joined when destroyed.
 #include "fakes/LoopbackServer.h"
 #include "fakes/QtPrinters.h"
 #include "fakes/RecordedRequest.h"
@@ -103,6 +105,18 @@ protected:
     // An HTML answer that the browser does not keep in its cache.
     static void sendHtml(httplib::Response &response, const std::string &html);
 
+    // Sessions. The login handler starts one: a new token in the site's session cookie
+    // (one name per site, as the services' cookies are, so that sites in one browser keep
+    // theirs). The log-out ends the request's session.
+    // Returns the new session's token. joinSession sets the cookie of an open session on
+    // this host too (a sign-on shared by two hosts, as Seesaa's services share theirs).
+    std::string startSession(httplib::Response &response);
+    bool joinSession(const std::string &token, httplib::Response &response);
+    void endSession(const httplib::Request &request);
+    bool inSession(const httplib::Request &request) const;
+    // handler for a request inside a session; signedOut answers any other.
+    Handler signedIn(Handler handler, Handler signedOut);
+
     mutable std::mutex m_mutex;
 
 private:
@@ -122,6 +136,10 @@ private:
     QString m_goneTo;
     bool m_gone = false;
     std::map<std::string, SetPage> m_pages;
+    std::vector<std::string> m_sessions; // the tokens of the open sessions
+
+    std::string sessionCookie() const;
+    std::string sessionOf(const httplib::Request &request) const;
 
     Handler recorded(Handler handler);
 };

@@ -1,33 +1,111 @@
 #include "fakes/FakeXmlRpcServer.h"
 
-#include <QRegularExpression>
+#include <QXmlStreamReader>
+#include <algorithm>
 #include <httplib.h>
 
 namespace vellumar::test {
 
-FakeXmlRpcServer::FakeXmlRpcServer()
+namespace {
+
+// Reads a methodCall: its method name and the text of each parameter that is a plain
+// value. false when the body is not well-formed XML or not a methodCall.
+bool readMethodCall(const QByteArray &body, QString &method, QStringList &params)
+{
+    QXmlStreamReader xml(body);
+    if (!xml.readNextStartElement() || xml.name() != QLatin1String("methodCall"))
+        return false;
+    int depth = 1;          // elements open below the document
+    int valueDepth = 0;     // the depth of the open parameter's <value>, or 0
+    bool typed = false;     // the open parameter's value is inside a type element
+    bool plain = true;      // the open parameter holds no struct or array
+    QString text;
+    while (!xml.atEnd()) {
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        if (token == QXmlStreamReader::StartElement) {
+            ++depth;
+            const auto name = xml.name();
+            if (name == QLatin1String("methodName") && depth == 2) {
+                method = xml.readElementText();
+                --depth;
+            } else if (name == QLatin1String("value") && depth == 4 && valueDepth == 0) {
+                valueDepth = depth;
+                typed = false;
+                plain = true;
+                text.clear();
+            } else if (valueDepth && depth == valueDepth + 1) {
+                typed = true;
+                plain = name != QLatin1String("struct") && name != QLatin1String("array");
+                text.clear();
+            }
+        } else if (token == QXmlStreamReader::EndElement) {
+            if (depth == valueDepth) {
+                params << (plain ? text : QString());
+                valueDepth = 0;
+            }
+            --depth;
+        } else if (token == QXmlStreamReader::Characters && valueDepth
+                   && (depth == valueDepth + 1 || (depth == valueDepth && !typed))) {
+            text += xml.text();
+        }
+    }
+    return !xml.hasError() && !method.isEmpty();
+}
+
+} // namespace
+
+FakeXmlRpcServer::FakeXmlRpcServer(const QString &user, const QString &password) : m_user(user), m_password(password)
 {
     m_server.http().Post("/xmlrpc.php", [this](const httplib::Request &req, httplib::Response &res) {
         RecordedXmlRpcCall call;
         call.body = QByteArray::fromStdString(req.body);
-        static const QRegularExpression methodName(QStringLiteral("<methodName>([^<]*)</methodName>"));
-        call.method = methodName.match(QString::fromUtf8(call.body)).captured(1);
+        const bool wellFormed = readMethodCall(call.body, call.method, call.params);
         call.hasUserAgent = req.has_header("User-Agent");
         call.userAgent = QByteArray::fromStdString(req.get_header_value("User-Agent"));
         call.contentType = QByteArray::fromStdString(req.get_header_value("Content-Type"));
         call.clientPort = req.remote_port;
-        Reply reply{200, faultResponse(-32601, QStringLiteral("server error. requested method %1 does not exist.").arg(call.method))};
-        {
-            std::lock_guard lock(m_mutex);
-            m_calls.append(call);
-            reply = m_replies.value(call.method, reply);
-        }
+        const Reply reply = answer(call, wellFormed);
         if (reply.delayMs > 0)
             m_server.pause(reply.delayMs);
         res.status = reply.status;
         res.set_content(reply.body.toStdString(), "text/xml; charset=UTF-8");
     });
     m_server.start();
+}
+
+// In xmlrpc.php's order: the parse, the method, the login, then the method's own answer.
+FakeXmlRpcServer::Reply FakeXmlRpcServer::answer(const RecordedXmlRpcCall &call, bool wellFormed)
+{
+    std::lock_guard lock(m_mutex);
+    m_calls.append(call);
+    if (!wellFormed)
+        return {200, faultResponse(-32700, QStringLiteral("parse error. not well formed"))};
+    static const QStringList wordPressMethods = {QStringLiteral("metaWeblog.newPost"), QStringLiteral("mt.getCategoryList"),
+                                                 QStringLiteral("mt.setPostCategories"), QStringLiteral("mt.publishPost")};
+    const bool known = m_replies.contains(call.method) || (m_asWordPress && wordPressMethods.contains(call.method));
+    if (!known)
+        return {200, faultResponse(-32601, QStringLiteral("server error. requested method %1 does not exist.").arg(call.method))};
+    if (call.params.size() < 3 || call.params[1] != m_user || call.params[2] != m_password)
+        return {200, faultResponse(403, QStringLiteral("Incorrect username or password."))};
+    if (m_replies.contains(call.method))
+        return m_replies.value(call.method);
+    const auto value = [](const QString &typedValue) { return Reply{200, valueResponse(typedValue)}; };
+    if (call.method == QLatin1String("metaWeblog.newPost")) {
+        m_postIds << QString::number(m_nextPostId++);
+        return value(QStringLiteral("<string>%1</string>").arg(m_postIds.last()));
+    }
+    if (call.method == QLatin1String("mt.getCategoryList"))
+        return {200, categoryList({{QStringLiteral("1"), QStringLiteral("Uncategorized")}, {QStringLiteral("4"), QStringLiteral("News")}})};
+    if (!m_postIds.contains(call.params[0]))
+        return {200, faultResponse(404, QStringLiteral("Invalid post ID."))};
+    return value(QStringLiteral("<boolean>1</boolean>"));
+}
+
+void FakeXmlRpcServer::setLogin(const QString &user, const QString &password)
+{
+    std::lock_guard lock(m_mutex);
+    m_user = user;
+    m_password = password;
 }
 
 QString FakeXmlRpcServer::url() const
@@ -80,13 +158,14 @@ QByteArray FakeXmlRpcServer::categoryList(const QList<QPair<QString, QString>> &
     return valueResponse(QStringLiteral("<array><data>\n%1</data></array>").arg(items));
 }
 
-void FakeXmlRpcServer::answerAsWordPress(const QString &postId)
+void FakeXmlRpcServer::answerAsWordPress(int firstPostId)
 {
-    setReply(QStringLiteral("metaWeblog.newPost"), {200, valueResponse(QStringLiteral("<string>%1</string>").arg(postId))});
-    setReply(QStringLiteral("mt.getCategoryList"),
-             {200, categoryList({{QStringLiteral("1"), QStringLiteral("Uncategorized")}, {QStringLiteral("4"), QStringLiteral("News")}})});
-    setReply(QStringLiteral("mt.setPostCategories"), {200, valueResponse(QStringLiteral("<boolean>1</boolean>"))});
-    setReply(QStringLiteral("mt.publishPost"), {200, valueResponse(QStringLiteral("<boolean>1</boolean>"))});
+    std::lock_guard lock(m_mutex);
+    m_asWordPress = true;
+    m_nextPostId = std::max(m_nextPostId, firstPostId); // the numbering goes on
+    for (const QString &method : {QStringLiteral("metaWeblog.newPost"), QStringLiteral("mt.getCategoryList"),
+                                  QStringLiteral("mt.setPostCategories"), QStringLiteral("mt.publishPost")})
+        m_replies.remove(method);
 }
 
 QList<RecordedXmlRpcCall> FakeXmlRpcServer::calls(const QString &method) const

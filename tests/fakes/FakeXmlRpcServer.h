@@ -1,6 +1,9 @@
 #pragma once
 // A local XML-RPC endpoint on loopback that answers each method with a set reply and
-// records every call it gets, headers and body as sent.
+// records every call it gets, headers and body as sent. As strict as WordPress's
+// xmlrpc.php: a body that is not a well-formed methodCall gets fault -32700, a method
+// without a reply fault -32601, and a call whose login (the second and third parameters)
+// is not the blog's gets fault 403 "Incorrect username or password.".
 #include "fakes/LoopbackServer.h"
 
 #include <QByteArray>
@@ -8,6 +11,7 @@
 #include <QMap>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 #include <mutex>
 
 namespace vellumar::test {
@@ -19,7 +23,9 @@ struct RecordedXmlRpcCall {
     bool hasUserAgent = false;
     QByteArray contentType;
     int clientPort = 0; // the client's port: calls on one connection share it
+    QStringList params; // the text of each parameter that is a plain value ("" for a struct or array)
 };
+
 
 class FakeXmlRpcServer {
 public:
@@ -29,16 +35,23 @@ public:
         int delayMs = 0; // the answer comes this late (the request is recorded at once)
     };
 
-    FakeXmlRpcServer();
+    // A blog whose login is user and password.
+    explicit FakeXmlRpcServer(const QString &user = QStringLiteral("taro"),
+                              const QString &password = QStringLiteral("pw-secret"));
 
     // http://127.0.0.1:PORT/xmlrpc.php
     QString url() const;
     // The reply to every later call of method; a method without one gets fault -32601.
     void setReply(const QString &method, const Reply &reply);
     QList<RecordedXmlRpcCall> calls() const;
-    // Answers the four calls of a publish as a WordPress would: newPost with post id
-    // postId, a category list of Uncategorized (1) and News (4), true to the others.
-    void answerAsWordPress(const QString &postId = QStringLiteral("101"));
+    // The login the blog takes from now on.
+    void setLogin(const QString &user, const QString &password);
+    // From now on answers the four calls of a publish as a WordPress would (replies set
+    // for them before are dropped; one set later counts): newPost with a new post id each
+    // time (firstPostId, then one more for each post; a second call goes on numbering), a
+    // category list of Uncategorized (1) and News (4), true to setPostCategories and
+    // publishPost of a post it made and fault 404 "Invalid post ID." for any other id.
+    void answerAsWordPress(int firstPostId = 101);
     // The calls of one method, in order.
     QList<RecordedXmlRpcCall> calls(const QString &method) const;
 
@@ -51,7 +64,14 @@ public:
                                    const QString &idType = QStringLiteral("int"));
 
 private:
+    Reply answer(const RecordedXmlRpcCall &call, bool wellFormed);
+
     mutable std::mutex m_mutex;
+    QString m_user;
+    QString m_password;
+    bool m_asWordPress = false;
+    int m_nextPostId = 0;
+    QStringList m_postIds; // the posts made, as answerAsWordPress numbers them
     QMap<QString, Reply> m_replies;
     QList<RecordedXmlRpcCall> m_calls;
     LoopbackServer m_server; // last: stopped before the replies and calls go

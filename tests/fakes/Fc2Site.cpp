@@ -29,18 +29,20 @@ var Editor = { commands: { submit: function (name) { return { execute: function 
 
 Fc2Site::Fc2Site(std::vector<FakeOption> categories) : FakeSite(1, true), m_categories(std::move(categories))
 {
-    get("/login.php", [this](const httplib::Request &, httplib::Response &res) {
+    const Handler loginForm = [this](const httplib::Request &, httplib::Response &res) {
         res.set_content(loginPage(), "text/html; charset=UTF-8");
-    });
+    };
+    get("/login.php", loginForm);
     post("/login.php", [this](const httplib::Request &req, httplib::Response &res) {
         const FormFields f = FieldsOf(req);
         record(QStringLiteral("login id=%1 pass=%2").arg(f.value("id"), f.value("pass")));
+        startSession(res);
         res.set_redirect("/control.php?mode=editor", 303);
     });
-    get("/control.php", [this](const httplib::Request &, httplib::Response &res) {
+    get("/control.php", signedIn([this](const httplib::Request &, httplib::Response &res) {
         res.set_content(editorPage(), "text/html; charset=UTF-8");
-    });
-    post("/control.php", [this](const httplib::Request &req, httplib::Response &res) {
+    }, loginForm));
+    post("/control.php", signedIn([this](const httplib::Request &req, httplib::Response &res) {
         const FormFields f = FieldsOf(req);
         if (f.value("mode") == QLatin1String("category")) {
             record(QStringLiteral("category ") + f.value("name"));
@@ -52,10 +54,11 @@ Fc2Site::Fc2Site(std::vector<FakeOption> categories) : FakeSite(1, true), m_cate
             record(QStringLiteral("save"));
             res.set_redirect(kSavedPage, 303);
         }
-    });
-    get("/entry_saved.php", [this](const httplib::Request &req, httplib::Response &res) {
+    }, loginForm));
+    get("/entry_saved.php", signedIn([this](const httplib::Request &req, httplib::Response &res) {
         const std::string target = RecordedRequest::of(req).target;
         if (target == std::string(kSavedPage) + "?mode=logging&process=out") {
+            endSession(req);
             record(QStringLiteral("logout"));
             res.set_content(Page(QStringLiteral("Logged out"), QStringLiteral("<p>Logged out.</p>")), "text/html; charset=UTF-8");
         } else if (target == kSavedPage) {
@@ -64,7 +67,7 @@ Fc2Site::Fc2Site(std::vector<FakeOption> categories) : FakeSite(1, true), m_cate
             res.status = 404;
             res.set_content(Page(QStringLiteral("Not found"), QStringLiteral("<p>No such page.</p>")), "text/html; charset=UTF-8");
         }
-    });
+    }, loginForm));
     start();
 }
 

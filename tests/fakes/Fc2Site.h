@@ -5,7 +5,8 @@
 // and the script object Editor.commands, whose 'category' command posts the new category
 // (the site adds it and reloads the editor) and whose 'save' command submits the entry.
 // The page after saving carries a query, "/entry_saved.php?eno=7"; that address followed
-// as it is by "?mode=logging&process=out" logs out (any other query answers 404).
+// as it is by "?mode=logging&process=out" logs out (any other query answers 404). The
+// login starts a session (a cookie); the admin pages answer the login page without one.
 // Log lines: "login id=.. pass=..", "category <name>", "save", "logout".
 #include "fakes/FakeSite.h"
 

@@ -6,19 +6,24 @@ namespace vellumar::test {
 
 JugemSite::JugemSite() : FakeSite(1, true)
 {
-    get("/login", [](const httplib::Request &, httplib::Response &res) {
+    const Handler loginPage = [](const httplib::Request &, httplib::Response &res) {
         sendHtml(res, "<html><head><title>JUGEM login</title></head><body>"
                       "<form name=\"login_form\" action=\"/dologin\" method=\"post\">"
                       "<input type=\"text\" name=\"account_name\"><input type=\"password\" name=\"password\">"
                       "<input type=\"submit\" value=\"login\"></form></body></html>");
+    };
+    get("/login", loginPage);
+    post("/dologin", [this](const httplib::Request &, httplib::Response &res) {
+        startSession(res);
+        res.set_redirect(kLoginLocation);
     });
-    post("/dologin", [](const httplib::Request &, httplib::Response &res) { res.set_redirect(kLoginLocation); });
-    get("/admin/", [this](const httplib::Request &req, httplib::Response &res) {
+    get("/admin/", signedIn([this](const httplib::Request &req, httplib::Response &res) {
         const std::string target = RecordedRequest::of(req).target;
         const std::string location = kLoginLocation;
         if (target == location + "?mode=entry") {
             sendHtml(res, entryPage());
         } else if (target == location + "?mode=logout") {
+            endSession(req);
             sendHtml(res, "<html><body><p>logged out</p></body></html>");
         } else if (target == location) {
             sendHtml(res, "<html><body><p>JUGEM administration</p></body></html>");
@@ -26,10 +31,10 @@ JugemSite::JugemSite() : FakeSite(1, true)
             res.status = 404;
             sendHtml(res, "<html><body><p>No such page</p></body></html>");
         }
-    });
-    post("/admin/entry", [](const httplib::Request &, httplib::Response &res) {
+    }, loginPage));
+    post("/admin/entry", signedIn([](const httplib::Request &, httplib::Response &res) {
         sendHtml(res, "<html><body><p>saved</p></body></html>");
-    });
+    }, loginPage));
     start();
 }
 

@@ -5,8 +5,9 @@
 // the addresses the service builds by appending to the location as it is:
 // "/admin/?sid=4f2a?mode=entry" (select "category_id" with the options the test sets,
 // inside form "form1" with "title" and "description", posting to "/admin/entry") and
-// "/admin/?sid=4f2a?mode=logout"; any other query answers 404. Every request is recorded
-// as it was sent.
+// "/admin/?sid=4f2a?mode=logout"; any other query answers 404. The login starts a session
+// (a cookie); the admin pages answer the login page without one. Every request is
+// recorded as it was sent.
 #include "fakes/FakeSite.h"
 
 namespace vellumar::test {

@@ -2,6 +2,7 @@
 
 #include "platform/Settings.h"
 
+#include <QUrl>
 #include <httplib.h>
 
 namespace vellumar::test {
@@ -43,9 +44,15 @@ SeesaaSite::SeesaaSite(std::vector<FakeBlog> blogs) : FakeSite(2, true), m_blogs
     post("/www/login", [this](const httplib::Request &req, httplib::Response &res) {
         const FormFields f = FieldsOf(req);
         record(QStringLiteral("login email=%1 password=%2").arg(f.value("member__email"), f.value("member__password")));
-        res.set_redirect(f.value("return_url").toStdString(), 303);
+        // The blog service joins the session on its own host, then goes on to return_url.
+        const std::string token = startSession(res);
+        res.set_redirect((blogAddress() + QStringLiteral("/pages/signon?ticket=") + QString::fromStdString(token)
+                          + QStringLiteral("&return_url=") + QString::fromLatin1(QUrl::toPercentEncoding(f.value("return_url"))))
+                             .toStdString(),
+                         303);
     }, account);
     get("/www/pages/my/home/logout", [this](const httplib::Request &req, httplib::Response &res) {
+        endSession(req);
         record(QStringLiteral("logout ") + wireQuery(req));
         res.set_content(Page(QStringLiteral("Logged out"), QStringLiteral("<p>Logged out.</p>")), kHtml);
     }, account);
@@ -53,13 +60,31 @@ SeesaaSite::SeesaaSite(std::vector<FakeBlog> blogs) : FakeSite(2, true), m_blogs
     get("/", [](const httplib::Request &, httplib::Response &res) {
         res.set_content(Page(QStringLiteral("Seesaa BLOG"), QStringLiteral("<p>Seesaa BLOG</p>")), kHtml);
     }, blog);
-    get("/pages/my/home/", [](const httplib::Request &, httplib::Response &res) {
+    // The blog service's own pages, signed in only: without the account's session cookie
+    // (cookies do not tell ports apart) they send the browser to the login page, which
+    // comes back to them.
+    const Handler toLogin = [this](const httplib::Request &req, httplib::Response &res) {
+        const QString back = blogAddress() + QString::fromStdString(RecordedRequest::of(req).target);
+        res.set_redirect((accountAddress() + QStringLiteral("/www/pages/wizard/start?return_url=")
+                          + QString::fromLatin1(QUrl::toPercentEncoding(back)))
+                             .toStdString(),
+                         303);
+    };
+    get("/pages/signon", [this](const httplib::Request &req, httplib::Response &res) {
+        if (!joinSession(req.get_param_value("ticket"), res)) {
+            res.status = 403;
+            res.set_content(Page(QStringLiteral("Refused"), QStringLiteral("<p>No such sign-on.</p>")), kHtml);
+            return;
+        }
+        res.set_redirect(req.get_param_value("return_url"), 303);
+    }, blog);
+    get("/pages/my/home/", signedIn([](const httplib::Request &, httplib::Response &res) {
         res.set_content(Page(QStringLiteral("My page"), QStringLiteral("<p>My page</p>")), kHtml);
-    }, blog);
-    get("/pages/my/blog/category/edit/list", [this](const httplib::Request &req, httplib::Response &res) {
+    }, toLogin), blog);
+    get("/pages/my/blog/category/edit/list", signedIn([this](const httplib::Request &req, httplib::Response &res) {
         res.set_content(categoryListPage(chosenBlog(req, "blog_id")), kHtml);
-    }, blog);
-    post("/pages/my/blog/category/edit/regist", [this](const httplib::Request &req, httplib::Response &res) {
+    }, toLogin), blog);
+    post("/pages/my/blog/category/edit/regist", signedIn([this](const httplib::Request &req, httplib::Response &res) {
         const QString chosen = chosenBlog(req, "current_blog");
         const QString name = FieldsOf(req).value("category__name");
         record(QStringLiteral("category %1 %2").arg(chosen, name));
@@ -70,15 +95,15 @@ SeesaaSite::SeesaaSite(std::vector<FakeBlog> blogs) : FakeSite(2, true), m_blogs
                     b.categories.push_back({name, QString::number(m_nextValue++)});
         }
         res.set_redirect("/pages/my/blog/category/edit/list", 303);
-    }, blog);
-    get("/pages/my/blog/article/regist/input", [this](const httplib::Request &req, httplib::Response &res) {
+    }, toLogin), blog);
+    get("/pages/my/blog/article/regist/input", signedIn([this](const httplib::Request &req, httplib::Response &res) {
         res.set_content(articlePage(chosenBlog(req, "blog_id")), kHtml);
-    }, blog);
-    post("/pages/my/blog/article/regist/post", [this](const httplib::Request &req, httplib::Response &res) {
+    }, toLogin), blog);
+    post("/pages/my/blog/article/regist/post", signedIn([this](const httplib::Request &req, httplib::Response &res) {
         recordPost(req);
         record(QStringLiteral("article ") + chosenBlog(req, "current_blog"));
         res.set_content(Page(QStringLiteral("Posted"), QStringLiteral("<p>The article was posted.</p>")), kHtml);
-    }, blog);
+    }, toLogin), blog);
     start();
 }
 

@@ -8,7 +8,10 @@
 // with "article__subject" and "article__body"). Choosing a blog in "blog_id" (onchange)
 // opens that page again for the chosen blog; a page opened without a choice is for the
 // first blog. Each page's forms carry the blog chosen on that page, so a category is
-// created in, and an article goes to, the blog chosen on the page that submits it.
+// created in, and an article goes to, the blog chosen on the page that submits it. The
+// login starts a session (a cookie), which the blog service joins on its own host
+// ("/pages/signon", on the way back to return_url); the blog service's "/pages/my/" pages
+// send a request without one to the login page, with the page to come back to.
 // Log lines: "login page <query>", "login email=.. password=..", "category <blog id> <name>",
 // "article <blog id>", "logout <query>"; each query as it arrived on the wire.
 #include "fakes/FakeSite.h"

@@ -29,8 +29,9 @@ inline void expectOutcome(const TempFolder &folder, const QString &blockName, co
         EXPECT_TRUE(run());
         const QByteArray written = folder.read(blockName);
         EXPECT_TRUE(written.startsWith(*outcome.block)) << written.constData();
-        if (outcome.block->isEmpty())
+        if (outcome.block->isEmpty()) {
             EXPECT_TRUE(written.isEmpty()) << written.constData();
+        }
         return;
     }
     QString message = QStringLiteral("(no error)");

@@ -1,14 +1,20 @@
 #pragma once
 // Measures how long a run takes to end after a stop request, for the stop tables.
 // StopClock asks for the stop and notes the time; runStopping runs a run with a recording
-// progress listener and asks for a stop once the run has reached a given step.
+// progress listener and asks for a stop once the run has reached a given step;
+// runStopTable runs a table of such runs and checks each.
 #include "fakes/RecordingProgress.h"
+#include "platform/Environment.h"
 #include "platform/Errors.h"
 #include "platform/RunControl.h"
+#include "platform/Settings.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
 #include <functional>
+#include <gtest/gtest.h>
+#include <iostream>
+#include <vector>
 
 namespace vellumar::test {
 
@@ -60,6 +66,47 @@ inline StopOutcome runStopping(const std::function<void(Progress &)> &run, const
     outcome.steps = progress.steps;
     RunControl::clearStop();
     return outcome;
+}
+
+// One row of a stop table: a run that waits, where in it the stop is asked for (see
+// runStopping), what the stop must say was done, and what the row changes in the settings.
+struct StopRow {
+    const char *wait;
+    std::function<void(const Environment &)> run;
+    QString stopAt;
+    QStringList done;
+    std::function<void(Settings &)> adjust = [](Settings &) {};
+};
+
+// How soon a stopped run must end: from the request (latencyMs) and from its start
+// (totalMs, well short of the wait's own course).
+struct StopBounds {
+    qint64 latencyMs;
+    qint64 totalMs;
+};
+
+// Runs each row with the settings (as the row adjusts them) and checks that it ended
+// stopped, within the bounds, saying what the row says was done. Prints each latency.
+inline void runStopTable(const std::vector<StopRow> &rows, const Settings &settings, StopBounds bounds)
+{
+    for (const StopRow &row : rows) {
+        SCOPED_TRACE(row.wait);
+        Settings adjusted = settings;
+        row.adjust(adjusted);
+        QElapsedTimer total;
+        total.start();
+        const StopOutcome outcome = runStopping([&](Progress &progress) {
+            Environment env(adjusted);
+            env.progress = &progress;
+            row.run(env);
+        }, row.stopAt);
+        EXPECT_TRUE(outcome.stopped) << outcome.steps.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(outcome.done, row.done);
+        EXPECT_GE(outcome.latencyMs, 0);
+        EXPECT_LT(outcome.latencyMs, bounds.latencyMs);
+        EXPECT_LT(total.elapsed(), bounds.totalMs); // the wait did not run its course
+        std::cout << "stop latency, " << row.wait << ": " << outcome.latencyMs << " ms" << std::endl;
+    }
 }
 
 } // namespace vellumar::test

@@ -69,8 +69,9 @@ TEST(ChromiumLauncher, TheStartedBrowserOutlivesTheCall)
     ASSERT_GT(pid, 0);
     EXPECT_EQ(::kill(pid, 0), 0) << "the browser is still running after the call returned";
     for (const ProcessEntry &p : ReadProcessTable())
-        if (p.pid == pid)
+        if (p.pid == pid) {
             EXPECT_NE(p.parent, ::getpid()) << "the browser is not a child of the program";
+        }
     folder.write("release", "");
     EXPECT_TRUE(waitForFile(folder.file("done"), 30000));
 }

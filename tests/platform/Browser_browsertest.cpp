@@ -1,5 +1,6 @@
 // The browser object model, WaitForPage and PauseMs against real headless Chromium and a
 // local site.
+#include "fakes/ErrorOf.h"
 #include "fakes/FakeSite.h"
 #include "fakes/TempFolder.h"
 #include "fakes/TestSettings.h"
@@ -348,23 +349,6 @@ TEST_F(BrowserTest, AStopRequestEndsAWait)
     EXPECT_EQ(browser->locationUrl(), site->url("/never"));
 }
 
-// --- PauseMs ---
-
-TEST(PauseMs, RunsQueuedEventsAndLastsItsTime)
-{
-    bool ran = false;
-    QTimer::singleShot(20, [&] { ran = true; });
-    QElapsedTimer timer;
-    timer.start();
-    PauseMs(250);
-    EXPECT_GE(timer.elapsed(), 250);
-    EXPECT_TRUE(ran);
-    timer.restart();
-    PauseMs(0);
-    PauseMs(-5);
-    EXPECT_LT(timer.elapsed(), 20);
-}
-
 // --- Start and end ---
 
 TEST(BrowserLifecycle, MissingChromiumSaysWhatToInstall)
@@ -372,13 +356,9 @@ TEST(BrowserLifecycle, MissingChromiumSaysWhatToInstall)
     TempFolder folder;
     Settings settings = testSettings(folder.path());
     settings.chromiumPath = folder.file(QStringLiteral("no-such-chromium"));
-    try {
-        Browser b(settings, Browser::Visibility::Hidden);
-        FAIL() << "a browser started without Chromium";
-    } catch (const BrowserError &e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("apt install chromium"))) << e.message().toStdString();
-        EXPECT_TRUE(e.message().contains(settings.chromiumPath));
-    }
+    const BrowserError e = errorOf<BrowserError>([&] { Browser b(settings, Browser::Visibility::Hidden); });
+    EXPECT_TRUE(e.message().contains(QStringLiteral("apt install chromium"))) << e.message().toStdString();
+    EXPECT_TRUE(e.message().contains(settings.chromiumPath));
 }
 
 TEST(BrowserLifecycle, LeavesNoProcessOrProfileBehind)
@@ -459,12 +439,8 @@ TEST(BrowserLifecycle, APageStuckInAScriptFailsAfterTheCallTimeOut)
     Watchdog watchdog(30000);
     QElapsedTimer timer;
     timer.start();
-    try {
-        b.session().execute(QStringLiteral("for (;;) {}"));
-        FAIL() << "a script that never returns returned";
-    } catch (const BrowserError &e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("did not answer within 2 seconds"))) << e.message().toStdString();
-    }
+    const BrowserError e = errorOf<BrowserError>([&] { b.session().execute(QStringLiteral("for (;;) {}")); });
+    EXPECT_TRUE(e.message().contains(QStringLiteral("did not answer within 2 seconds"))) << e.message().toStdString();
     EXPECT_GE(timer.elapsed(), 2000);
     EXPECT_LT(timer.elapsed(), 10000);
 }
@@ -550,15 +526,11 @@ TEST(BrowserLifecycle, AChromiumThatEndsAtOnceIsToldAtOnce)
                                                "#!/bin/sh\necho 'starting' >&2\necho 'Missing X server or $DISPLAY' >&2\nexit 3\n");
     QElapsedTimer timer;
     timer.start();
-    try {
-        Browser b(settings, Browser::Visibility::Hidden);
-        FAIL() << "a browser started although Chromium ended";
-    } catch (const BrowserError &e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("ended as soon as it was started"))) << e.message().toStdString();
-        EXPECT_TRUE(e.message().contains(QStringLiteral("apt install chromium"))) << e.message().toStdString();
-        // What Chromium said last, on the detail line.
-        EXPECT_TRUE(e.message().endsWith(QStringLiteral("Missing X server or $DISPLAY"))) << e.message().toStdString();
-    }
+    const BrowserError e = errorOf<BrowserError>([&] { Browser b(settings, Browser::Visibility::Hidden); });
+    EXPECT_TRUE(e.message().contains(QStringLiteral("ended as soon as it was started"))) << e.message().toStdString();
+    EXPECT_TRUE(e.message().contains(QStringLiteral("apt install chromium"))) << e.message().toStdString();
+    // What Chromium said last, on the detail line.
+    EXPECT_TRUE(e.message().endsWith(QStringLiteral("Missing X server or $DISPLAY"))) << e.message().toStdString();
     EXPECT_LT(timer.elapsed(), 30000);
 }
 

@@ -3,6 +3,7 @@
 // the key of the saved passwords made in the keyring, moved there from the 0600 key file,
 // two different keys refused, the API secrets of the settings, and a locked keyring whose
 // unlock prompt cannot be shown. The locked cases come last: the keyring stays locked.
+#include "fakes/ErrorOf.h"
 #include "fakes/PrivateSecretService.h"
 #include "fakes/TempFolder.h"
 #include "platform/DesktopKeyring.h"
@@ -130,13 +131,9 @@ TEST_F(DesktopKeyringTest, TwoDifferentKeysAreAnErrorNamingBoth)
         [&] { protection.protect(QStringLiteral("x")); },
     };
     for (const auto &use : uses) {
-        try {
-            use();
-            ADD_FAILURE() << "no error for two different keys";
-        } catch (const FileError &e) {
-            EXPECT_TRUE(e.message().contains(keyFile)) << e.message().toStdString();
-            EXPECT_TRUE(e.message().contains(QStringLiteral("Vellumar"))) << e.message().toStdString();
-        }
+        const FileError e = errorOf<FileError>([&] { use(); });
+        EXPECT_TRUE(e.message().contains(keyFile)) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("Vellumar"))) << e.message().toStdString();
     }
     // Neither key was touched.
     EXPECT_TRUE(QFile::exists(keyFile));

@@ -1,6 +1,7 @@
 // The fault table of the HTTP facility: each fault a service can show ends in a clear
 // NetworkError naming the address and the plain cause, or in an ordinary response the caller judges; never a
 // crash, a hang past the time-out, or a file descriptor left open.
+#include "fakes/ErrorOf.h"
 #include "fakes/FakeHttpServer.h"
 #include "fakes/FaultServer.h"
 #include "platform/Errors.h"
@@ -14,6 +15,7 @@
 
 using namespace vellumar;
 using vellumar::test::DeadAddress;
+using vellumar::test::errorOf;
 using vellumar::test::FaultServer;
 
 namespace {
@@ -75,24 +77,23 @@ TEST(HttpFaults, EveryRowEndsCleanly)
             HttpRequest request(settings);
             request.open(QString::fromLatin1(row.method), url);
             if (row.message) {
-                try {
+                const NetworkError e = errorOf<NetworkError>([&] {
                     if (QLatin1String(row.method) == QLatin1String("POST"))
                         request.send(QStringLiteral("<methodCall/>"));
                     else
                         request.send();
-                    ADD_FAILURE() << "no error raised";
-                } catch (const NetworkError &e) {
-                    EXPECT_TRUE(e.message().contains(QLatin1String(row.message))) << e.message().toStdString();
-                    EXPECT_TRUE(e.message().contains(QStringLiteral("127.0.0.1"))) << e.message().toStdString();
-                }
+                });
+                EXPECT_TRUE(e.message().contains(QLatin1String(row.message))) << e.message().toStdString();
+                EXPECT_TRUE(e.message().contains(QStringLiteral("127.0.0.1"))) << e.message().toStdString();
             } else {
                 if (QLatin1String(row.method) == QLatin1String("POST"))
                     request.send(QStringLiteral("<methodCall/>"));
                 else
                     request.send();
                 EXPECT_EQ(request.status(), row.status);
-                if (row.bodyBytes >= 0)
+                if (row.bodyBytes >= 0) {
                     EXPECT_EQ(request.responseBody().size(), row.bodyBytes);
+                }
                 XmlDocument answer;
                 switch (row.body) {
                 case Body::NotXml:
@@ -125,12 +126,8 @@ TEST(HttpFaults, OversizedAnswerIsRefused)
     settings.networkTimeoutSeconds = 30;
     HttpRequest request(settings);
     request.open(QStringLiteral("GET"), server.url(QStringLiteral("/huge")));
-    try {
-        request.send();
-        ADD_FAILURE() << "an 80 MB answer was taken";
-    } catch (const NetworkError &e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("larger than 64 MB"))) << e.message().toStdString();
-    }
+    const NetworkError e = errorOf<NetworkError>([&] { request.send(); });
+    EXPECT_TRUE(e.message().contains(QStringLiteral("larger than 64 MB"))) << e.message().toStdString();
     EXPECT_TRUE(request.responseBody().isEmpty());
 }
 
@@ -282,11 +279,7 @@ TEST(HttpFaults, ARedirectLoopWithCredentialsEnds)
     HttpRequest request(settings);
     request.open("POST", blog.url("/loop"));
     request.setCarriesCredentials();
-    try {
-        request.send(QString::fromLatin1(kBody));
-        ADD_FAILURE() << "no error for a redirect loop";
-    } catch (const NetworkError &e) {
-        EXPECT_TRUE(e.message().contains("redirected more than 10 times")) << e.message().toStdString();
-    }
+    const NetworkError e = errorOf<NetworkError>([&] { request.send(QString::fromLatin1(kBody)); });
+    EXPECT_TRUE(e.message().contains("redirected more than 10 times")) << e.message().toStdString();
     EXPECT_EQ(blog.requests().size(), 11u);
 }

@@ -15,10 +15,8 @@
 #include "publishers/rpcMT.h"
 #include "sources/YahooSM.h"
 
-#include <QElapsedTimer>
-#include <functional>
 #include <gtest/gtest.h>
-#include <iostream>
+#include <vector>
 
 using namespace vellumar;
 using namespace vellumar::test;
@@ -46,12 +44,7 @@ TEST(StopFaults, EveryWaitEndsAtOnce)
     settings.yahooBlogSearch = server.url("/rss");
     folder.write("yahooblog.txt", "<p>an earlier search</p>\r\n");
 
-    const struct {
-        const char *wait;
-        std::function<void(const Environment &)> run;
-        QString stopAt;
-        QStringList done; // what the stop must say was done
-    } rows[] = {
+    const std::vector<StopRow> rows = {
         {"HTTP transfer (WordPress, after the draft)",
          [&](const Environment &env) {
              PostRequest request{"alice", "s3cret", "blog", server.url("/xmlrpc.php"), "News", "Hello", "body"};
@@ -69,22 +62,7 @@ TEST(StopFaults, EveryWaitEndsAtOnce)
          {}, {}},
         {"pause", [](const Environment &) { PauseMs(60000); }, {}, {}},
     };
-    for (const auto &row : rows) {
-        SCOPED_TRACE(row.wait);
-        QElapsedTimer total;
-        total.start();
-        const StopOutcome outcome = runStopping([&](Progress &progress) {
-            Environment env(settings);
-            env.progress = &progress;
-            row.run(env);
-        }, row.stopAt);
-        EXPECT_TRUE(outcome.stopped);
-        EXPECT_EQ(outcome.done, row.done);
-        EXPECT_GE(outcome.latencyMs, 0);
-        EXPECT_LT(outcome.latencyMs, kBoundMs);
-        EXPECT_LT(total.elapsed(), 10000); // the wait did not run its course
-        std::cout << "stop latency, " << row.wait << ": " << outcome.latencyMs << " ms" << std::endl;
-    }
+    runStopTable(rows, settings, {kBoundMs, 10000});
     // The search was stopped before it wrote anything: the earlier block is whole.
     EXPECT_EQ(folder.read("yahooblog.txt"), QByteArray("<p>an earlier search</p>\r\n"));
 }
@@ -103,30 +81,6 @@ TEST(StopFaults, AStopBeforeTheWaitEndsItWithoutStarting)
     RunControl::clearStop();
     request.send(); // cleared, the same request goes through
     EXPECT_EQ(request.responseText(), QStringLiteral("a"));
-}
-
-TEST(StopFaults, NotesLiveWithTheirObject)
-{
-    RunControl::requestStop();
-    {
-        StopNote outer;
-        outer.set(QStringLiteral("outer"));
-        {
-            StopNote inner;
-            inner.set(QStringLiteral("inner"));
-            StopNote unset;
-            try {
-                RunControl::throwIfStopRequested();
-                ADD_FAILURE() << "no stop";
-            } catch (const RunStopped &stop) {
-                EXPECT_EQ(stop.done(), QStringList({"outer", "inner"}));
-            }
-        }
-        EXPECT_EQ(StopNote::current(), QStringList({"outer"}));
-        outer.clear();
-        EXPECT_TRUE(StopNote::current().isEmpty());
-    }
-    RunControl::clearStop();
 }
 
 } // namespace

@@ -4,11 +4,13 @@
 #include "platform/RunControl.h"
 #include "platform/Settings.h"
 
+#include "fakes/ErrorOf.h"
 #include "fakes/FakeHttpServer.h"
 #include "fakes/LoopbackServer.h"
 #include "fakes/QtPrinters.h"
 #include "fakes/RawHttpCapture.h"
 
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -19,6 +21,7 @@
 #include <unistd.h>
 
 using namespace vellumar;
+using vellumar::test::errorOf;
 
 namespace {
 
@@ -113,16 +116,12 @@ TEST(HttpRequest, RequestThatCannotBeMadeNamesHostAndCause)
 {
     HttpRequest request(quickSettings());
     request.open("GET", QStringLiteral("http://127.0.0.1:9/nothing"));
-    try {
-        request.send();
-        FAIL() << "no error";
-    } catch (const NetworkError &e) {
-        EXPECT_TRUE(e.message().contains("127.0.0.1")) << e.message().toStdString();
-        // The plain cause first, libcurl's own text on the last line.
-        const QStringList lines = e.message().split(QLatin1Char('\n'));
-        EXPECT_TRUE(lines.first().startsWith("Could not connect to \"http://127.0.0.1:9/nothing\"")) << e.message().toStdString();
-        EXPECT_TRUE(lines.last().startsWith("Details: ")) << e.message().toStdString();
-    }
+    const NetworkError e = errorOf<NetworkError>([&] { request.send(); });
+    EXPECT_TRUE(e.message().contains("127.0.0.1")) << e.message().toStdString();
+    // The plain cause first, libcurl's own text on the last line.
+    const QStringList lines = e.message().split(QLatin1Char('\n'));
+    EXPECT_TRUE(lines.first().startsWith("Could not connect to \"http://127.0.0.1:9/nothing\"")) << e.message().toStdString();
+    EXPECT_TRUE(lines.last().startsWith("Details: ")) << e.message().toStdString();
 }
 
 TEST(HttpRequest, OnlyWebSchemesAreFetched)
@@ -139,12 +138,8 @@ TEST(HttpRequest, TimeOutIsAnError)
     server.slow(60000);
     HttpRequest request(quickSettings(1));
     request.open("GET", server.url("/slow"));
-    try {
-        request.send();
-        FAIL() << "no time-out: " << request.responseText().toStdString();
-    } catch (const NetworkError &e) {
-        EXPECT_TRUE(e.message().contains("127.0.0.1")) << e.message().toStdString();
-    }
+    const NetworkError e = errorOf<NetworkError>([&] { request.send(); });
+    EXPECT_TRUE(e.message().contains("127.0.0.1")) << e.message().toStdString();
 }
 
 // The server answers only once a timer of the caller's event loop has fired, so the
@@ -253,6 +248,33 @@ TEST(HttpRequest, StopRequestAbortsTransfer)
     request.open("GET", server.url("/slow"));
     EXPECT_THROW(request.send(), RunStopped);
     RunControl::clearStop();
+}
+
+// Many requests on one request object (one connection), then one whose answer would come
+// long after a stop: the stop still ends it at once.
+TEST(HttpRequest, AStopEndsATransferAtOnceAfterManyRequests)
+{
+    test::FakeHttpServer server;
+    server.route("/ok", test::FakeResponse{200, "text/plain", "ok"});
+    server.route("/slow", test::FakeResponse{200, "text/plain", "late", 60000});
+    Settings settings;
+    settings.networkTimeoutSeconds = 120;
+    HttpRequest request(settings);
+    for (int i = 0; i < 30; ++i) {
+        request.open("GET", server.url(QStringLiteral("/ok")));
+        request.send();
+        ASSERT_EQ(request.responseText(), "ok");
+    }
+    QElapsedTimer clock;
+    QTimer::singleShot(200, [&] {
+        clock.start();
+        RunControl::requestStop();
+    });
+    request.open("GET", server.url(QStringLiteral("/slow")));
+    EXPECT_THROW(request.send(), RunStopped);
+    const qint64 afterStop = clock.elapsed();
+    RunControl::clearStop();
+    EXPECT_LT(afterStop, 5000); // the answer would take 60 s; room for a busy machine
 }
 
 // Whether the request went out, whatever came of it: what a stop must tell (a blog may have

@@ -1,6 +1,7 @@
 // What a failed request tells the user, in the program's Japanese catalogue: a plain cause
 // naming the address on the first line, libcurl's or the browser's own text only on a
 // last "詳細:" line; ui/language=en gives the English source texts.
+#include "fakes/ErrorOf.h"
 #include "fakes/FakeHttpServer.h"
 #include "fakes/FaultServer.h"
 #include "fakes/JapaneseMessages.h"
@@ -96,14 +97,10 @@ TEST(NetworkMessages, AnHttpErrorStatusNamesTheAddressAndTheStatus)
     const Environment env(testSettings(folder.path()));
     const QString url = server.url(QStringLiteral("/500/xmlrpc.php"));
     const PostRequest request{QStringLiteral("user"), QStringLiteral("pass"), QString(), url, QString(), QString(), QString()};
-    try {
-        FetchCategoryList(request, env);
-        ADD_FAILURE() << "no error";
-    } catch (const NetworkError &e) {
-        EXPECT_EQ(e.headline(), QStringLiteral("WordPress からのカテゴリー取得に失敗しました。"));
-        EXPECT_EQ(e.message().split(QLatin1Char('\n')).first(),
-                  QStringLiteral("「%1」が HTTP ステータス 500 を返しました。").arg(url));
-    }
+    const NetworkError e = errorOf<NetworkError>([&] { FetchCategoryList(request, env); });
+    EXPECT_EQ(e.headline(), QStringLiteral("WordPress からのカテゴリー取得に失敗しました。"));
+    EXPECT_EQ(e.message().split(QLatin1Char('\n')).first(),
+              QStringLiteral("「%1」が HTTP ステータス 500 を返しました。").arg(url));
 }
 
 // The causes no loopback server can give (no name lookup, no certificate leaves the

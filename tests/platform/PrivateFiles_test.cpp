@@ -1,5 +1,6 @@
 // The working folder's check at start, working files that are never written through a
 // symbolic link, and the auto-poster's lock file.
+#include "fakes/ErrorOf.h"
 #include "fakes/TempFolder.h"
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
@@ -16,6 +17,7 @@
 #include <unistd.h>
 
 using namespace vellumar;
+using vellumar::test::errorOf;
 
 namespace {
 
@@ -107,12 +109,8 @@ TEST(PrepareWorkingFolder, RefusesAnotherUsersFolderAndLeavesTmpAlone)
     test::TempFolder temp;
     const QString theirs = folderWithMode(temp, "theirs", 0700);
     ASSERT_EQ(::chown(native(theirs).constData(), 65534, 65534), 0);
-    try {
-        PrepareWorkingFolder(theirs);
-        ADD_FAILURE() << "another user's folder was used";
-    } catch (const FileError &e) {
-        EXPECT_TRUE(e.message().contains(QLatin1String("another user"))) << e.message().toStdString();
-    }
+    const FileError e = errorOf<FileError>([&] { PrepareWorkingFolder(theirs); });
+    EXPECT_TRUE(e.message().contains(QLatin1String("another user"))) << e.message().toStdString();
     EXPECT_EQ(test::fileMode(theirs), 0700u);
 }
 
@@ -152,16 +150,14 @@ TEST(PrivateFile, AWorkingFileIsNeverWrittenThroughASymbolicLink)
         const QString link = temp.file(QStringLiteral("work/") + QLatin1String(c.name));
         ASSERT_EQ(::symlink(native(target).constData(), native(link).constData()), 0);
         WorkingFolder folder(temp.file("work"), CodePage(QStringLiteral("UTF-8")));
-        try {
+        const FileError e = errorOf<FileError>([&] {
             TextFileWriter writer = c.append ? folder.openForAppend(QLatin1Char('\\') + QLatin1String(c.name))
                                              : folder.openForOutput(QLatin1Char('\\') + QLatin1String(c.name));
             writer.writeLine(QStringLiteral("dump"));
             writer.close();
-            ADD_FAILURE() << "written through the link";
-        } catch (const FileError &e) {
-            EXPECT_TRUE(e.message().contains(link)) << e.message().toStdString();
-            EXPECT_TRUE(e.message().contains(QLatin1String("symbolic link"))) << e.message().toStdString();
-        }
+        });
+        EXPECT_TRUE(e.message().contains(link)) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QLatin1String("symbolic link"))) << e.message().toStdString();
         EXPECT_EQ(temp.read("elsewhere.txt"), c.danglingLink ? QByteArray() : QByteArray("someone else's\n"));
         EXPECT_EQ(QFile::exists(target), !c.danglingLink);
     }

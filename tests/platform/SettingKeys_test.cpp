@@ -50,8 +50,9 @@ TEST(SettingKeys, EveryKeyOfTheReadmeIsInTheTableOnce)
         seen << QLatin1String(key.key);
         // The README's table documents them with the sources that use them; the secrets
         // have the README's section on where secrets are kept.
-        if (!readLater.contains(QLatin1String(key.key)) && !key.isSecret())
+        if (!readLater.contains(QLatin1String(key.key)) && !key.isSecret()) {
             EXPECT_TRUE(keys.contains(QLatin1String(key.key))) << key.key << " is missing from the README's table";
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include "platform/Settings.h"
 
+#include "fakes/ErrorOf.h"
 #include "fakes/TempFolder.h"
 #include "platform/Errors.h"
 
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 using namespace vellumar;
+using vellumar::test::errorOf;
 
 namespace {
 
@@ -121,13 +123,9 @@ TEST(SettingsFile, BadValuesAreNamedWithTheirKeyAndWhatTheyTake)
         EXPECT_TRUE(problem->contains(key)) << problem->toStdString();
         EXPECT_TRUE(problem->contains(value)) << problem->toStdString();
         EXPECT_TRUE(problem->contains(QLatin1String(c.takes))) << problem->toStdString();
-        try {
-            Settings::load(temp.file("v.ini"));
-            ADD_FAILURE() << "the bad value was taken";
-        } catch (const FileError &e) {
-            EXPECT_TRUE(e.text().contains(*problem)) << e.text().toStdString();
-            EXPECT_TRUE(e.text().contains(temp.file("v.ini"))) << e.text().toStdString();
-        }
+        const FileError e = errorOf<FileError>([&] { Settings::load(temp.file("v.ini")); });
+        EXPECT_TRUE(e.text().contains(*problem)) << e.text().toStdString();
+        EXPECT_TRUE(e.text().contains(temp.file("v.ini"))) << e.text().toStdString();
     }
 }
 

@@ -65,8 +65,9 @@ TEST(StaleBrowserProfiles, OnlyThisUsersProfilesWhoseProcessHasEndedAreRemoved)
         EXPECT_TRUE(temp.exists(kept)) << kept.toStdString();
     EXPECT_TRUE(QFileInfo(temp.file(linked)).isSymLink());
     EXPECT_EQ(temp.read("elsewhere/keep.txt"), "not the profile's") << "removed through a link";
-    if (!theirs.isEmpty())
+    if (!theirs.isEmpty()) {
         EXPECT_TRUE(temp.exists(theirs + QStringLiteral("/Default/Login Data"))) << "another user's profile was removed";
+    }
 }
 
 TEST(StaleBrowserProfiles, ThePrefixNamesThisProcessAndItsStart)

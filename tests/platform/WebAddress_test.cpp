@@ -2,10 +2,12 @@
 
 #include "platform/Errors.h"
 #include "platform/http/NetworkMessages.h"
+#include "fakes/ErrorOf.h"
 
 #include <gtest/gtest.h>
 
 using namespace vellumar;
+using vellumar::test::errorOf;
 
 namespace {
 
@@ -55,13 +57,9 @@ TEST(WebAddress, OnlyHttpAndHttpsAddressesWithAHostAreWebAddresses)
         if (web) {
             EXPECT_NO_THROW(RequireWebAddress(url));
         } else {
-            try {
-                RequireWebAddress(url, QStringLiteral("Headline"));
-                ADD_FAILURE() << "taken";
-            } catch (const InputError &e) {
-                EXPECT_EQ(e.headline(), QStringLiteral("Headline"));
-                EXPECT_TRUE(e.message().contains(QStringLiteral("「RPCｴﾝﾄﾘｰﾎﾟｲﾝﾄ」"))) << e.message().toStdString();
-            }
+            const InputError e = errorOf<InputError>([&] { RequireWebAddress(url, QStringLiteral("Headline")); });
+            EXPECT_EQ(e.headline(), QStringLiteral("Headline"));
+            EXPECT_TRUE(e.message().contains(QStringLiteral("「RPCｴﾝﾄﾘｰﾎﾟｲﾝﾄ」"))) << e.message().toStdString();
         }
     }
 }

@@ -4,6 +4,7 @@
 // commands. One table of cases serves both; each row says what each service saves, since
 // FC2 looks the new category up again and DTI blog saves what the editor then shows.
 // Included by the test file of each publisher, which defines editorService().
+#include "fakes/ErrorOf.h"
 #include "fakes/FakeSite.h"
 #include "fakes/TempFolder.h"
 #include "fakes/TestSettings.h"
@@ -103,7 +104,7 @@ TEST_P(EditorPublish, SavesTheArticleUnderTheCategoryAndLogsOut)
 }
 
 INSTANTIATE_TEST_SUITE_P(Categories, EditorPublish, ::testing::ValuesIn(kEditorCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto &row) { return std::string(row.param.name); });
 
 class EditorMissingElement : public ::testing::TestWithParam<EditorMissingCase>, protected EditorPublishTest {};
 
@@ -113,16 +114,12 @@ TEST_P(EditorMissingElement, StopsWithABrowserErrorNamingIt)
     const std::unique_ptr<FakeSite> site = service.site(blogCategories());
     site->omitElement(c.element);
     PostRequest r{"user", "secret", "", service.loginUrl(*site), c.category, "t", "b"};
-    try {
-        service.publish(r, env);
-        FAIL() << "no error";
-    } catch (const BrowserError &e) {
-        EXPECT_THAT(e.message().toStdString(), ::testing::HasSubstr(c.element.toStdString()));
-    }
+    const BrowserError e = errorOf<BrowserError>([&] { service.publish(r, env); });
+    EXPECT_THAT(e.message().toStdString(), ::testing::HasSubstr(c.element.toStdString()));
     EXPECT_EQ(site->log(), c.log);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, EditorMissingElement, ::testing::ValuesIn(editorService().missing),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto &row) { return std::string(row.param.name); });
 
 } // namespace vellumar::test

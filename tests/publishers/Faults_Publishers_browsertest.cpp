@@ -3,6 +3,7 @@
 // form, and a Chromium that is missing, each end in a BrowserError with a
 // readable message; no browser is left running and no file descriptor open.
 #include "model/PostRequest.h"
+#include "fakes/ErrorOf.h"
 #include "fakes/FaultServer.h"
 #include "fakes/TempFolder.h"
 #include "fakes/TestSettings.h"
@@ -89,15 +90,9 @@ TEST(PublisherFaults, EveryRowEndsInAClearBrowserError)
                                 QStringLiteral("<![CDATA[body]]>")};
             QElapsedTimer clock;
             clock.start();
-            try {
-                publisher.publish(request, env);
-                ADD_FAILURE() << "published to a broken blog";
-            } catch (const BrowserError &e) {
-                EXPECT_TRUE(e.message().contains(QLatin1String(row.message))) << e.message().toStdString();
-                EXPECT_GT(e.message().size(), 20) << e.message().toStdString();
-            } catch (const Error &e) {
-                ADD_FAILURE() << "not a BrowserError: " << e.message().toStdString();
-            }
+            const BrowserError e = errorOf<BrowserError>([&] { publisher.publish(request, env); });
+            EXPECT_TRUE(e.message().contains(QLatin1String(row.message))) << e.message().toStdString();
+            EXPECT_GT(e.message().size(), 20) << e.message().toStdString();
             EXPECT_LT(clock.elapsed(), 30000);
             EXPECT_TRUE(processesUsing(tmp.path() + QStringLiteral("/vellumar-browser-")).isEmpty())
                 << "a browser was left running";

@@ -3,6 +3,7 @@
 // browser, and says what was already done. Each row measures the time from the request to
 // the end of the run, the browser's end included (printed; the requirement is half a
 // second, asserted here with room for a busy machine).
+#include "fakes/ErrorOf.h"
 #include "fakes/Fc2Site.h"
 #include "fakes/FakeSite.h"
 #include "fakes/RecordingProgress.h"
@@ -21,6 +22,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <iostream>
+#include <vector>
 
 using namespace vellumar;
 using namespace vellumar::test;
@@ -47,57 +49,32 @@ TEST(BrowserStopFaults, EveryWaitEndsAtOnce)
     slowSite.setPage("/slowhome", "<html><body>home</body></html>", kSlowPageMs);
     Fc2Site fc2(blogCategories());
 
-    const struct {
-        const char *wait;
-        std::function<void(const Environment &)> run;
-        std::function<void(Settings &)> adjust;
-        QString stopAt;
-        QStringList done;
-    } rows[] = {
+    const std::vector<StopRow> rows = {
         {"page wait (JUGEM login page that takes 12 s)",
          [&](const Environment &env) {
              PostRequest r{"user", "secret", "blog", slowSite.url("/login"), "", "title", "body"};
              PublishJugem(r, env);
-         },
-         [](Settings &) {}, QStringLiteral("JUGEM: logging in"), {}},
+         }, QStringLiteral("JUGEM: logging in"), {}},
         {"page wait after the login submit (next page takes 12 s)",
          [&](const Environment &env) {
              PostRequest r{"user", "secret", "blog", slowSite.url("/fastlogin"), "", "title", "body"};
              PublishJugem(r, env);
-         },
-         [](Settings &) {}, QStringLiteral("JUGEM: logging in"), {}},
+         }, QStringLiteral("JUGEM: logging in"), {}},
         {"browser start (Chromium that does not come up)",
          [&](const Environment &env) {
              PostRequest r{"user", "secret", "blog", slowSite.url("/login"), "", "title", "body"};
              PublishJugem(r, env);
-         },
-         [&](Settings &s) { s.chromiumPath = slowChromium; }, QStringLiteral("starting the browser"), {}},
+         }, QStringLiteral("starting the browser"), {},
+         [&](Settings &s) { s.chromiumPath = slowChromium; }},
         {"pause (FC2, after the article was saved)",
          [&](const Environment &env) {
              PostRequest r{"user", "secret", "blog", fc2.loginUrl(), "News", "title", "body"};
              PublishFc2(r, env);
-         },
-         [](Settings &s) { s.endPauseMs = 60000; }, QStringLiteral("waiting before the end"),
-         {QStringLiteral("The article has been posted to FC2.")}},
+         }, QStringLiteral("waiting before the end"),
+         {QStringLiteral("The article has been posted to FC2.")},
+         [](Settings &s) { s.endPauseMs = 60000; }},
     };
-    for (const auto &row : rows) {
-        SCOPED_TRACE(row.wait);
-        Settings settings = testSettings(folder.path());
-        row.adjust(settings);
-        QElapsedTimer total;
-        total.start();
-        const StopOutcome outcome = runStopping([&](Progress &progress) {
-            Environment env(settings);
-            env.progress = &progress;
-            row.run(env);
-        }, row.stopAt);
-        EXPECT_TRUE(outcome.stopped) << outcome.steps.join('\n').toStdString();
-        EXPECT_EQ(outcome.done, row.done);
-        EXPECT_GE(outcome.latencyMs, 0);
-        EXPECT_LT(outcome.latencyMs, kBoundMs);
-        EXPECT_LT(total.elapsed(), 25000); // the wait did not run its course
-        std::cout << "stop latency, " << row.wait << ": " << outcome.latencyMs << " ms" << std::endl;
-    }
+    runStopTable(rows, testSettings(folder.path()), {kBoundMs, 25000});
 }
 
 TEST(BrowserStopFaults, TheWaitEndsAtOnceAndTheBrowserSoonAfter)
@@ -111,13 +88,11 @@ TEST(BrowserStopFaults, TheWaitEndsAtOnceAndTheBrowserSoonAfter)
     {
         Browser browser(testSettings(folder.path()), Browser::Visibility::Hidden);
         clock.requestAfter(300);
-        try {
+        errorOf<RunStopped>([&] {
             browser.navigate(site.url("/slow"));
             WaitForPage(browser);
-            ADD_FAILURE() << "no stop";
-        } catch (const RunStopped &) {
-            waitEnded = clock.ended();
-        }
+        });
+        waitEnded = clock.ended();
     } // the browser ends here
     const qint64 browserEnded = clock.ended();
     RunControl::clearStop();
@@ -142,14 +117,10 @@ TEST(BrowserStopFaults, StopDuringTheSaveSaysTheArticleMayBePosted)
     Environment env(testSettings(folder.path()));
     env.progress = &progress;
     PostRequest r{"user", "secret", "blog", fc2.loginUrl(), "News", "title", "body"};
-    try {
-        PublishFc2(r, env);
-        ADD_FAILURE() << "no stop";
-    } catch (const RunStopped &stop) {
-        ASSERT_EQ(stop.done().size(), 1);
-        EXPECT_TRUE(stop.done()[0].contains(QLatin1String("may already have been posted to FC2")))
-            << stop.done()[0].toStdString();
-    }
+    const RunStopped stop = errorOf<RunStopped>([&] { PublishFc2(r, env); });
+    ASSERT_EQ(stop.done().size(), 1);
+    EXPECT_TRUE(stop.done()[0].contains(QLatin1String("may already have been posted to FC2")))
+        << stop.done()[0].toStdString();
     RunControl::clearStop();
 }
 

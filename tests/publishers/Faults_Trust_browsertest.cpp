@@ -6,6 +6,7 @@
 // process with the crash reports inside it.
 #include "app/ServiceWiring.h"
 #include "fakes/DtiSite.h"
+#include "fakes/ErrorOf.h"
 #include "fakes/Fc2Site.h"
 #include "fakes/JugemSite.h"
 #include "fakes/LoopbackServer.h"
@@ -188,12 +189,8 @@ TEST_F(Trust, ALoginFormThatSendsToAnotherComputerOverPlainHttpIsRefused)
                                     .arg(action)));
     Environment env(testSettings(folder.path()));
     PostRequest r = request(site.url("/login"));
-    try {
-        PublishJugem(r, env);
-        ADD_FAILURE() << "published";
-    } catch (const InputError &e) {
-        EXPECT_TRUE(e.message().contains(kNamedHost)) << e.message().toStdString();
-    }
+    const InputError e = errorOf<InputError>([&] { PublishJugem(r, env); });
+    EXPECT_TRUE(e.message().contains(kNamedHost)) << e.message().toStdString();
     EXPECT_EQ(site.count("/dologin"), 0);
     EXPECT_FALSE(passwordSent(site));
 }

@@ -3,6 +3,7 @@
 // another host (a second loopback port). Each ends in an error with a readable message
 // naming the step, no hang, no file descriptor left open; the redirect is not followed, so
 // neither the Authorization header nor anything else reaches the other host.
+#include "fakes/ErrorOf.h"
 #include "fakes/FakeHttpServer.h"
 #include "fakes/FaultServer.h"
 #include "fakes/TempFolder.h"
@@ -70,21 +71,19 @@ TEST(WordPressRestFaults, EveryRowEndsInAClearError)
             PostRequest request{QStringLiteral("admin"), QStringLiteral("app password 1234"), QStringLiteral("blog"), url,
                                 QStringLiteral("News"), QStringLiteral("Title"), QStringLiteral("<![CDATA[body]]>")};
             folder.write(QStringLiteral("catelist.txt"), "Old\r\n");
-            try {
+            const Error e = errorOf<Error>([&] {
                 if (publish)
                     PublishWordPressRest(request, env);
                 else
                     FetchRestCategoryList(request, env);
-                ADD_FAILURE() << "no error";
-            } catch (const Error &e) {
-                const QString text = e.text();
-                EXPECT_FALSE(e.headline().isEmpty()) << text.toStdString();
-                EXPECT_TRUE(text.contains(row.message)) << text.toStdString();
-                EXPECT_TRUE(text.contains(QStringLiteral("Step 1 of "))) << text.toStdString();
-                EXPECT_TRUE(text.startsWith(publish ? QStringLiteral("Publishing to WordPress over the REST API failed.")
-                                                    : QStringLiteral("The category list could not be read")))
-                    << text.toStdString();
-            }
+            });
+            const QString text = e.text();
+            EXPECT_FALSE(e.headline().isEmpty()) << text.toStdString();
+            EXPECT_TRUE(text.contains(row.message)) << text.toStdString();
+            EXPECT_TRUE(text.contains(QStringLiteral("Step 1 of "))) << text.toStdString();
+            EXPECT_TRUE(text.startsWith(publish ? QStringLiteral("Publishing to WordPress over the REST API failed.")
+                                                : QStringLiteral("The category list could not be read")))
+                << text.toStdString();
             EXPECT_LT(clock.elapsed(), 10000);
             EXPECT_EQ(folder.read(QStringLiteral("catelist.txt")), QByteArray("Old\r\n"));
             // The dump never holds the password, whatever went wrong.

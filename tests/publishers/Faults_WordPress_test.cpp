@@ -199,9 +199,11 @@ TEST(WordPressFaults, TheLoginNeverLeavesTheBlog)
         for (const RecordedRequest &r : blog.requests())
             EXPECT_EQ(r.body.find(PasswordProtection::prefix().toStdString()), std::string::npos)
                 << "a sealed password was sent";
-        if (row.login == Login::SealedInTheBox)
+        if (row.login == Login::SealedInTheBox) {
             EXPECT_TRUE(blog.requests().empty());
-        if (row.login == Login::SavedUnderAnotherKey)
+        }
+        if (row.login == Login::SavedUnderAnotherKey) {
             EXPECT_EQ(blog.requests().size(), 4u + 1u); // the publish's four calls and the list
+        }
     }
 }

@@ -1,4 +1,5 @@
 // PublishJugem end to end against a JUGEM-like site in real headless Chromium.
+#include "fakes/ErrorOf.h"
 #include "fakes/JugemSite.h"
 #include "fakes/TempFolder.h"
 #include "fakes/TestSettings.h"
@@ -129,12 +130,8 @@ TEST_F(JugemTest, APageWithoutTheArticleFormStopsWithAClearError)
     QTemporaryDir ownTemp;
     const QByteArray savedTemp = qgetenv("TMPDIR");
     qputenv("TMPDIR", ownTemp.path().toLocal8Bit());
-    try {
-        PublishJugem(r, env);
-        FAIL() << "published without form1";
-    } catch (const BrowserError &e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("\"form1\""))) << e.message().toStdString();
-    }
+    const BrowserError e = errorOf<BrowserError>([&] { PublishJugem(r, env); });
+    EXPECT_TRUE(e.message().contains(QStringLiteral("\"form1\""))) << e.message().toStdString();
     if (savedTemp.isEmpty())
         qunsetenv("TMPDIR");
     else

@@ -38,8 +38,9 @@ TEST(OptionValue, FindsTheOptionWhoseWholeTextMatches)
     for (const FindCase &c : cases) {
         const auto value = FindOptionValue(kList, c.optionText, QStringLiteral("<OPTION value="));
         EXPECT_EQ(value.has_value(), c.expected.has_value()) << c.name;
-        if (value && c.expected)
+        if (value && c.expected) {
             EXPECT_EQ(*value, *c.expected) << c.name;
+        }
     }
 }
 

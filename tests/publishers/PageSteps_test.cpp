@@ -3,6 +3,7 @@
 // page has loaded (a failure at the log-out after it, say).
 #include "publishers/PageSteps.h"
 
+#include "fakes/ErrorOf.h"
 #include "fakes/TempFolder.h"
 #include "fakes/TestSettings.h"
 #include "platform/Environment.h"
@@ -35,8 +36,9 @@ TEST(PageSteps, AFailureOrAStopCarriesWhatTheSaveLeft)
         SCOPED_TRACE(c.name);
         const auto carries = [&c](const QList<BlogOutcome> &outcomes) {
             ASSERT_EQ(outcomes.size(), c.kind ? 1 : 0);
-            if (c.kind)
+            if (c.kind) {
                 EXPECT_EQ(outcomes[0].kind, *c.kind);
+            }
         };
         PageSteps steps(env, "FC2");
         for (int step = int(PageStep::StartBrowser); step <= int(c.reached); ++step) {
@@ -44,20 +46,12 @@ TEST(PageSteps, AFailureOrAStopCarriesWhatTheSaveLeft)
             if (PageStep(step) == PageStep::Save && c.saved)
                 steps.saved();
         }
-        try {
-            steps.fail(BrowserError(QStringLiteral("no element")));
-            ADD_FAILURE() << "no failure";
-        } catch (const BrowserError &e) {
-            carries(e.outcomes());
-        }
+        const BrowserError e = errorOf<BrowserError>([&] { steps.fail(BrowserError(QStringLiteral("no element"))); });
+        carries(e.outcomes());
         RunControl::clearStop();
         RunControl::requestStop();
-        try {
-            RunControl::throwIfStopRequested();
-            ADD_FAILURE() << "no stop";
-        } catch (const RunStopped &stop) {
-            carries(stop.outcomes());
-        }
+        const RunStopped stop = errorOf<RunStopped>([&] { RunControl::throwIfStopRequested(); });
+        carries(stop.outcomes());
         RunControl::clearStop();
     }
 }

@@ -5,6 +5,7 @@
 #include "publishers/WordPressRest.h"
 #include "publishers/rpcMT.h"
 
+#include "fakes/ErrorOf.h"
 #include "fakes/FakeWordPressRest.h"
 #include "fakes/FakeXmlRpcServer.h"
 #include "fakes/RecordingProgress.h"
@@ -27,12 +28,12 @@ const QByteArray kPng = QByteArray("\x89PNG\r\n\x1A\n", 8) + QByteArray("rest of
 
 struct Blog {
     TempFolder folder;
-    FakeXmlRpcServer server;
+    FakeXmlRpcServer server{QStringLiteral("alice"), QStringLiteral("s3cret")};
     Environment env{testSettings(folder.path())};
 
     Blog()
     {
-        server.answerAsWordPress(QStringLiteral("12"));
+        server.answerAsWordPress(12);
         server.setReply(QStringLiteral("wp.uploadFile"),
                         {200, FakeXmlRpcServer::valueResponse(
                                   QStringLiteral("<struct><member><name>attachment_id</name><value><string>77</string></value></member>"
@@ -168,14 +169,10 @@ TEST(PostOptionsOverXmlRpc, AFailureAroundTheUploadSaysWhatIsOnTheBlog)
         blog.folder.write(QStringLiteral("picture.png"), kPng);
         PostOptions options;
         options.featuredImage = blog.folder.file(QStringLiteral("picture.png"));
-        try {
-            PublishWordPress(blog.article(options), blog.env);
-            ADD_FAILURE() << "no error";
-        } catch (const PublishError &e) {
-            EXPECT_TRUE(e.message().startsWith(c.stoppedAt)) << e.message().toStdString();
-            EXPECT_TRUE(e.message().contains(c.says)) << e.message().toStdString();
-            EXPECT_FALSE(e.message().contains(QStringLiteral("draft (post id"))) << e.message().toStdString();
-        }
+        const PublishError e = errorOf<PublishError>([&] { PublishWordPress(blog.article(options), blog.env); });
+        EXPECT_TRUE(e.message().startsWith(c.stoppedAt)) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(c.says)) << e.message().toStdString();
+        EXPECT_FALSE(e.message().contains(QStringLiteral("draft (post id"))) << e.message().toStdString();
         EXPECT_EQ(blog.methods(), c.methods);
     }
 }
@@ -239,12 +236,8 @@ TEST(PostOptionsChecks, AScheduledTimeMustLieAMinuteAhead)
         if (c.accepted) {
             EXPECT_NO_THROW(RequireScheduleAhead(options));
         } else {
-            try {
-                RequireScheduleAhead(options);
-                ADD_FAILURE() << "accepted";
-            } catch (const InputError &e) {
-                EXPECT_TRUE(e.message().contains(QStringLiteral("「予約日時」"))) << e.message().toStdString();
-            }
+            const InputError e = errorOf<InputError>([&] { RequireScheduleAhead(options); });
+            EXPECT_TRUE(e.message().contains(QStringLiteral("「予約日時」"))) << e.message().toStdString();
         }
     }
 }
@@ -298,12 +291,8 @@ TEST(PostOptionsOverRest, TagsAreFoundByTheirWholeNameOnEveryPageAndMadeWhenMiss
     // An account that may not create terms is told which tag is missing; nothing is posted.
     blog.setCanCreateTerms(false);
     request.options.tags = {QStringLiteral("Travel"), QStringLiteral("新しいタグ")};
-    try {
-        PublishWordPressRest(request, env);
-        ADD_FAILURE() << "no error";
-    } catch (const PublishError &e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("\"新しいタグ\""))) << e.message().toStdString();
-        EXPECT_TRUE(e.message().contains(QStringLiteral("rest_cannot_create"))) << e.message().toStdString();
-    }
+    const PublishError e = errorOf<PublishError>([&] { PublishWordPressRest(request, env); });
+    EXPECT_TRUE(e.message().contains(QStringLiteral("\"新しいタグ\""))) << e.message().toStdString();
+    EXPECT_TRUE(e.message().contains(QStringLiteral("rest_cannot_create"))) << e.message().toStdString();
     EXPECT_EQ(blog.posts().size(), 1);
 }

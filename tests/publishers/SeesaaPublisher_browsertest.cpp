@@ -1,5 +1,6 @@
 #include "publishers/SeesaaPublisher.h"
 
+#include "fakes/ErrorOf.h"
 #include "fakes/SeesaaSite.h"
 #include "fakes/TempFolder.h"
 #include "fakes/TestSettings.h"
@@ -81,19 +82,15 @@ TEST_P(SeesaaPublish, PostsToTheNamedBlogUnderTheCategoryAndLogsOut)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SeesaaPublish, ::testing::ValuesIn(kPublishCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto &row) { return std::string(row.param.name); });
 
 class Seesaa : public ::testing::Test, protected SeesaaTest {};
 
 TEST_F(Seesaa, BlogNotInTheAccountStopsBeforeAnythingIsPosted)
 {
     PostRequest r{"user", "secret", "Cat", site.endpointUrl(), "News", "t", "b"};
-    try {
-        PublishSeesaa(r, Environment(settings));
-        FAIL() << "no error";
-    } catch (const PublishError &e) {
-        EXPECT_THAT(e.message().toStdString(), HasSubstr("\"Cat\""));
-    }
+    const PublishError e = errorOf<PublishError>([&] { PublishSeesaa(r, Environment(settings)); });
+    EXPECT_THAT(e.message().toStdString(), HasSubstr("\"Cat\""));
     const QStringList log = site.log();
     ASSERT_EQ(log.size(), 3);
     EXPECT_EQ(log.at(1), "login email=user password=secret");
@@ -133,17 +130,13 @@ TEST_P(SeesaaMissingElement, StopsWithABrowserErrorNamingIt)
     const MissingCase &c = GetParam();
     site.omitElement(c.element);
     PostRequest r{"user", "secret", "Cats", site.endpointUrl(), "News", "t", "b"};
-    try {
-        PublishSeesaa(r, Environment(settings));
-        FAIL() << "no error";
-    } catch (const BrowserError &e) {
-        EXPECT_THAT(e.message().toStdString(), HasSubstr(c.element.toStdString()));
-    }
+    const BrowserError e = errorOf<BrowserError>([&] { PublishSeesaa(r, Environment(settings)); });
+    EXPECT_THAT(e.message().toStdString(), HasSubstr(c.element.toStdString()));
     EXPECT_EQ(site.log().size(), c.logLines);
     EXPECT_TRUE(site.article().isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, SeesaaMissingElement, ::testing::ValuesIn(kMissingCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto &row) { return std::string(row.param.name); });
 
 } // namespace

@@ -45,7 +45,7 @@ TEST(WordPressSoak, TwoHundredPublishesWithoutGrowth)
         }
     }
     std::printf("[ measured ] %d publishes in %.1f s; RSS after %d: %ld KiB, peak after: %ld KiB; fds %d -> peak %d\n",
-                total, clock.elapsed() / 1000.0, warmUp, rssAfterWarmUp, rssPeak, fdsAfterWarmUp, fdsPeak);
+                total, double(clock.elapsed()) / 1000.0, warmUp, rssAfterWarmUp, rssPeak, fdsAfterWarmUp, fdsPeak);
     EXPECT_LE(fdsPeak, fdsAfterWarmUp + 2) << "file descriptors grow with every publish";
 #if defined(__SANITIZE_ADDRESS__)
     // AddressSanitizer holds freed memory in quarantine, so resident memory says nothing

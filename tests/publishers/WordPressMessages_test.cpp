@@ -3,6 +3,7 @@
 // (403: user or password; 405 or "XML-RPC services are disabled": XML-RPC off; a redirect
 // and its target; an address that does not end in xmlrpc.php), what was left on the blog,
 // and the blog's own fault text last. The completion note of a missing category too.
+#include "fakes/ErrorOf.h"
 #include "fakes/FakeHttpServer.h"
 #include "fakes/FakeXmlRpcServer.h"
 #include "fakes/JapaneseMessages.h"
@@ -111,18 +112,14 @@ TEST(WordPressMessages, EachFaultNamesTheStepTheCauseAndTheRemedyInJapanese)
         PostRequest request{QStringLiteral("admin"), QStringLiteral("secret"), QString(),
                             server.url(QString::fromLatin1(row.path)), QStringLiteral("News"), QStringLiteral("Title"),
                             QStringLiteral("<![CDATA[body]]>")};
-        try {
-            PublishWordPress(request, env);
-            ADD_FAILURE() << "published";
-        } catch (const Error &e) {
-            EXPECT_EQ(e.headline(), QStringLiteral("WordPress への投稿に失敗しました。"));
-            QStringList lines;
-            for (const QString &line : row.lines)
-                lines << (line == kRestApi ? restApiSuggestion(request.endpointUrl) : line.arg(server.url()));
-            const QString expected = lines.join(QLatin1Char('\n'));
-            EXPECT_EQ(e.message(), expected);
-            EXPECT_FALSE(e.message().contains(QLatin1String("secret")));
-        }
+        const Error e = errorOf<Error>([&] { PublishWordPress(request, env); });
+        EXPECT_EQ(e.headline(), QStringLiteral("WordPress への投稿に失敗しました。"));
+        QStringList lines;
+        for (const QString &line : row.lines)
+            lines << (line == kRestApi ? restApiSuggestion(request.endpointUrl) : line.arg(server.url()));
+        const QString expected = lines.join(QLatin1Char('\n'));
+        EXPECT_EQ(e.message(), expected);
+        EXPECT_FALSE(e.message().contains(QLatin1String("secret")));
     }
 }
 
@@ -135,16 +132,12 @@ TEST(WordPressMessages, EnglishWhenTheLanguageIsEnglish)
     kRows[0].serve(server);
     PostRequest request{QStringLiteral("admin"), QStringLiteral("secret"), QString(), server.url(QStringLiteral("/xmlrpc.php")),
                         QString(), QStringLiteral("Title"), QStringLiteral("body")};
-    try {
-        PublishWordPress(request, env);
-        ADD_FAILURE() << "published";
-    } catch (const PublishError &e) {
-        EXPECT_EQ(e.headline(), QStringLiteral("Publishing to WordPress failed."));
-        EXPECT_EQ(e.message(), QStringLiteral("It stopped at step 1 of 4 (creating the draft post).\n"
-                                              "WordPress did not accept the user name or password.\n"
-                                              "Check the \"ID\" and \"PassWord\" boxes.\n"
-                                              "Details: metaWeblog.newPost: Incorrect username or password. (fault 403)"));
-    }
+    const PublishError e = errorOf<PublishError>([&] { PublishWordPress(request, env); });
+    EXPECT_EQ(e.headline(), QStringLiteral("Publishing to WordPress failed."));
+    EXPECT_EQ(e.message(), QStringLiteral("It stopped at step 1 of 4 (creating the draft post).\n"
+                                          "WordPress did not accept the user name or password.\n"
+                                          "Check the \"ID\" and \"PassWord\" boxes.\n"
+                                          "Details: metaWeblog.newPost: Incorrect username or password. (fault 403)"));
 }
 
 TEST(WordPressMessages, TheNoteOfAMissingCategoryIsJapanese)

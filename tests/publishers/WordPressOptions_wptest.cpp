@@ -2,6 +2,7 @@
 // against the real local WordPress (the CTest fixture "wordpress"). What a publish left
 // is read back from the blog's own database, without WordPress or the code under test.
 // The test blog keeps Japanese time (UTC+9), so a date read in the wrong zone shows.
+#include "fakes/ErrorOf.h"
 #include "fakes/TempFolder.h"
 #include "fakes/TestSettings.h"
 #include "fakes/TestWordPress.h"
@@ -76,12 +77,8 @@ protected:
         const int postsBefore = queryTestDatabase(count.arg("post")).value(0).value(0).toInt();
         const int attachmentsBefore = queryTestDatabase(count.arg("attachment")).value(0).value(0).toInt();
         Refusal refusal;
-        try {
-            publish(request);
-            ADD_FAILURE() << "no error";
-        } catch (const Error &e) {
-            refusal.text = e.text();
-        }
+        const Error e = errorOf<Error>([&] { publish(request); });
+        refusal.text = e.text();
         refusal.newPosts = queryTestDatabase(count.arg("post")).value(0).value(0).toInt() - postsBefore;
         refusal.newAttachments = queryTestDatabase(count.arg("attachment")).value(0).value(0).toInt() - attachmentsBefore;
         return refusal;
@@ -107,7 +104,7 @@ QString sqlTime(const QDateTime &t, const QTimeZone &zone)
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(BothApis, WordPressOptions, ::testing::Values(Api::XmlRpc, Api::Rest),
-                         [](const auto &info) { return info.param == Api::XmlRpc ? "XmlRpc" : "Rest"; });
+                         [](const auto &row) { return row.param == Api::XmlRpc ? "XmlRpc" : "Rest"; });
 
 TEST_P(WordPressOptions, ADraftIsSavedAndNotPublished)
 {

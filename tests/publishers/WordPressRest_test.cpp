@@ -2,6 +2,7 @@
 // that checks what it gets as WordPress does (tests/fakes/FakeWordPressRest.h).
 #include "publishers/WordPressRest.h"
 
+#include "fakes/ErrorOf.h"
 #include "fakes/FakeWordPressRest.h"
 #include "fakes/TempFolder.h"
 #include "fakes/TestSettings.h"
@@ -238,19 +239,15 @@ TEST(PublishWordPressRest, RefusalsNameTheStepTheCodeAndWhatToDo)
         Blog blog;
         PostRequest request = blog.article(QStringLiteral("News"));
         c.set(blog, request);
-        try {
-            blog.publish(request);
-            ADD_FAILURE() << "no error";
-        } catch (const PublishError &e) {
-            // The headline apart, so that the window does not add one of its own.
-            EXPECT_EQ(e.headline(), QStringLiteral("Publishing to WordPress over the REST API failed."));
-            const QString text = e.text();
-            EXPECT_TRUE(text.startsWith(QStringLiteral("Publishing to WordPress over the REST API failed.\n"))) << text.toStdString();
-            EXPECT_TRUE(text.contains(QStringLiteral("Step %1 of 2").arg(c.step))) << text.toStdString();
-            for (const QString &part : c.parts)
-                EXPECT_TRUE(text.contains(part)) << part.toStdString() << " in " << text.toStdString();
-            EXPECT_FALSE(text.contains(QStringLiteral("<strong>"))) << text.toStdString();
-        }
+        const PublishError e = errorOf<PublishError>([&] { blog.publish(request); });
+        // The headline apart, so that the window does not add one of its own.
+        EXPECT_EQ(e.headline(), QStringLiteral("Publishing to WordPress over the REST API failed."));
+        const QString text = e.text();
+        EXPECT_TRUE(text.startsWith(QStringLiteral("Publishing to WordPress over the REST API failed.\n"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Step %1 of 2").arg(c.step))) << text.toStdString();
+        for (const QString &part : c.parts)
+            EXPECT_TRUE(text.contains(part)) << part.toStdString() << " in " << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("<strong>"))) << text.toStdString();
         EXPECT_TRUE(blog.rest.posts().isEmpty());
         // The dump holds what was sent and answered, never the password.
         const QString written = dump(blog);
@@ -286,12 +283,8 @@ TEST(PublishWordPressRest, RefusesToSendThePasswordUnencryptedOrWithoutAUsableAd
         PostRequest request = blog.article(QStringLiteral("News"), c.url);
         request.userId = c.user;
         request.password = c.password;
-        try {
-            blog.publish(request);
-            ADD_FAILURE() << "no error";
-        } catch (const InputError &e) {
-            EXPECT_TRUE(e.message().contains(c.part)) << e.message().toStdString();
-        }
+        const InputError e = errorOf<InputError>([&] { blog.publish(request); });
+        EXPECT_TRUE(e.message().contains(c.part)) << e.message().toStdString();
         PostRequest list = request;
         EXPECT_THROW(FetchRestCategoryList(list, blog.env), InputError);
     }
@@ -319,13 +312,9 @@ TEST(PublishWordPressRest, APostThatIsNotPublishedIsNoSuccess)
     Blog blog;
     blog.rest.server().route("/wp-json/wp/v2/posts",
                              FakeResponse{201, "application/json", R"({"id":7,"status":"pending"})"});
-    try {
-        blog.publish(blog.article(QStringLiteral("News")));
-        ADD_FAILURE() << "no error";
-    } catch (const PublishError &e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("post id 7"))) << e.message().toStdString();
-        EXPECT_TRUE(e.message().contains(QStringLiteral("\"pending\""))) << e.message().toStdString();
-    }
+    const PublishError e = errorOf<PublishError>([&] { blog.publish(blog.article(QStringLiteral("News"))); });
+    EXPECT_TRUE(e.message().contains(QStringLiteral("post id 7"))) << e.message().toStdString();
+    EXPECT_TRUE(e.message().contains(QStringLiteral("\"pending\""))) << e.message().toStdString();
     // Without an id, or with one that is not a whole number above 0.
     for (const char *answer : {R"({"status":"publish"})", R"({"id":"abc","status":"publish"})",
                                R"({"id":1.5,"status":"publish"})", R"({"id":0,"status":"publish"})",
@@ -353,16 +342,12 @@ TEST(PublishWordPressRest, AStopWhileThePostIsSentSaysItMayHaveBeenPosted)
         blog.rest.server().route(c.slowPath, FakeResponse{201, "application/json", R"({"id":9,"status":"publish"})", 20000});
         RunControl::clearStop();
         QTimer::singleShot(300, [] { RunControl::requestStop(); });
-        try {
-            blog.publish(blog.article(QStringLiteral("News")));
-            ADD_FAILURE() << "no stop";
-        } catch (const RunStopped &stop) {
-            ASSERT_EQ(stop.outcomes().size(), c.maybePosted ? 1 : 0);
-            if (c.maybePosted) {
-                EXPECT_EQ(stop.outcomes()[0].kind, BlogOutcome::Kind::MaybePosted);
-                EXPECT_TRUE(stop.done().join(' ').contains(QLatin1String("may already have been posted to WordPress")))
-                    << stop.done().join(' ').toStdString();
-            }
+        const RunStopped stop = errorOf<RunStopped>([&] { blog.publish(blog.article(QStringLiteral("News"))); });
+        ASSERT_EQ(stop.outcomes().size(), c.maybePosted ? 1 : 0);
+        if (c.maybePosted) {
+            EXPECT_EQ(stop.outcomes()[0].kind, BlogOutcome::Kind::MaybePosted);
+            EXPECT_TRUE(stop.done().join(' ').contains(QLatin1String("may already have been posted to WordPress")))
+                << stop.done().join(' ').toStdString();
         }
         RunControl::clearStop();
     }
@@ -392,13 +377,9 @@ TEST(FetchRestCategoryList, AnErrorLeavesTheListAsItWas)
     Blog blog;
     blog.rest.server().route("/wp-json/wp/v2/categories", restError(401, "incorrect_password", "The provided password is an invalid application password."));
     blog.folder.write(QStringLiteral("catelist.txt"), "old\r\n");
-    try {
-        FetchRestCategoryList(blog.article(QString()), blog.env);
-        ADD_FAILURE() << "no error";
-    } catch (const PublishError &e) {
-        EXPECT_EQ(e.headline(), QStringLiteral("The category list could not be read from WordPress over the REST API."));
-        EXPECT_TRUE(e.message().contains(QStringLiteral("incorrect_password"))) << e.message().toStdString();
-    }
+    const PublishError e = errorOf<PublishError>([&] { FetchRestCategoryList(blog.article(QString()), blog.env); });
+    EXPECT_EQ(e.headline(), QStringLiteral("The category list could not be read from WordPress over the REST API."));
+    EXPECT_TRUE(e.message().contains(QStringLiteral("incorrect_password"))) << e.message().toStdString();
     EXPECT_EQ(blog.folder.read(QStringLiteral("catelist.txt")), QByteArray("old\r\n"));
 }
 

@@ -5,6 +5,7 @@
 #include "app/ServiceWiring.h"
 #include "compose/CategoryListCommand.h"
 #include "compose/ComposeAndPublish.h"
+#include "fakes/ErrorOf.h"
 #include "fakes/TempFolder.h"
 #include "fakes/TestSettings.h"
 #include "fakes/TestWordPress.h"
@@ -170,14 +171,10 @@ TEST_F(WordPressRest, ARefusedLoginIsReportedAndNothingIsPublished)
         PostRequest request = article(QStringLiteral("Never published"), QStringLiteral("News"), QStringLiteral("x"));
         request.userId = c.user;
         request.password = c.password;
-        try {
-            PublishWordPressRest(request, env);
-            ADD_FAILURE() << "no error";
-        } catch (const PublishError &e) {
-            EXPECT_TRUE(e.message().contains(QStringLiteral("Step 2 of 2"))) << e.message().toStdString();
-            for (const QString &part : c.parts)
-                EXPECT_TRUE(e.message().contains(part)) << part.toStdString() << " in " << e.message().toStdString();
-        }
+        const PublishError e = errorOf<PublishError>([&] { PublishWordPressRest(request, env); });
+        EXPECT_TRUE(e.message().contains(QStringLiteral("Step 2 of 2"))) << e.message().toStdString();
+        for (const QString &part : c.parts)
+            EXPECT_TRUE(e.message().contains(part)) << part.toStdString() << " in " << e.message().toStdString();
         EXPECT_EQ(postsSince(before), QList<qint64>());
         const QByteArray dump = folder.read(QStringLiteral("xxx.txt"));
         EXPECT_TRUE(dump.contains("Authorization: Basic ********"));

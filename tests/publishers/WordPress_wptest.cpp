@@ -3,6 +3,7 @@
 #include "compose/ComposeAndPublish.h"
 #include "model/EditorFields.h"
 #include "app/ServiceWiring.h"
+#include "fakes/ErrorOf.h"
 #include "fakes/TempFolder.h"
 #include "fakes/TestWordPress.h"
 #include "fakes/WordPressReadBack.h"
@@ -132,14 +133,10 @@ TEST_F(WordPress, ARefusedLoginIsReportedAndNothingIsPublished)
         PostRequest request = article(QStringLiteral("Never published"), QStringLiteral("News"), QStringLiteral("x"));
         request.userId = c.user;
         request.password = c.password;
-        try {
-            PublishWordPress(request, env);
-            ADD_FAILURE() << "no error";
-        } catch (const PublishError &e) {
-            EXPECT_TRUE(e.message().contains(QStringLiteral("step 1 of 4"))) << e.message().toStdString();
-            EXPECT_TRUE(e.message().contains(c.fault)) << e.message().toStdString();
-            EXPECT_FALSE(e.message().contains(QStringLiteral("left on the blog")));
-        }
+        const PublishError e = errorOf<PublishError>([&] { PublishWordPress(request, env); });
+        EXPECT_TRUE(e.message().contains(QStringLiteral("step 1 of 4"))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(c.fault)) << e.message().toStdString();
+        EXPECT_FALSE(e.message().contains(QStringLiteral("left on the blog")));
         EXPECT_EQ(readBack().postIds(), before);
         EXPECT_FALSE(folder.read(QStringLiteral("xxx.txt")).contains(c.password.toUtf8()));
     }
@@ -196,11 +193,7 @@ TEST_F(WordPress, TheCategoryListFillsCombo1InTheBlogsOrder)
     fields.setText(Field::Id, admin);
 
     fields.setText(Field::Pass, QStringLiteral("wrong password"));
-    try {
-        RefreshCategoryList(fields, env);
-        ADD_FAILURE() << "no error";
-    } catch (const PublishError &e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("Incorrect username or password."))) << e.message().toStdString();
-    }
+    const PublishError e = errorOf<PublishError>([&] { RefreshCategoryList(fields, env); });
+    EXPECT_TRUE(e.message().contains(QStringLiteral("Incorrect username or password."))) << e.message().toStdString();
     EXPECT_EQ(fields.categoryItems(), QStringList());
 }

@@ -51,7 +51,7 @@ TEST(FetchCategoryList, ParsesTheAnswerOnce)
     const QByteArray answer = FakeXmlRpcServer::categoryList(categories);
     ASSERT_GT(answer.size(), 1000000);
 
-    FakeXmlRpcServer blog;
+    FakeXmlRpcServer blog(QStringLiteral("alice"), QStringLiteral("pw"));
     blog.setReply(QStringLiteral("mt.getCategoryList"), {200, answer});
     TempFolder folder;
     const Environment env(testSettings(folder.path()));

@@ -3,6 +3,7 @@
 #include "publishers/getcategosub.h"
 #include "publishers/PlainHttpLogin.h"
 
+#include "fakes/ErrorOf.h"
 #include "fakes/FakeXmlRpcServer.h"
 #include "fakes/RawHttpCapture.h"
 #include "fakes/RecordingProgress.h"
@@ -23,7 +24,7 @@ const QString kSeparator = QStringLiteral("★★★★★★★★★★Format(
 
 struct Blog {
     TempFolder folder;
-    FakeXmlRpcServer server;
+    FakeXmlRpcServer server{QStringLiteral("alice"), QStringLiteral("s3cret")};
     Environment env{testSettings(folder.path())};
 
     Blog()
@@ -200,16 +201,18 @@ TEST(PublishWordPress, FindsTheCategoryByItsWholeName)
         SCOPED_TRACE(c.what);
         Blog blog;
         const QByteArray list = FakeXmlRpcServer::categoryList(c.listed, c.idType);
-        if (QByteArrayView(c.what).contains("32767"))
+        if (QByteArrayView(c.what).contains("32767")) {
             ASSERT_GT(QString::fromUtf8(list).size(), 32767);
+        }
         blog.server.setReply(QStringLiteral("mt.getCategoryList"), {200, list});
         const QString notice = blog.publish(blog.article(c.chosen));
         const QList<RecordedXmlRpcCall> calls = blog.server.calls();
         if (c.expectedId.isEmpty()) {
             EXPECT_EQ(blog.methods(), (QStringList{"metaWeblog.newPost", "mt.getCategoryList", "mt.publishPost"}));
             EXPECT_TRUE(notice.startsWith(QStringLiteral("(no category was set"))) << notice.toStdString();
-            if (!c.chosen.isEmpty())
+            if (!c.chosen.isEmpty()) {
                 EXPECT_TRUE(notice.contains(c.chosen));
+            }
         } else {
             ASSERT_EQ(blog.methods(), (QStringList{"metaWeblog.newPost", "mt.getCategoryList", "mt.setPostCategories", "mt.publishPost"}));
             EXPECT_TRUE(calls[2].body.contains("<name>categoryId</name><value><string>" + c.expectedId.toUtf8() + "</string>"))
@@ -228,16 +231,12 @@ TEST(PublishWordPress, ACategoryListedWithoutAnIdStopsAtStepTwo)
         Blog blog;
         blog.server.setReply(QStringLiteral("mt.getCategoryList"),
                              {200, FakeXmlRpcServer::categoryList({{"", "News"}}, QString::fromLatin1(idType))});
-        try {
-            blog.publish(blog.article(QStringLiteral("News")));
-            ADD_FAILURE() << "no error";
-        } catch (const PublishError &e) {
-            const QString message = e.message();
-            EXPECT_TRUE(message.contains(QStringLiteral("step 2 of 4"))) << message.toStdString();
-            EXPECT_TRUE(message.contains(QStringLiteral("without an id"))) << message.toStdString();
-            EXPECT_TRUE(message.contains(QStringLiteral("\"News\""))) << message.toStdString();
-            EXPECT_TRUE(message.contains(QStringLiteral("draft (post id 12)"))) << message.toStdString();
-        }
+        const PublishError e = errorOf<PublishError>([&] { blog.publish(blog.article(QStringLiteral("News"))); });
+        const QString message = e.message();
+        EXPECT_TRUE(message.contains(QStringLiteral("step 2 of 4"))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("without an id"))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("\"News\""))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("draft (post id 12)"))) << message.toStdString();
         EXPECT_EQ(blog.methods(), (QStringList{"metaWeblog.newPost", "mt.getCategoryList"}));
     }
     // Listed twice, once with an id: that one is taken.
@@ -257,19 +256,15 @@ TEST(PublishWordPress, StopsAtTheStepThatFailed)
             Blog blog;
             const QByteArray fault = FakeXmlRpcServer::faultResponse(401, QStringLiteral("Sorry, you are not allowed to do that."));
             blog.server.setReply(methods[step - 1], {status, status == 200 ? fault : QByteArray("Internal Server Error")});
-            try {
-                blog.publish(blog.article());
-                ADD_FAILURE() << "no error";
-            } catch (const PublishError &e) {
-                const QString message = e.message();
-                EXPECT_TRUE(message.contains(QStringLiteral("step %1 of 4").arg(step))) << message.toStdString();
-                EXPECT_TRUE(message.contains(methods[step - 1])) << message.toStdString();
-                if (status == 200)
-                    EXPECT_TRUE(message.contains(QStringLiteral("Sorry, you are not allowed to do that. (fault 401)"))) << message.toStdString();
-                else
-                    EXPECT_TRUE(message.contains(QStringLiteral("HTTP status 500"))) << message.toStdString();
-                EXPECT_EQ(message.contains(QStringLiteral("left on the blog as a draft (post id 12)")), step > 1) << message.toStdString();
-            }
+            const PublishError e = errorOf<PublishError>([&] { blog.publish(blog.article()); });
+            const QString message = e.message();
+            EXPECT_TRUE(message.contains(QStringLiteral("step %1 of 4").arg(step))) << message.toStdString();
+            EXPECT_TRUE(message.contains(methods[step - 1])) << message.toStdString();
+            if (status == 200)
+                EXPECT_TRUE(message.contains(QStringLiteral("Sorry, you are not allowed to do that. (fault 401)"))) << message.toStdString();
+            else
+                EXPECT_TRUE(message.contains(QStringLiteral("HTTP status 500"))) << message.toStdString();
+            EXPECT_EQ(message.contains(QStringLiteral("left on the blog as a draft (post id 12)")), step > 1) << message.toStdString();
             EXPECT_EQ(blog.methods(), methods.mid(0, step));
             EXPECT_FALSE(blog.folder.read(QStringLiteral("xxx.txt")).contains("s3cret"));
         }
@@ -295,18 +290,30 @@ TEST(PublishWordPress, PointsToTheRestApiWhenXmlRpcIsSwitchedOff)
         blog.server.setReply(QStringLiteral("metaWeblog.newPost"), {c.status, c.body});
         blog.server.setReply(QStringLiteral("mt.getCategoryList"), {c.status, c.body});
         const QString rest = QString(blog.server.url()).replace(QStringLiteral("xmlrpc.php"), QStringLiteral("wp-json/"));
-        try {
-            blog.publish(blog.article());
-            ADD_FAILURE() << "no error";
-        } catch (const PublishError &e) {
-            EXPECT_EQ(e.message().contains(rest + QStringLiteral(" into 「RPCｴﾝﾄﾘｰﾎﾟｲﾝﾄ」")), c.switchedOff) << e.message().toStdString();
-        }
-        try {
-            FetchCategoryList(blog.article(), blog.env);
-            ADD_FAILURE() << "no error";
-        } catch (const Error &e) {
-            EXPECT_EQ(e.message().contains(rest), c.switchedOff) << e.message().toStdString();
-        }
+        const PublishError e = errorOf<PublishError>([&] { blog.publish(blog.article()); });
+        EXPECT_EQ(e.message().contains(rest + QStringLiteral(" into 「RPCｴﾝﾄﾘｰﾎﾟｲﾝﾄ」")), c.switchedOff) << e.message().toStdString();
+        const Error listError = errorOf<Error>([&] { FetchCategoryList(blog.article(), blog.env); });
+        EXPECT_EQ(listError.message().contains(rest), c.switchedOff) << listError.message().toStdString();
+    }
+}
+
+// The blog checks the login of the first call: a wrong one ends the publish there, with
+// WordPress's own words.
+TEST(PublishWordPress, AWrongLoginEndsThePublishAtItsFirstStep)
+{
+    const struct {
+        const char *what, *user, *password;
+    } cases[] = {{"wrong password", "alice", "s3cret!"}, {"wrong user", "bob", "s3cret"}, {"no password", "alice", ""}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        Blog blog;
+        PostRequest request = blog.article();
+        request.userId = QString::fromUtf8(c.user);
+        request.password = QString::fromUtf8(c.password);
+        const PublishError e = errorOf<PublishError>([&] { blog.publish(request); });
+        EXPECT_TRUE(e.message().contains(QStringLiteral("step 1 of 4"))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("Incorrect username or password. (fault 403)"))) << e.message().toStdString();
+        EXPECT_EQ(blog.methods(), QStringList{QStringLiteral("metaWeblog.newPost")});
     }
 }
 
@@ -337,6 +344,7 @@ TEST(PublishWordPress, EscapesTextsAndKeepsTheCdataBodyWellFormed)
     PostRequest request = blog.article();
     request.title = QStringLiteral("a<b & c>d");
     request.password = QStringLiteral("p&ss");
+    blog.server.setLogin(QStringLiteral("alice"), request.password); // taken only as the text it is
     request.body = QStringLiteral("<![CDATA[x & <i>y</i> ]]> z]]>");
     blog.publish(request);
     const QString newPost = QString::fromUtf8(blog.server.calls().at(0).body);
@@ -363,13 +371,9 @@ TEST(PublishWordPress, ReportsARequestThatCannotBeMade)
     TempFolder folder;
     Environment env(testSettings(folder.path()));
     PostRequest request{"alice", "s3cret", "", "http://127.0.0.1:9/xmlrpc.php", "News", "Hello", "<![CDATA[x]]>"};
-    try {
-        PublishWordPress(request, env);
-        ADD_FAILURE() << "no error";
-    } catch (const NetworkError &e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("127.0.0.1"))) << e.message().toStdString();
-        EXPECT_TRUE(e.message().contains(QStringLiteral("step 1 of 4")));
-    }
+    const NetworkError e = errorOf<NetworkError>([&] { PublishWordPress(request, env); });
+    EXPECT_TRUE(e.message().contains(QStringLiteral("127.0.0.1"))) << e.message().toStdString();
+    EXPECT_TRUE(e.message().contains(QStringLiteral("step 1 of 4")));
 }
 
 TEST(XmlRpcText, BuildsValuesAsWordPressReadsThem)

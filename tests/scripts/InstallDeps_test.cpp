@@ -253,8 +253,9 @@ TEST(InstallDeps, EachProgramComesFromTheNamedPackage)
     for (const Tool &tool : kTools) {
         SCOPED_TRACE(tool.program);
         const QString package = QLatin1String(tool.package);
-        if (!tool.mode)
+        if (!tool.mode) {
             EXPECT_EQ(packageField(package, "Essential"), QStringLiteral("yes"));
+        }
         const QString found = QStandardPaths::findExecutable(QLatin1String(tool.program),
                                                              {QStringLiteral("/usr/bin"), QStringLiteral("/usr/sbin"),
                                                               QStringLiteral("/bin"), QStringLiteral("/sbin")});

@@ -75,7 +75,7 @@ protected:
     }
 
     WindowProbe probe;
-    FakeXmlRpcServer blog;
+    FakeXmlRpcServer blog{QStringLiteral("taro"), QStringLiteral("pw")};
     QPointer<Form1> launcher;
 };
 

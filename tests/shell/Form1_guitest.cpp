@@ -103,7 +103,7 @@ protected:
         blog.answerAsWordPress();
         QByteArray rows;
         for (const char *title : {"First", "Second", "Third"})
-            rows += QStringLiteral("taro,pw,%1,blog,%2,News,body,kw,3\r\n").arg(blog.url(), QLatin1String(title)).toUtf8();
+            rows += QStringLiteral("taro,pw-secret,%1,blog,%2,News,body,kw,3\r\n").arg(blog.url(), QLatin1String(title)).toUtf8();
         probe.folder.write(QStringLiteral("wp.csv"), rows);
     }
     void start(ComposerServicesFactory services = makeComposerServices)
@@ -291,9 +291,16 @@ TEST(AutoPostWindowRows, TheRowColumnFitsFiveDigits)
     AutoPostWindow window;
     window.show();
     QList<AutoPostRow> rows;
+    const auto waiting = [](int number) {
+        AutoPostRow row;
+        row.number = number;
+        row.service = QStringLiteral("WordPress");
+        row.title = QStringLiteral("Title");
+        return row;
+    };
     for (int n = 1; n < 2000; ++n)
-        rows.append(AutoPostRow{n, QStringLiteral("WordPress"), QStringLiteral("Title"), QString(), RowState::Waiting, QString(), QString()});
-    rows.append(AutoPostRow{12345, QStringLiteral("WordPress"), QStringLiteral("Title"), QString(), RowState::Waiting, QString(), QString()});
+        rows.append(waiting(n));
+    rows.append(waiting(12345));
     window.listener().rowsChosen(rows);
     QCoreApplication::processEvents();
     const QTableWidget *table = window.findChild<QTableWidget *>(QStringLiteral("rows"));

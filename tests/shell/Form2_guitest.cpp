@@ -452,12 +452,13 @@ TEST_F(Form2Test, CloseCommandOpensTheShortenedAddressThenEnds)
 
 TEST_F(Form2Test, CategoryCommandFillsTheCategoryBox)
 {
-    FakeXmlRpcServer blog;
+    FakeXmlRpcServer blog(QStringLiteral("writer"), QStringLiteral("pw-secret"));
     blog.setReply("mt.getCategoryList",
                   {200, FakeXmlRpcServer::categoryList({{"1", "Uncategorized"}, {"3", "A&amp;amp;B"}, {"2", "News"}})});
     open();
     form->fields().setText(Field::Url, blog.url());
     form->fields().setText(Field::Id, "writer");
+    form->fields().setText(Field::Pass, "pw-secret");
     form->fields().setCategoryItems({"old"});
     control<QPushButton>("Command5")->click();
     EXPECT_TRUE(probe.messages.isEmpty()) << probe.messages.value(0).text.toStdString();

@@ -64,7 +64,7 @@ protected:
     QLabel *summary() const { return form->findChild<QLabel *>(QStringLiteral("optionsSummary")); }
 
     WindowProbe probe;
-    FakeXmlRpcServer blog;
+    FakeXmlRpcServer blog{QStringLiteral("writer"), QStringLiteral("secret")};
     std::unique_ptr<Form2> form;
     std::optional<PostOptions> chosen; // what the dialog answers
     PostOptions shownOptions;          // what it was opened with
@@ -145,7 +145,7 @@ TEST_F(PostOptionsTest, OkRefusesATimeInThePastOrABadImageNamingTheBox)
 TEST_F(PostOptionsTest, TheOptionsGoWithTheNextPublishOnlyAndShowUnderTheMenuBar)
 {
     open();
-    blog.answerAsWordPress(QStringLiteral("31"));
+    blog.answerAsWordPress(31);
     EXPECT_FALSE(summary()->isVisible());
     PostOptions options;
     options.tags = {QStringLiteral("猫")};

@@ -93,8 +93,9 @@ TEST_F(PreferencesWindowTest, EveryFieldShowsItsDefaultAndATooltip)
         EXPECT_FALSE(field->toolTip().isEmpty()) << key.key;
         if (auto *line = qobject_cast<QLineEdit *>(field))
             EXPECT_EQ(line->placeholderText(), key.placeholder()) << key.key;
-        else if (auto *combo = qobject_cast<QComboBox *>(field))
+        else if (auto *combo = qobject_cast<QComboBox *>(field)) {
             EXPECT_TRUE(combo->itemText(0).contains(key.placeholder())) << key.key;
+        }
         EXPECT_EQ(window->value(QLatin1String(key.key)), QString()) << key.key;
     }
     EXPECT_EQ(window->tabs()->count(), 4);

@@ -105,8 +105,8 @@ TEST_F(ProgressWindowTest, AppearsOverTheWindowForASlowCommandWithItsSteps)
 
 TEST_F(ProgressWindowTest, AQuickCommandShowsNoWindow)
 {
-    int windowsBefore = visibleTopLevels().size();
-    int windowsDuring = -1;
+    qsizetype windowsBefore = visibleTopLevels().size();
+    qsizetype windowsDuring = -1;
     guard.run(QStringLiteral("設定保存"), QStringLiteral("Saving"), [&](Progress &progress) {
         progress.step(QStringLiteral("quick"), 0, 0);
         windowsDuring = visibleTopLevels().size();
@@ -118,8 +118,8 @@ TEST_F(ProgressWindowTest, AQuickCommandShowsNoWindow)
 // window, however long it lasts.
 TEST_F(ProgressWindowTest, ACommandWithoutStepsShowsNoWindow)
 {
-    const int windowsBefore = visibleTopLevels().size();
-    int windowsLater = -1;
+    const qsizetype windowsBefore = visibleTopLevels().size();
+    qsizetype windowsLater = -1;
     guard.run(QStringLiteral("Showing the About box"), [&] {
         at(700, [&] { windowsLater = visibleTopLevels().size(); });
         sleepInEventLoop(900);

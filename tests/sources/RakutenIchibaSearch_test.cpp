@@ -106,8 +106,9 @@ TEST_F(RakutenIchiba, AffiliateIdFromTheBoxElseTheUsersOwnSetting)
         ASSERT_TRUE(run());
         const RecordedRequest r = rakuten.requests().at(0);
         EXPECT_EQ(r.has("affiliateId"), c.sent != nullptr) << c.sent;
-        if (c.sent)
+        if (c.sent) {
             EXPECT_EQ(r.field("affiliateId"), c.sent);
+        }
     }
 }
 

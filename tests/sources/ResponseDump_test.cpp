@@ -58,10 +58,12 @@ TEST(FetchStep, EachFaultGivesItsTextForTheDumpAndNoDocument)
         EXPECT_EQ(fetchResponseText(QStringLiteral("POST"), url, settings), row.text);
         XmlDocument document;
         EXPECT_EQ(loadXmlFrom(document, url, settings), row.loads);
-        if (row.loads)
+        if (row.loads) {
             EXPECT_EQ(document.selectSingleNode(QStringLiteral("//Item")).text(), QStringLiteral("x"));
-        if (row.answer)
+        }
+        if (row.answer) {
             EXPECT_TRUE(FetchedByPostThenGet(server.requests(), "/api?q=1"));
+        }
     }
 }
 

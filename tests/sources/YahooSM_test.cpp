@@ -135,8 +135,9 @@ TEST_F(BlogSearch, OutcomeTable)
                                           + QStringLiteral("\r\n")));
         EXPECT_EQ(file("yahooblog.txt"), row.block ? bytes(*row.block) : kEarlierBlock);
         EXPECT_EQ(file("yahoos.csv"), row.csv ? bytes(*row.csv) : kEarlierCsv);
-        if (row.block)
+        if (row.block) {
             EXPECT_TRUE(folder.exists(QStringLiteral("yahooblog.txt")));
+        }
     }
 }
 
