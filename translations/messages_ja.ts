@@ -4,32 +4,28 @@
 <context>
     <name>Browser</name>
     <message>
-        <source>The %1 has no member %2.</source>
-        <translation>%1にメンバー %2 がありません。</translation>
+        <source>A box or button on the page is not of the kind this step expects.</source>
+        <translation>ページの入力欄やボタンが、この手順で想定している種類ではありません。</translation>
     </message>
     <message>
-        <source>No event was named for %1.</source>
-        <translation>%1に送るイベントの名前がありません。</translation>
+        <source>No event was named for a box or button on the page.</source>
+        <translation>ページの入力欄やボタンに送るイベントの名前がありません。</translation>
     </message>
     <message>
-        <source>The %1 has no field %2.</source>
-        <translation>%1に入力欄 %2 がありません。</translation>
+        <source>The form on the page does not have the box this step fills in.</source>
+        <translation>ページのフォームに、この手順で入力する欄がありません。</translation>
     </message>
     <message>
         <source>The page has no body.</source>
         <translation>ページに本体 (body) がありません。</translation>
     </message>
     <message>
-        <source>The page has no element %1.</source>
-        <translation>ページに要素 %1 がありません。</translation>
+        <source>The page does not have the box or button this step uses.</source>
+        <translation>ページに、この手順で使う入力欄やボタンがありません。</translation>
     </message>
     <message>
-        <source>The page has no form %1.</source>
-        <translation>ページにフォーム %1 がありません。</translation>
-    </message>
-    <message>
-        <source>The page has no form at position %1.</source>
-        <translation>ページに %1 番目のフォームがありません。</translation>
+        <source>The page does not have the form this step fills in.</source>
+        <translation>ページに、この手順で入力するフォームがありません。</translation>
     </message>
     <message>
         <source>The browser has been closed.</source>
@@ -64,8 +60,8 @@
         <translation>ブラウザーが命令を実行できませんでした。</translation>
     </message>
     <message>
-        <source>The %1 is no longer on the page.</source>
-        <translation>%1がページからなくなりました。</translation>
+        <source>A box or button this step uses is no longer on the page.</source>
+        <translation>この手順で使っていた入力欄やボタンがページからなくなりました。</translation>
     </message>
     <message>
         <source>The browser could not run a command in the page.</source>
@@ -73,7 +69,7 @@
     </message>
     <message>
         <source>field %1 of the %2</source>
-        <translation>%2の入力欄 %1</translation>
+        <translation>%2 の入力欄 %1</translation>
     </message>
     <message>
         <source>body of the page</source>
@@ -88,7 +84,7 @@
         <translation>フォーム %1</translation>
     </message>
     <message>
-        <source>form at position %1</source>
+        <source>form number %1</source>
         <translation>%1 番目のフォーム</translation>
     </message>
     <message>
@@ -96,12 +92,12 @@
         <translation>リンク %1</translation>
     </message>
     <message>
-        <source>script %1</source>
-        <translation>スクリプト %1</translation>
+        <source>%1 has no member %2</source>
+        <translation>%1 にメンバー %2 がありません</translation>
     </message>
     <message>
-        <source>element</source>
-        <translation>要素</translation>
+        <source>script %1</source>
+        <translation>スクリプト %1</translation>
     </message>
 </context>
 <context>

@@ -18,11 +18,13 @@
 #include <QFile>
 #include <QLoggingCategory>
 #include <QProcess>
+#include <QStringList>
 #include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <thread>
 #include <memory>
 
@@ -152,30 +154,51 @@ TEST_F(BrowserTest, FormsFieldsAndLinks)
     EXPECT_EQ(posts[0].field("s"), "b");
 }
 
-TEST_F(BrowserTest, MissingThingsAreNamedAndStaleElementsRaise)
+// What the page lacks is said in plain words; the name the program looked for (an HTML
+// form's or field's name, a form's number counted from 1) is only on the last "詳細:"
+// line, never in the line the user reads first.
+TEST_F(BrowserTest, MissingThingsAreNamedOnTheDetailLineAndStaleElementsRaise)
 {
     site->setPage("/plain", "<html><body><form name=\"login\"><input name=\"id\"></form><div id=\"d\">x</div></body></html>");
     site->setPage("/other", "<html><body>other</body></html>");
     open("/plain");
-    auto messageOf = [](const auto &call) -> QString {
-        try {
-            call();
-        } catch (const BrowserError &e) {
-            return e.message();
-        }
-        return QStringLiteral("(no error)");
+    auto linesOf = [](const std::function<void()> &call) {
+        return errorOf<BrowserError>(call).message().split(QLatin1Char('\n'));
     };
+    const QString noForm = QStringLiteral("The page does not have the form this step fills in.");
+    const QString noElement = QStringLiteral("The page does not have the box or button this step uses.");
     Document doc = browser->document();
-    EXPECT_TRUE(messageOf([&] { doc.form(QStringLiteral("form1")); }).contains(QStringLiteral("\"form1\"")));
-    EXPECT_TRUE(messageOf([&] { doc.form(3); }).contains(QStringLiteral("position 3")));
-    EXPECT_TRUE(messageOf([&] { doc.all(QStringLiteral("category_id")); }).contains(QStringLiteral("\"category_id\"")));
-    const QString field = messageOf([&] { doc.form(QStringLiteral("login")).element(QStringLiteral("pass")); });
-    EXPECT_TRUE(field.contains(QStringLiteral("\"pass\"")) && field.contains(QStringLiteral("\"login\""))) << field.toStdString();
-    EXPECT_TRUE(messageOf([&] { doc.all(QStringLiteral("d")).value(); }).contains(QStringLiteral("Value")));
+    const struct {
+        const char *what;
+        std::function<void()> call;
+        QString finding;
+        QString detail;
+        QString name; // what must not be in the finding
+    } cases[] = {
+        {"a form by name", [&] { doc.form(QStringLiteral("login_form")); }, noForm,
+         QStringLiteral("Details: form \"login_form\""), QStringLiteral("login_form")},
+        {"a form by position", [&] { doc.form(3); }, noForm, QStringLiteral("Details: form number 4"),
+         QStringLiteral("4")},
+        {"an element", [&] { doc.all(QStringLiteral("category_id")); }, noElement,
+         QStringLiteral("Details: element \"category_id\""), QStringLiteral("category_id")},
+        {"a field of a form", [&] { doc.form(QStringLiteral("login")).element(QStringLiteral("pass")); },
+         QStringLiteral("The form on the page does not have the box this step fills in."),
+         QStringLiteral("Details: field \"pass\" of the form \"login\""), QStringLiteral("pass")},
+        {"a member of an element", [&] { doc.all(QStringLiteral("d")).value(); },
+         QStringLiteral("A box or button on the page is not of the kind this step expects."),
+         QStringLiteral("Details: element \"d\" has no member Value"), QStringLiteral("Value")},
+    };
+    for (const auto &c : cases) {
+        const QStringList lines = linesOf(c.call);
+        EXPECT_EQ(lines, (QStringList{c.finding, c.detail})) << c.what << ": " << lines.join('\n').toStdString();
+        EXPECT_FALSE(lines.value(0).contains(c.name)) << c.what;
+    }
 
     Element id = doc.form(QStringLiteral("login")).element(QStringLiteral("id"));
     open("/other");
-    EXPECT_TRUE(messageOf([&] { id.value(); }).contains(QStringLiteral("no longer on the page")));
+    EXPECT_EQ(linesOf([&] { id.value(); }),
+              (QStringList{QStringLiteral("A box or button this step uses is no longer on the page."),
+                           QStringLiteral("Details: field \"id\" of the form \"login\"")}));
 }
 
 // --- WaitForPage ---

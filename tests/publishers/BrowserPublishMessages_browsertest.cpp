@@ -69,8 +69,24 @@ TEST_F(BrowserPublishMessages, AnAddressThatIsNotTheLoginPage)
     const Outcome o = failureOf(PublishFc2, faults.url(QStringLiteral("/noform")), env);
     EXPECT_EQ(o.headline, kFc2Headline);
     EXPECT_EQ(o.lines, (QStringList{QStringLiteral("「ログイン」の手順で止まりました。"),
-                                    QStringLiteral("ページにフォーム \"login\" がありません。"), kFc2NotLoginPage,
-                                    kFc2EnterLoginPage}));
+                                    QStringLiteral("ページに、この手順で入力するフォームがありません。"), kFc2NotLoginPage,
+                                    kFc2EnterLoginPage, QStringLiteral("詳細: フォーム \"login\"")}));
+}
+
+// The HTML name of the form JUGEM's login page lacks ("login_form") is a technical name:
+// only on the last "詳細:" line, not in the headline or the lines the user acts on.
+TEST_F(BrowserPublishMessages, TheMissingFormsNameIsOnlyOnTheDetailLine)
+{
+    ASSERT_TRUE(japanese.loaded());
+    FaultServer faults;
+    const Outcome o = failureOf(PublishJugem, faults.url(QStringLiteral("/noform")), env);
+    EXPECT_EQ(o.headline, QStringLiteral("JUGEM への投稿に失敗しました。"));
+    ASSERT_GE(o.lines.size(), 3) << o.lines.join('\n').toStdString();
+    EXPECT_EQ(o.lines.value(1), QStringLiteral("ページに、この手順で入力するフォームがありません。"));
+    EXPECT_EQ(o.lines.last(), QStringLiteral("詳細: フォーム \"login_form\""));
+    EXPECT_FALSE(o.headline.contains(QLatin1String("login_form")));
+    EXPECT_FALSE(o.lines.mid(0, o.lines.size() - 1).join('\n').contains(QLatin1String("login_form")))
+        << o.lines.join('\n').toStdString();
 }
 
 TEST_F(BrowserPublishMessages, AServerThatIsDown)
@@ -97,9 +113,10 @@ TEST_F(BrowserPublishMessages, AServicePageThatHasChanged)
     const Outcome o = failureOf(PublishFc2, site.loginUrl(), env);
     EXPECT_EQ(o.headline, kFc2Headline);
     EXPECT_EQ(o.lines, (QStringList{QStringLiteral("「タイトルの入力」の手順で止まりました。"),
-                                    QStringLiteral("フォーム \"entry\"に入力欄 \"entry[title]\" がありません。"),
+                                    QStringLiteral("ページのフォームに、この手順で入力する欄がありません。"),
                                     QStringLiteral("FC2 の画面が変わったため、この手順に必要な項目が見つからなくなった可能性があります。"),
-                                    QStringLiteral("ブラウザーで FC2 に投稿できるか確かめてください。")}));
+                                    QStringLiteral("ブラウザーで FC2 に投稿できるか確かめてください。"),
+                                    QStringLiteral("詳細: フォーム \"entry\" の入力欄 \"entry[title]\"")}));
     EXPECT_FALSE(site.log().contains(QStringLiteral("save"))) << "saved without a title";
 }
 
@@ -113,9 +130,10 @@ TEST_F(BrowserPublishMessages, ALoginTheServiceRefused)
     const Outcome o = failureOf(PublishJugem, site.url("/login"), env);
     EXPECT_EQ(o.headline, QStringLiteral("JUGEM への投稿に失敗しました。"));
     EXPECT_EQ(o.lines, (QStringList{QStringLiteral("「カテゴリーの選択」の手順で止まりました。"),
-                                    QStringLiteral("ページに要素 \"category_id\" がありません。"),
+                                    QStringLiteral("ページに、この手順で使う入力欄やボタンがありません。"),
                                     QStringLiteral("JUGEM がログインを受け付けませんでした。ID とパスワードを送った後もログインページが表示されています。"),
-                                    QStringLiteral("「ID」と「PassWord」の内容を確かめてください。")}));
+                                    QStringLiteral("「ID」と「PassWord」の内容を確かめてください。"),
+                                    QStringLiteral("詳細: 要素 \"category_id\"")}));
 }
 
 TEST_F(BrowserPublishMessages, EnglishWhenTheLanguageIsEnglish)

@@ -119,9 +119,10 @@ TEST_F(ErrorBoxes, ABrowserPageFault)
     EXPECT_EQ(box.buttons, QStringList{QStringLiteral("OK")});
     EXPECT_EQ(linesOf(box), (QStringList{QStringLiteral("FC2 への投稿に失敗しました。"),
                                          QStringLiteral("「ログイン」の手順で止まりました。"),
-                                         QStringLiteral("ページにフォーム \"login\" がありません。"),
+                                         QStringLiteral("ページに、この手順で入力するフォームがありません。"),
                                          QStringLiteral("「RPCｴﾝﾄﾘｰﾎﾟｲﾝﾄ」のアドレスが FC2 の管理画面ログインページではない可能性があります。"),
-                                         QStringLiteral("「RPCｴﾝﾄﾘｰﾎﾟｲﾝﾄ」に FC2 の管理画面ログインページのアドレスを入れてください。サービスの画面が変わった可能性もあります。")}))
+                                         QStringLiteral("「RPCｴﾝﾄﾘｰﾎﾟｲﾝﾄ」に FC2 の管理画面ログインページのアドレスを入れてください。サービスの画面が変わった可能性もあります。"),
+                                         QStringLiteral("詳細: フォーム \"login\"")}))
         << box.text.toStdString();
 }
 

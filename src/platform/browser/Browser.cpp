@@ -5,6 +5,7 @@
 #include "platform/Settings.h"
 #include "platform/browser/MarkupSerialiser.h"
 #include "platform/browser/PageSession.h"
+#include "platform/http/NetworkMessages.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -29,6 +30,13 @@ constexpr int kPendingRecheckMs = 5000;
 QString quoted(const QString &name)
 {
     return QLatin1Char('"') + name + QLatin1Char('"');
+}
+
+// What the page lacked, in the user's words (the step that looked is told by the caller),
+// with the technical name of what was looked for on the last "詳細:" line.
+[[noreturn]] void missing(const char *finding, const QString &technicalName)
+{
+    throw BrowserError(QCoreApplication::translate("Browser", finding) + detailLine(technicalName));
 }
 
 bool isJavaScriptUrl(const QString &url)
@@ -58,7 +66,8 @@ QJsonValue run(PageSession &session, const Element &e, const QString &script, QJ
 
 [[noreturn]] void noMember(const Element &e, const char *member)
 {
-    throw BrowserError(QCoreApplication::translate("Browser", "The %1 has no member %2.").arg(e.description(), QLatin1String(member)));
+    missing(QT_TRANSLATE_NOOP("Browser", "A box or button on the page is not of the kind this step expects."),
+            QCoreApplication::translate("Browser", "%1 has no member %2").arg(e.description(), QLatin1String(member)));
 }
 
 // Runs script on the element and returns its answer; a script answers null when the
@@ -121,7 +130,8 @@ void Element::fireEvent(const QString &eventName)
     if (type.startsWith(QLatin1String("on"), Qt::CaseInsensitive))
         type = type.mid(2);
     if (type.isEmpty())
-        throw BrowserError(QCoreApplication::translate("Browser", "No event was named for %1.").arg(m_description));
+        throw BrowserError(QCoreApplication::translate("Browser", "No event was named for a box or button on the page.")
+                           + detailLine(m_description));
     const QString token = m_session->beginAction();
     run(*m_session, *this,
         QStringLiteral("document.__vellumarToken = arguments[2]; "
@@ -172,9 +182,10 @@ Element Form::element(const QString &name) const
                        "if (e && !(e instanceof Element)) e = e[0]; return e || null;"),
         QJsonArray{ScriptRunner::elementArg(m_form.reference()), name}, m_form.description());
     const QString ref = ScriptRunner::referenceOf(v);
+    const QString description = QCoreApplication::translate("Browser", "field %1 of the %2").arg(quoted(name), m_form.description());
     if (ref.isEmpty())
-        throw BrowserError(QCoreApplication::translate("Browser", "The %1 has no field %2.").arg(m_form.description(), quoted(name)));
-    return Element(m_form.session(), ref, QCoreApplication::translate("Browser", "field %1 of the %2").arg(quoted(name), m_form.description()));
+        missing(QT_TRANSLATE_NOOP("Browser", "The form on the page does not have the box this step fills in."), description);
+    return Element(m_form.session(), ref, description);
 }
 
 void Form::submit()
@@ -193,14 +204,19 @@ void Form::submit()
 
 namespace {
 
+// The element v refers to; finding (a text of the context "Browser") when v is none.
 Element elementOrThrow(const std::shared_ptr<PageSession> &session, const QJsonValue &v, const QString &description,
-                       const QString &missing)
+                       const char *finding)
 {
     const QString ref = ScriptRunner::referenceOf(v);
     if (ref.isEmpty())
-        throw BrowserError(missing);
+        missing(finding, description);
     return Element(session, ref, description);
 }
+
+const char kNoBody[] = QT_TRANSLATE_NOOP("Browser", "The page has no body.");
+const char kNoElement[] = QT_TRANSLATE_NOOP("Browser", "The page does not have the box or button this step uses.");
+const char kNoForm[] = QT_TRANSLATE_NOOP("Browser", "The page does not have the form this step fills in.");
 
 } // namespace
 
@@ -212,7 +228,7 @@ QString Document::readyState() const
 Element Document::body() const
 {
     return elementOrThrow(m_session, m_session->execute(QStringLiteral("return document.body;")),
-                          QCoreApplication::translate("Browser", "body of the page"), QCoreApplication::translate("Browser", "The page has no body."));
+                          QCoreApplication::translate("Browser", "body of the page"), kNoBody);
 }
 
 Element Document::all(const QString &nameOrId) const
@@ -223,24 +239,23 @@ Element Document::all(const QString &nameOrId) const
                        "if (a && b && (a.compareDocumentPosition(b) & Node.DOCUMENT_POSITION_PRECEDING)) return b; "
                        "return a || b;"),
         QJsonArray{nameOrId});
-    return elementOrThrow(m_session, v, QCoreApplication::translate("Browser", "element %1").arg(quoted(nameOrId)),
-                          QCoreApplication::translate("Browser", "The page has no element %1.").arg(quoted(nameOrId)));
+    return elementOrThrow(m_session, v, QCoreApplication::translate("Browser", "element %1").arg(quoted(nameOrId)), kNoElement);
 }
 
 Form Document::form(const QString &name) const
 {
     const QJsonValue v = m_session->execute(QStringLiteral("return document.forms.namedItem(arguments[0]);"),
                                             QJsonArray{name});
-    return Form(elementOrThrow(m_session, v, QCoreApplication::translate("Browser", "form %1").arg(quoted(name)),
-                               QCoreApplication::translate("Browser", "The page has no form %1.").arg(quoted(name))));
+    return Form(elementOrThrow(m_session, v, QCoreApplication::translate("Browser", "form %1").arg(quoted(name)), kNoForm));
 }
 
 Form Document::form(int position) const
 {
     const QJsonValue v = m_session->execute(QStringLiteral("return document.forms[arguments[0]] || null;"),
                                             QJsonArray{position});
-    return Form(elementOrThrow(m_session, v, QCoreApplication::translate("Browser", "form at position %1").arg(position),
-                               QCoreApplication::translate("Browser", "The page has no form at position %1.").arg(position)));
+    // Counted from 1 for the user.
+    return Form(elementOrThrow(m_session, v, QCoreApplication::translate("Browser", "form number %1").arg(position + 1),
+                               kNoForm));
 }
 
 QList<Element> Document::links() const

@@ -6,7 +6,8 @@
 //
 // Elements are handles to objects in the page: a field is found once, and a
 // handle to an element that has gone from the page raises BrowserError. A missing form,
-// element or member raises BrowserError naming it.
+// element or member raises BrowserError saying in plain words what the page lacks, with
+// the name of what was looked for ("login_form") on its last "詳細:" line.
 #include <QList>
 #include <QString>
 #include <memory>

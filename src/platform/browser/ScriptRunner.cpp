@@ -169,8 +169,8 @@ QJsonValue ScriptRunner::execute(const QString &script, const QJsonArray &args, 
         case Outcome::Value:
             return outcome.value;
         case Outcome::Stale:
-            throw BrowserError(QCoreApplication::translate("Browser", "The %1 is no longer on the page.")
-                                   .arg(what.isEmpty() ? QCoreApplication::translate("Browser", "element") : what));
+            throw BrowserError(QCoreApplication::translate("Browser", "A box or button this step uses is no longer on the page.")
+                               + detailLine(what));
         case Outcome::Replaced:
             // An action whose page went away while it ran has done its work: running it
             // again would repeat it (a second submit).
