@@ -96,6 +96,10 @@ Save the fields with &quot;設定保存&quot; in the editor first.</source>
         <translation>自動投稿ジャーナル「%2」の最後の行 (%1 行目) が途中で切れています。書き込み中にプログラムが終了したようです。この行は無視し、次にジャーナルに書き込むときに取り除きます (ほかの行はすべて残します)。何もする必要はありません。この行が記録していた行は、ほかの行に投稿済みと記録されていなければ、もう一度投稿します。</translation>
     </message>
     <message>
+        <source>The last line (line %1) of the auto-posting journal &quot;%2&quot; is cut off: the program probably ended while writing it. The line is ignored. A dry run leaves the journal as it is: the next run that posts (without --dry-run) leaves the line out, every other line kept; nothing needs to be done.</source>
+        <translation>自動投稿ジャーナル「%2」の最後の行 (%1 行目) が途中で切れています。書き込み中にプログラムが終了したようです。この行は無視します。試しに作成 (--dry-run) ではジャーナルを変更しないため、この行は次に実際に投稿するとき (--dry-run なし) に取り除きます (ほかの行はすべて残します)。何もする必要はありません。</translation>
+    </message>
+    <message>
         <source>The auto-posting journal &quot;%1&quot; could not be written again without its cut-off last line, so nothing was posted.
 Check the working folder&apos;s permissions and free space.
 詳細: %2</source>

@@ -137,7 +137,7 @@ private:
     std::thread m_thread; // last: starts once the rest is set
 };
 
-AutoPostJournal::AutoPostJournal(QString path) : m_path(std::move(path))
+AutoPostJournal::AutoPostJournal(QString path, Use use) : m_path(std::move(path)), m_use(use)
 {
     std::optional<QByteArray> read;
     try {
@@ -165,13 +165,19 @@ AutoPostJournal::AutoPostJournal(QString path) : m_path(std::move(path))
                 m_keptBytes = bytes.left(bytes.size() - line.size());
                 m_dropCutLine = true;
                 m_endsInsideLine = false;
-                m_warnings << QCoreApplication::translate("AutoPostJournal", "The last line (line %1) of the auto-posting journal \"%2\" is cut off: the "
+                // A dry run leaves the journal as it is, so each one finds the line again:
+                // it says which run drops it.
+                const QString cutOff = m_use == Use::DryRun
+                    ? QCoreApplication::translate("AutoPostJournal", "The last line (line %1) of the auto-posting journal \"%2\" is cut off: the "
+                                  "program probably ended while writing it. The line is ignored. A dry run leaves "
+                                  "the journal as it is: the next run that posts (without --dry-run) leaves the line "
+                                  "out, every other line kept; nothing needs to be done.")
+                    : QCoreApplication::translate("AutoPostJournal", "The last line (line %1) of the auto-posting journal \"%2\" is cut off: the "
                                   "program probably ended while writing it. The line is ignored and left out "
                                   "when the journal is next written, every other line kept; nothing needs to be "
                                   "done. The rows it was about are posted again only if no other line says they "
-                                  "were published.")
-                                  .arg(i + 1)
-                                  .arg(m_path);
+                                  "were published.");
+                m_warnings << cutOff.arg(i + 1).arg(m_path);
                 continue;
             }
             m_warnings << QCoreApplication::translate("AutoPostJournal", "Line %1 of the auto-posting journal \"%2\" cannot be read and is ignored; "
@@ -249,6 +255,7 @@ void AutoPostJournal::dropCutLine()
 
 void AutoPostJournal::openForAppend()
 {
+    Q_ASSERT(m_use == Use::Posting); // a dry run changes nothing
     if (m_dropCutLine)
         dropCutLine();
     const bool creates = !QFileInfo::exists(m_path);

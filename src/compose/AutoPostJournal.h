@@ -6,8 +6,9 @@
 // last end line of a key also tells whether its post may have been made ("uncertain") and
 // which draft it left ("draft_id"). The journal never holds a password. A last line cut
 // off when the program ended while writing it is reported and dropped when the journal is
-// next written (the file is written again, every other line kept); any other line that
-// cannot be read is kept as it is and reported.
+// next written (the file is written again, every other line kept); a dry run writes
+// nothing, so its report says that the next run that posts drops the line. Any other line
+// that cannot be read is kept as it is and reported.
 #include "compose/SettingsRowReader.h"
 
 #include <QDateTime>
@@ -39,9 +40,12 @@ struct JournalEntry {
 
 class AutoPostJournal {
 public:
+    // Posting: the run appends to the journal. DryRun: the run only reads it (it never
+    // calls append), and the warnings are worded for that.
+    enum class Use { Posting, DryRun };
     // Reads the journal at path, if there is one. Throws FileError when it exists and
     // cannot be read.
-    explicit AutoPostJournal(QString path);
+    explicit AutoPostJournal(QString path, Use use = Use::Posting);
     ~AutoPostJournal();
     AutoPostJournal(const AutoPostJournal &) = delete;
     AutoPostJournal &operator=(const AutoPostJournal &) = delete;
@@ -75,6 +79,7 @@ private:
     void remember(const JournalEntry &entry);
 
     QString m_path;
+    Use m_use;
     int m_fd = -1;
     std::unique_ptr<Flusher> m_flusher; // made with the descriptor
     int m_lastRow = 0;            // the row of the last line, for the message

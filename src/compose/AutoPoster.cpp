@@ -391,7 +391,9 @@ private:
         const QList<int> numbers = chosenRows(m_options.rows, m_fileRows.size(), m_path);
         lockWorkingFolder();
 
-        m_journal = std::make_unique<AutoPostJournal>(QDir(m_env.folder.path()).filePath(AutoPostJournal::fileName()));
+        m_journal = std::make_unique<AutoPostJournal>(QDir(m_env.folder.path()).filePath(AutoPostJournal::fileName()),
+                                                      m_options.dryRun ? AutoPostJournal::Use::DryRun
+                                                                       : AutoPostJournal::Use::Posting);
         m_summary.warnings << m_journal->warnings();
         // The folder's wp.csv in two spellings: say which one the run posts.
         if (QFileInfo(m_path) == QFileInfo(SavedFieldSetsPath(m_env.folder))) {

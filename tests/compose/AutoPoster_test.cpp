@@ -370,6 +370,40 @@ TEST_F(AutoPoster, ACutOffJournalLineIsReportedOnceAndDroppedAndNothingElseIsLos
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
 }
 
+// A dry run changes nothing, the journal included: its warning about a cut-off last line
+// says that the next run that posts drops the line (each dry run finds it again), and the
+// line is dropped by that run, every other line kept.
+TEST_F(AutoPoster, ADryRunLeavesACutOffJournalLineForTheNextRunThatPosts)
+{
+    writeRows(threeRows());
+    AutoPostOptions first;
+    first.rows = {1};
+    run(first);
+    const QByteArray cut = folder.read(QStringLiteral("autopost.jsonl")) + QByteArray("{\"file\":\"x\",\"key\":\"ab");
+    folder.write(QStringLiteral("autopost.jsonl"), cut);
+
+    AutoPostOptions dry;
+    dry.dryRun = true;
+    for (int i = 0; i < 2; ++i) {
+        const AutoPostSummary summary = run(dry);
+        ASSERT_EQ(summary.warnings.size(), 1) << "dry run " << i + 1;
+        EXPECT_TRUE(summary.warnings[0].contains(QLatin1String("line 3"))) << summary.warnings[0].toStdString();
+        EXPECT_TRUE(summary.warnings[0].contains(QLatin1String("the next run that posts (without --dry-run)")))
+            << summary.warnings[0].toStdString();
+        EXPECT_FALSE(summary.warnings[0].contains(QLatin1String("when the journal is next written")))
+            << summary.warnings[0].toStdString();
+        EXPECT_EQ(folder.read(QStringLiteral("autopost.jsonl")), cut) << "a dry run wrote the journal";
+    }
+
+    const AutoPostSummary posting = run();
+    ASSERT_EQ(posting.warnings.size(), 1);
+    EXPECT_TRUE(posting.warnings[0].contains(QLatin1String("when the journal is next written")))
+        << posting.warnings[0].toStdString();
+    EXPECT_EQ(posting.published, 2);
+    EXPECT_FALSE(folder.read(QStringLiteral("autopost.jsonl")).contains("\"key\":\"ab\n"));
+    EXPECT_TRUE(run(dry).warnings.isEmpty()) << "the line is gone";
+}
+
 TEST_F(AutoPoster, ADryRunComposesEachRowAndPostsNothing)
 {
     writeRows(threeRows());
