@@ -723,4 +723,19 @@ They were written into the settings file &quot;%3&quot; instead, which only you 
         <translation>待つのを中止しました</translation>
     </message>
 </context>
+<context>
+    <name>SettingsRepair</name>
+    <message>
+        <source>You can correct them with &quot;Open Preferences...&quot;; the program starts once they are saved.</source>
+        <translation>「環境設定を開く...」で直せます。保存するとプログラムが始まります。</translation>
+    </message>
+    <message>
+        <source>Open Preferences...</source>
+        <translation>環境設定を開く...</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>終了</translation>
+    </message>
+</context>
 </TS>

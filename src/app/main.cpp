@@ -10,6 +10,8 @@
 #include "platform/Settings.h"
 #include "shell/AppIcon.h"
 #include "shell/Form1.h"
+#include "shell/PreferencesWindow.h"
+#include "shell/SettingsRepair.h"
 #include "shell/SharedSettings.h"
 #include "shell/ShellFonts.h"
 
@@ -18,6 +20,7 @@
 #include <QTimer>
 #include <QMessageBox>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -50,8 +53,17 @@ int main(int argc, char **argv)
         return 1;
     }
     QApplication app(argc, argv);
+    vellumar::installFontSubstitutions();
+    QApplication::setWindowIcon(vellumar::appIcon());
     try {
-        settings = vellumar::startProgram(QStringLiteral("Vellumar"));
+        // A value of the settings file that cannot be used is offered to the preferences
+        // window, where it can be corrected; ending there ends the program as before.
+        const std::optional<vellumar::Settings> started = vellumar::ReadSettingsOfferingPreferences(
+            [] { return vellumar::startProgram(QStringLiteral("Vellumar")); },
+            [] { return vellumar::PreferencesOptions::standard(); });
+        if (!started)
+            return 1;
+        settings = *started;
         const QString warning = vellumar::prepareRun(settings);
         if (!warning.isEmpty())
             std::fprintf(stderr, "%s\n", warning.toLocal8Bit().constData());
@@ -60,8 +72,6 @@ int main(int argc, char **argv)
         QMessageBox::critical(nullptr, QStringLiteral("Vellumar"), e.text());
         return 1;
     }
-    vellumar::installFontSubstitutions();
-    QApplication::setWindowIcon(vellumar::appIcon());
 
     vellumar::Form2Options editorOptions = vellumar::Form2Options::standard();
     editorOptions.services = vellumar::makeComposerServices;
