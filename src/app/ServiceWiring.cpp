@@ -26,14 +26,21 @@
 
 namespace vellumar {
 
-ComposerServices makeComposerServices(const Environment &env, EditorFields &fields,
-                                      std::function<void(const QString &)> notify)
+namespace {
+
+// What the last publish left: its notice for the completion message (a WordPress publish
+// that set no category, a browser publish whose log-out page did not load) and the id of
+// the post, where the service gives one.
+struct PublishOutcome {
+    QString notice;
+    QString postId;
+};
+
+// The text sources: the way each takes is the settings' (ServiceCall.h). The current ways
+// read the keyword as typed; a YouTube or blog-search failure there is kept in notes.
+void wireTextSources(ComposerServices &services, const Environment &env, EditorFields &fields,
+                     const std::shared_ptr<QStringList> &notes)
 {
-    ComposerServices services;
-    // Content sources: the way each takes is the settings' (ServiceCall.h). The current
-    // ways read the keyword as typed; a YouTube or blog-search failure there is a note
-    // under the completion message.
-    auto notes = std::make_shared<QStringList>();
     services.findYouTubeEmbed = [&env, notes](const QString &keyword) {
         if (!findsYouTubeWithoutBrowser(keyword, env.settings))
             return FindYouTubeEmbed(keyword, env);
@@ -52,7 +59,11 @@ ComposerServices makeComposerServices(const Environment &env, EditorFields &fiel
             notes->append(note);
         return fetched;
     };
-    // Each product block reads its box first and the typed id only when the box is ticked.
+}
+
+// Each product block reads its box first and the typed id only when the box is ticked.
+void wireProductSources(ComposerServices &services, const Environment &env, EditorFields &fields)
+{
     services.fetchRakutenItems = [&env, &fields](const QString &k, qint16 n) {
         const bool wanted = fields.isTicked(CheckBox::Check3);
         const QString typed = wanted ? fields.text(Field::Rakutenid) : QString();
@@ -68,41 +79,45 @@ ComposerServices makeComposerServices(const Environment &env, EditorFields &fiel
                                             wanted ? ReadItemCount(fields.text(Field::Text9)) : qint16(0), env);
         return FetchAmazonItems(wanted, typed, k, env);
     };
-    // Publishers; an unwired one makes the composer raise an UnavailableError naming it.
-    // A publish's notice (a WordPress publish that set no category, a browser publish whose
-    // log-out page did not load) goes under the completion message.
-    auto publishNotice = std::make_shared<QString>();
-    auto postId = std::make_shared<QString>();
-    const auto browserPublish = [&env, publishNotice, postId](QString (*publish)(PostRequest &, const Environment &)) {
-        return [&env, publishNotice, postId, publish](PostRequest &request) {
-            publishNotice->clear();
-            postId->clear();
-            *publishNotice = publish(request, env);
+}
+
+// The publishers; an unwired one makes the composer raise an UnavailableError naming it.
+// Each publish first forgets the outcome of the one before, so that a failed publish
+// leaves no notice and no post id.
+void wirePublishers(ComposerServices &services, const Environment &env, const std::shared_ptr<PublishOutcome> &outcome)
+{
+    const auto browserPublish = [&env, outcome](QString (*publish)(PostRequest &, const Environment &)) {
+        return [&env, outcome, publish](PostRequest &request) {
+            *outcome = {};
+            outcome->notice = publish(request, env);
+        };
+    };
+    const auto wordPressPublish = [&env, outcome](QString (*publish)(const PostRequest &, const Environment &,
+                                                                      QString *postId)) {
+        return [&env, outcome, publish](PostRequest &request) {
+            *outcome = {};
+            outcome->notice = publish(request, env, &outcome->postId);
         };
     };
     services.publishJugem = browserPublish(PublishJugem);
     services.publishFc2 = browserPublish(PublishFc2);
     services.publishDtiBlog = browserPublish(PublishDtiBlog);
     services.publishSeesaa = browserPublish(PublishSeesaa);
-    services.publishWordPress = [&env, publishNotice, postId](PostRequest &request) {
-        publishNotice->clear();
-        postId->clear();
-        *publishNotice = PublishWordPress(request, env, postId.get());
-    };
-    services.publishWordPressRest = [&env, publishNotice, postId](PostRequest &request) {
-        publishNotice->clear();
-        postId->clear();
-        *publishNotice = PublishWordPressRest(request, env, postId.get());
-    };
-    services.lastPostId = [postId] { return *postId; };
-    // Product links with the program's own affiliate ids are told of under the first
-    // completion message of the process.
-    const QString builtInIds = BuiltInIdNotice(
-        fields.isTicked(CheckBox::Check1), fields.text(Field::Amazonid), fields.isTicked(CheckBox::Check3),
-        fields.text(Field::Rakutenid), env.settings);
-    services.notify = [notify = std::move(notify), publishNotice, notes, builtInIds](const QString &message) {
+    services.publishWordPress = wordPressPublish(PublishWordPress);
+    services.publishWordPressRest = wordPressPublish(PublishWordPressRest);
+    services.lastPostId = [outcome] { return outcome->postId; };
+}
+
+// The completion message with what the command left for it underneath: the publish's
+// notice, the sources' notes and builtInIds (told once per process).
+std::function<void(const QString &)> completionNotifier(std::function<void(const QString &)> notify,
+                                                        std::shared_ptr<PublishOutcome> outcome,
+                                                        std::shared_ptr<QStringList> notes, QString builtInIds)
+{
+    return [notify = std::move(notify), outcome = std::move(outcome), notes = std::move(notes),
+            builtInIds = std::move(builtInIds)](const QString &message) {
         QStringList lines{message};
-        if (const QString notice = std::exchange(*publishNotice, QString()); !notice.isEmpty())
+        if (const QString notice = std::exchange(outcome->notice, QString()); !notice.isEmpty())
             lines << notice;
         lines << std::exchange(*notes, QStringList());
         if (const QString notice = TakeNoticeOnce(builtInIds); !notice.isEmpty())
@@ -110,6 +125,25 @@ ComposerServices makeComposerServices(const Environment &env, EditorFields &fiel
         if (notify)
             notify(lines.join(QLatin1Char('\n')));
     };
+}
+
+} // namespace
+
+ComposerServices makeComposerServices(const Environment &env, EditorFields &fields,
+                                      std::function<void(const QString &)> notify)
+{
+    ComposerServices services;
+    auto notes = std::make_shared<QStringList>();
+    auto outcome = std::make_shared<PublishOutcome>();
+    wireTextSources(services, env, fields, notes);
+    wireProductSources(services, env, fields);
+    wirePublishers(services, env, outcome);
+    // Product links with the program's own affiliate ids are told of under the first
+    // completion message of the process.
+    const QString builtInIds = BuiltInIdNotice(
+        fields.isTicked(CheckBox::Check1), fields.text(Field::Amazonid), fields.isTicked(CheckBox::Check3),
+        fields.text(Field::Rakutenid), env.settings);
+    services.notify = completionNotifier(std::move(notify), outcome, notes, builtInIds);
     return services;
 }
 

@@ -100,6 +100,18 @@ void PreferencesWindow::buildTab(SettingTab tab)
     scroll->setWidgetResizable(true);
     auto *content = new QWidget;
     auto *contentLayout = new QVBoxLayout(content);
+    addKeyGroups(tab, content, contentLayout);
+    if (tab == SettingTab::General)
+        contentLayout->addWidget(makeSavedPasswordsGroup(content));
+    contentLayout->addStretch();
+    scroll->setWidget(content);
+    pageLayout->addWidget(scroll);
+    pageLayout->addWidget(makeResetButton(tab, page), 0, Qt::AlignRight);
+    m_tabs->addTab(page, SettingTabCaption(tab));
+}
+
+void PreferencesWindow::addKeyGroups(SettingTab tab, QWidget *content, QVBoxLayout *contentLayout)
+{
     QString currentSection;
     QFormLayout *form = nullptr;
     for (const SettingKey &key : SettingKeys()) {
@@ -111,75 +123,98 @@ void PreferencesWindow::buildTab(SettingTab tab)
             form = new QFormLayout(group);
             contentLayout->addWidget(group);
         }
-        const QString name = QLatin1String(key.key);
-        QWidget *field = nullptr;
-        QWidget *row = nullptr;
-        if (isCombo(key)) {
-            auto *combo = new QComboBox(content);
-            // A long default note must not widen the tab past the window.
-            combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-            combo->setMinimumContentsLength(16);
-            combo->addItem(tr("Default (%1)").arg(key.placeholder()), QString());
-            const QStringList values = key.kind == SettingKind::Switch
-                ? QStringList{QStringLiteral("true"), QStringLiteral("false")}
-                : key.choiceList();
-            for (const QString &v : values)
-                combo->addItem(v, v);
-            field = combo;
-        } else {
-            auto *line = new QLineEdit(content);
-            line->setPlaceholderText(key.placeholder());
-            if (key.isSecret())
-                line->setEchoMode(QLineEdit::Password);
-            field = line;
-            if (key.kind == SettingKind::Folder) {
-                row = new QWidget(content);
-                auto *rowLayout = new QHBoxLayout(row);
-                rowLayout->setContentsMargins(0, 0, 0, 0);
-                rowLayout->addWidget(line);
-                auto *choose = new QPushButton(tr("Choose..."), row);
-                choose->setObjectName(name + QStringLiteral("/choose"));
-                rowLayout->addWidget(choose);
-                connect(choose, &QPushButton::clicked, this, [this, line] {
-                    const QString start = line->text().isEmpty() ? Settings::defaultWorkingFolder() : line->text();
-                    const QString chosen = QFileDialog::getExistingDirectory(this, tr("Working folder"), start);
-                    if (!chosen.isEmpty())
-                        line->setText(chosen);
-                });
-            }
-        }
-        field->setObjectName(name);
-        field->setToolTip(key.translatedTooltip());
-        auto *label = new QLabel(key.translatedCaption(), content);
-        label->setToolTip(key.translatedTooltip());
-        label->setBuddy(field);
-        form->addRow(label, row ? row : field);
-        m_fields.insert(name, field);
+        addKeyRow(key, form, content);
     }
-    if (tab == SettingTab::General) {
-        auto *group = new QGroupBox(tr("Saved passwords"), content);
-        auto *groupLayout = new QVBoxLayout(group);
-        m_keyPlace = new QLabel(group);
-        m_keyPlace->setObjectName(QStringLiteral("keyPlace"));
-        m_keyPlace->setWordWrap(true);
-        groupLayout->addWidget(m_keyPlace);
-        auto *copy = new QPushButton(tr("Keep a copy of the key in the key file for cron runs"), group);
-        copy->setObjectName(QStringLiteral("copyKeyForCron"));
-        copy->setToolTip(tr("Runs without the desktop keyring (cron) open the saved passwords with the key file. "
-                            "The copy is readable by you only (mode 0600)."));
-        connect(copy, &QPushButton::clicked, this, &PreferencesWindow::copyKeyForCron);
-        groupLayout->addWidget(copy);
-        contentLayout->addWidget(group);
+}
+
+void PreferencesWindow::addKeyRow(const SettingKey &key, QFormLayout *form, QWidget *content)
+{
+    const QString name = QLatin1String(key.key);
+    QWidget *field = nullptr;
+    QWidget *row = nullptr;
+    if (isCombo(key)) {
+        field = makeChoiceField(key, content);
+    } else {
+        QLineEdit *line = makeTextField(key, content);
+        field = line;
+        if (key.kind == SettingKind::Folder)
+            row = makeFolderRow(line, name, content);
     }
-    contentLayout->addStretch();
-    scroll->setWidget(content);
-    pageLayout->addWidget(scroll);
+    field->setObjectName(name);
+    field->setToolTip(key.translatedTooltip());
+    auto *label = new QLabel(key.translatedCaption(), content);
+    label->setToolTip(key.translatedTooltip());
+    label->setBuddy(field);
+    form->addRow(label, row ? row : field);
+    m_fields.insert(name, field);
+}
+
+QComboBox *PreferencesWindow::makeChoiceField(const SettingKey &key, QWidget *content)
+{
+    auto *combo = new QComboBox(content);
+    // A long default note must not widen the tab past the window.
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo->setMinimumContentsLength(16);
+    combo->addItem(tr("Default (%1)").arg(key.placeholder()), QString());
+    const QStringList values = key.kind == SettingKind::Switch
+        ? QStringList{QStringLiteral("true"), QStringLiteral("false")}
+        : key.choiceList();
+    for (const QString &v : values)
+        combo->addItem(v, v);
+    return combo;
+}
+
+QLineEdit *PreferencesWindow::makeTextField(const SettingKey &key, QWidget *content)
+{
+    auto *line = new QLineEdit(content);
+    line->setPlaceholderText(key.placeholder());
+    if (key.isSecret())
+        line->setEchoMode(QLineEdit::Password);
+    return line;
+}
+
+QWidget *PreferencesWindow::makeFolderRow(QLineEdit *line, const QString &name, QWidget *content)
+{
+    auto *row = new QWidget(content);
+    auto *rowLayout = new QHBoxLayout(row);
+    rowLayout->setContentsMargins(0, 0, 0, 0);
+    rowLayout->addWidget(line);
+    auto *choose = new QPushButton(tr("Choose..."), row);
+    choose->setObjectName(name + QStringLiteral("/choose"));
+    rowLayout->addWidget(choose);
+    connect(choose, &QPushButton::clicked, this, [this, line] {
+        const QString start = line->text().isEmpty() ? Settings::defaultWorkingFolder() : line->text();
+        const QString chosen = QFileDialog::getExistingDirectory(this, tr("Working folder"), start);
+        if (!chosen.isEmpty())
+            line->setText(chosen);
+    });
+    return row;
+}
+
+QGroupBox *PreferencesWindow::makeSavedPasswordsGroup(QWidget *content)
+{
+    auto *group = new QGroupBox(tr("Saved passwords"), content);
+    auto *groupLayout = new QVBoxLayout(group);
+    m_keyPlace = new QLabel(group);
+    m_keyPlace->setObjectName(QStringLiteral("keyPlace"));
+    m_keyPlace->setWordWrap(true);
+    groupLayout->addWidget(m_keyPlace);
+    auto *copy = new QPushButton(tr("Keep a copy of the key in the key file for cron runs"), group);
+    copy->setObjectName(QStringLiteral("copyKeyForCron"));
+    copy->setToolTip(tr("Runs without the desktop keyring (cron) open the saved passwords with the key file. "
+                        "The copy is readable by you only (mode 0600)."));
+    connect(copy, &QPushButton::clicked, this, &PreferencesWindow::copyKeyForCron);
+    groupLayout->addWidget(copy);
+    return group;
+}
+
+QPushButton *PreferencesWindow::makeResetButton(SettingTab tab, QWidget *page)
+{
     auto *reset = new QPushButton(tr("Restore defaults"), page);
     reset->setObjectName(QStringLiteral("reset/%1").arg(int(tab)));
     reset->setToolTip(tr("Empties the fields of this tab, so that each takes its default. The secrets stay."));
     connect(reset, &QPushButton::clicked, this, [this, tab] { resetTab(tab); });
-    pageLayout->addWidget(reset, 0, Qt::AlignRight);
-    m_tabs->addTab(page, SettingTabCaption(tab));
+    return reset;
 }
 
 QString PreferencesWindow::value(const QString &key) const

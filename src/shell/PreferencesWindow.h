@@ -16,8 +16,14 @@
 #include <memory>
 
 class QCheckBox;
+class QComboBox;
+class QFormLayout;
+class QGroupBox;
 class QLabel;
+class QLineEdit;
+class QPushButton;
 class QTabWidget;
+class QVBoxLayout;
 
 namespace vellumar {
 
@@ -67,7 +73,18 @@ Q_SIGNALS:
     void saved();
 
 private:
+    // One tab: its keys' fields grouped by section in a scroll area, 既定値に戻す under it.
     void buildTab(SettingTab tab);
+    void addKeyGroups(SettingTab tab, QWidget *content, QVBoxLayout *contentLayout);
+    // The key's caption and field (kept in m_fields under the key's name).
+    void addKeyRow(const SettingKey &key, QFormLayout *form, QWidget *content);
+    // Switches and choices: 「既定値（…）」 (an empty value) and each allowed value.
+    static QComboBox *makeChoiceField(const SettingKey &key, QWidget *content);
+    static QLineEdit *makeTextField(const SettingKey &key, QWidget *content);
+    // The folder's line with a button that picks the folder.
+    QWidget *makeFolderRow(QLineEdit *line, const QString &name, QWidget *content);
+    QGroupBox *makeSavedPasswordsGroup(QWidget *content);
+    QPushButton *makeResetButton(SettingTab tab, QWidget *page);
     void loadValues();
     // The secrets to write: into the keyring where it takes them, else into changes.
     bool saveSecrets(QHash<QString, QString> &changes);
