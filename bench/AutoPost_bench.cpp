@@ -219,9 +219,13 @@ int main(int argc, char **argv)
         while ((end = pending.indexOf('\n')) >= 0) {
             const QByteArray line = pending.left(end);
             pending.remove(0, end + 1);
-            if (line.startsWith("row 100/1001 ") && line.contains("published"))
+            // "row 100 (100/1001) ... published", or its Japanese: the row's place in the run,
+            // then its state.
+            const QString text = QString::fromUtf8(line);
+            const bool published = text.contains(QLatin1String("published")) || text.contains(QStringLiteral("投稿済み"));
+            if (published && text.contains(QLatin1String("(100/1001)")))
                 at100 = residentOf();
-            if (line.startsWith("row 1000/1001 ") && line.contains("published"))
+            if (published && text.contains(QLatin1String("(1000/1001)")))
                 at1000 = residentOf();
         }
     }

@@ -1,7 +1,8 @@
 // The WordPress REST publish (look up the category, create the post) against the same two
-// requests sent the plainest way - libcurl in this process on one easy handle, the same
-// URLs, headers and bodies, recorded from our publish - in interleaved pairs, each side
-// printing min/median/max of the pair ratios:
+// requests sent the plainest way - libcurl in this process on one new easy handle per
+// publish (one connection per publish, as ours makes and as the XML-RPC floor does), the
+// same URLs, headers and bodies, recorded from our publish - in interleaved pairs, each
+// side printing min/median/max of the pair ratios:
 //   - against the real local WordPress: the goal, at most 1.05;
 //   - against a keep-alive fake with fixed answers, which shows what our own work (JSON,
 //     dump, the transfer's set-up) costs when the server costs nothing: at most 1.20.
@@ -45,47 +46,49 @@ std::vector<Sent> recorded(const test::FakeHttpServer &fake)
 
 size_t discard(char *, size_t size, size_t count, void *) { return size * count; }
 
-// The requests on one libcurl handle (so one kept-alive connection), headers as ours.
+// The requests on one new libcurl handle per publish (so one connection per publish, kept
+// alive between its two requests, as ours), headers as ours.
 class CurlReplay {
 public:
-    CurlReplay(std::vector<Sent> requests, const std::string &user, const std::string &password)
-        : m_requests(std::move(requests)), m_curl(curl_easy_init())
+    CurlReplay(std::vector<Sent> requests, std::string user, std::string password)
+        : m_requests(std::move(requests)), m_user(std::move(user)), m_password(std::move(password))
     {
         m_headers = curl_slist_append(m_headers, "Accept: application/json");
         m_headers = curl_slist_append(m_headers, "User-Agent: Vellumar");
         m_headers = curl_slist_append(m_headers, "Content-Type: application/json; charset=UTF-8");
         m_headers = curl_slist_append(m_headers, "Expect:");
-        curl_easy_setopt(m_curl, CURLOPT_HTTPAUTH, CURLAUTH_BASIC);
-        curl_easy_setopt(m_curl, CURLOPT_USERNAME, user.c_str());
-        curl_easy_setopt(m_curl, CURLOPT_PASSWORD, password.c_str());
-        curl_easy_setopt(m_curl, CURLOPT_HTTPHEADER, m_headers);
-        curl_easy_setopt(m_curl, CURLOPT_WRITEFUNCTION, discard);
     }
-    ~CurlReplay()
-    {
-        curl_easy_cleanup(m_curl);
-        curl_slist_free_all(m_headers);
-    }
+    ~CurlReplay() { curl_slist_free_all(m_headers); }
+    CurlReplay(const CurlReplay &) = delete;
+    CurlReplay &operator=(const CurlReplay &) = delete;
+
     void operator()() const
     {
+        CURL *curl = curl_easy_init();
+        curl_easy_setopt(curl, CURLOPT_HTTPAUTH, CURLAUTH_BASIC);
+        curl_easy_setopt(curl, CURLOPT_USERNAME, m_user.c_str());
+        curl_easy_setopt(curl, CURLOPT_PASSWORD, m_password.c_str());
+        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, m_headers);
+        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, discard);
         for (const Sent &s : m_requests) {
-            curl_easy_setopt(m_curl, CURLOPT_URL, s.url.c_str());
+            curl_easy_setopt(curl, CURLOPT_URL, s.url.c_str());
             if (s.method == "POST") {
-                curl_easy_setopt(m_curl, CURLOPT_POSTFIELDS, s.body.c_str());
-                curl_easy_setopt(m_curl, CURLOPT_POSTFIELDSIZE, long(s.body.size()));
+                curl_easy_setopt(curl, CURLOPT_POSTFIELDS, s.body.c_str());
+                curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, long(s.body.size()));
             } else {
-                curl_easy_setopt(m_curl, CURLOPT_HTTPGET, 1L);
+                curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
             }
             long status = 0;
-            if (curl_easy_perform(m_curl) != CURLE_OK || curl_easy_getinfo(m_curl, CURLINFO_RESPONSE_CODE, &status) != CURLE_OK
+            if (curl_easy_perform(curl) != CURLE_OK || curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status) != CURLE_OK
                 || status < 200 || status > 299)
                 std::abort();
         }
+        curl_easy_cleanup(curl);
     }
 
 private:
     std::vector<Sent> m_requests;
-    CURL *m_curl;
+    std::string m_user, m_password;
     curl_slist *m_headers = nullptr;
 };
 

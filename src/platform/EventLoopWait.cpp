@@ -3,11 +3,13 @@
 #include "platform/Errors.h"
 #include "platform/RunControl.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QSocketNotifier>
+#include <QThread>
 #include <QTimer>
 #include <algorithm>
-#include <optional>
+#include <memory>
 #include <vector>
 
 namespace vellumar {
@@ -16,6 +18,7 @@ namespace {
 struct Waiter {
     QEventLoop *loop;
     const std::function<bool()> *done;
+    bool stoppable;
     bool ended = false; // ended by this helper, not by the application quitting
     void end()
     {
@@ -26,6 +29,39 @@ struct Waiter {
 
 // The waits running on this thread, outermost first.
 thread_local std::vector<Waiter *> t_waiters;
+
+// The thread's watch on the stop descriptor, made at its first stoppable wait and kept, so
+// that a wait registers no notifier of its own (each registration wakes the event loop
+// once more). It ends every stoppable wait when a stop is requested; it is then disabled,
+// since the descriptor stays readable until the request is cleared, and enabled again by
+// the next stoppable wait.
+thread_local std::unique_ptr<QSocketNotifier> t_stopWatch;
+
+void dropMainThreadStopWatch() { t_stopWatch.reset(); }
+
+void onStopRequested()
+{
+    t_stopWatch->setEnabled(false);
+    const std::vector<Waiter *> waiters = t_waiters; // ending a wait does not return into this loop
+    for (Waiter *w : waiters)
+        if (w->stoppable && !w->ended)
+            w->end();
+}
+
+void watchStopDescriptor()
+{
+    if (RunControl::stopDescriptor() < 0)
+        return;
+    if (!t_stopWatch) {
+        t_stopWatch = std::make_unique<QSocketNotifier>(RunControl::stopDescriptor(), QSocketNotifier::Read);
+        QObject::connect(t_stopWatch.get(), &QSocketNotifier::activated, [] { onStopRequested(); });
+        const QCoreApplication *app = QCoreApplication::instance();
+        if (app && app->thread() == QThread::currentThread())
+            qAddPostRoutine(dropMainThreadStopWatch); // while the event dispatcher is still there
+        return;
+    }
+    t_stopWatch->setEnabled(true); // no change, and no wake-up, when it already is
+}
 
 } // namespace
 
@@ -38,7 +74,9 @@ WaitEnd waitInEventLoop(const std::function<bool()> &done, int ms, bool stoppabl
     if (ms == 0)
         return WaitEnd::TimedOut;
     QEventLoop loop;
-    Waiter self{&loop, &done};
+    Waiter self{&loop, &done, stoppable};
+    if (stoppable)
+        watchStopDescriptor();
     t_waiters.push_back(&self);
     QTimer deadline;
     if (ms > 0) {
@@ -46,15 +84,6 @@ WaitEnd waitInEventLoop(const std::function<bool()> &done, int ms, bool stoppabl
         deadline.setTimerType(Qt::PreciseTimer);
         QObject::connect(&deadline, &QTimer::timeout, &loop, [&self] { self.end(); });
         deadline.start(ms);
-    }
-    std::optional<QSocketNotifier> stop;
-    if (stoppable && RunControl::stopDescriptor() >= 0) {
-        stop.emplace(RunControl::stopDescriptor(), QSocketNotifier::Read);
-        // The descriptor stays readable until the request is cleared.
-        QObject::connect(&*stop, &QSocketNotifier::activated, &loop, [&] {
-            stop->setEnabled(false);
-            self.end();
-        });
     }
     loop.exec();
     t_waiters.erase(std::find(t_waiters.begin(), t_waiters.end(), &self));

@@ -1,4 +1,5 @@
 #include "platform/CodePage.h"
+#include "platform/EventLoopWait.h"
 #include "platform/Errors.h"
 #include "platform/http/HttpRequest.h"
 #include "platform/RunControl.h"
@@ -15,7 +16,13 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <atomic>
 #include <condition_variable>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <thread>
 #include <mutex>
 #include <type_traits>
 #include <unistd.h>
@@ -236,6 +243,101 @@ TEST(HttpRequest, TransfersOneAfterAnotherOnTheThreadsMultiHandle)
             EXPECT_THROW(late.send(), NetworkError);
         }
     }
+}
+
+// Answers each connection's first request as HTTP/1.1 keep-alive, then closes the
+// connection a moment later: the client holds a kept connection that ends while it idles.
+class ClosingAfterAnswer {
+public:
+    ClosingAfterAnswer()
+    {
+        m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        if (::bind(m_listener, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 || ::listen(m_listener, 8) != 0
+            || ::getsockname(m_listener, reinterpret_cast<sockaddr *>(&address), &size) != 0)
+            throw std::runtime_error("no loopback port");
+        m_port = ntohs(address.sin_port);
+        m_thread = std::thread([this] { serve(); });
+    }
+    ~ClosingAfterAnswer()
+    {
+        m_stop = true;
+        m_thread.join();
+        ::close(m_listener);
+    }
+    QString url() const { return QStringLiteral("http://127.0.0.1:%1/kept").arg(m_port); }
+    int connections() const { return m_connections; }
+
+private:
+    void serve()
+    {
+        while (!m_stop) {
+            pollfd waiting{m_listener, POLLIN, 0};
+            if (::poll(&waiting, 1, 50) <= 0)
+                continue;
+            const int connection = ::accept(m_listener, nullptr, nullptr);
+            if (connection < 0)
+                continue;
+            ++m_connections;
+            QByteArray head;
+            char buffer[4096];
+            while (!head.contains("\r\n\r\n")) {
+                pollfd readable{connection, POLLIN, 0};
+                const ssize_t n = ::poll(&readable, 1, 5000) > 0 ? ::read(connection, buffer, sizeof buffer) : 0;
+                if (n <= 0)
+                    break;
+                head.append(buffer, n);
+            }
+            const char answer[] = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 2\r\n\r\nok";
+            if (::write(connection, answer, sizeof answer - 1) < 0)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            ::close(connection);
+        }
+    }
+
+    int m_listener = -1;
+    int m_port = 0;
+    std::atomic<bool> m_stop{false};
+    std::atomic<int> m_connections{0};
+    std::thread m_thread;
+};
+
+double processCpuSeconds()
+{
+    timespec t{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// Between transfers nothing of theirs is watched: a kept connection that the server closes
+// meanwhile, or a stop asked for while no transfer runs, does not keep the event loop busy,
+// and the next request on the same object still goes through (on a new connection).
+TEST(HttpRequest, AnIdleThreadIsNotWokenByAClosedConnectionOrAStop)
+{
+    ClosingAfterAnswer server;
+    HttpRequest request(quickSettings());
+    request.open("GET", server.url());
+    request.send();
+    ASSERT_EQ(request.responseText(), "ok");
+
+    double cpu = processCpuSeconds();
+    waitInEventLoop([] { return false; }, 400, false); // the server closes the connection meanwhile
+    EXPECT_LT(processCpuSeconds() - cpu, 0.2);
+
+    RunControl::requestStop();
+    cpu = processCpuSeconds();
+    waitInEventLoop([] { return false; }, 300, false);
+    EXPECT_LT(processCpuSeconds() - cpu, 0.2);
+    RunControl::clearStop();
+
+    request.open("GET", server.url());
+    request.send();
+    EXPECT_EQ(request.responseText(), "ok");
+    EXPECT_EQ(server.connections(), 2);
 }
 
 // The answer would come long after the stop: only the stop ends the request.

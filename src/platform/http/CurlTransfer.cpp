@@ -8,20 +8,29 @@
 #include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>
+#include <cerrno>
 #include <map>
 #include <memory>
+#include <sys/epoll.h>
+#include <unistd.h>
 
 namespace vellumar {
 namespace {
 
-// The thread's multi handle with what drives it: a timer for libcurl's time-outs and a
-// notifier pair per socket. Transfers come and go; these stay.
+// The thread's multi handle with what drives it: a timer for libcurl's time-outs and one
+// epoll set holding the transfers' sockets, watched by a single notifier. Sockets come and
+// go in the epoll set alone, so the event loop's own set of descriptors never changes
+// during a transfer (each change of it would wake the loop once more). These stay.
 class TransferEngine {
 public:
-    TransferEngine() : m_multi(curl_multi_init())
+    TransferEngine() : m_multi(curl_multi_init()), m_epoll(::epoll_create1(EPOLL_CLOEXEC))
     {
         m_timer.setSingleShot(true);
         QObject::connect(&m_timer, &QTimer::timeout, [this] { actInSlot(CURL_SOCKET_TIMEOUT, 0); });
+        if (m_epoll >= 0) {
+            m_ready = std::make_unique<QSocketNotifier>(m_epoll, QSocketNotifier::Read);
+            QObject::connect(m_ready.get(), &QSocketNotifier::activated, [this] { onReady(); });
+        }
         if (m_multi) {
             curl_multi_setopt(m_multi, CURLMOPT_SOCKETFUNCTION, &TransferEngine::onSocket);
             curl_multi_setopt(m_multi, CURLMOPT_SOCKETDATA, this);
@@ -33,19 +42,21 @@ public:
     ~TransferEngine()
     {
         m_timer.stop();
-        m_watches.clear();
+        m_ready.reset();
         if (m_multi) {
             curl_multi_setopt(m_multi, CURLMOPT_SOCKETFUNCTION, nullptr);
             curl_multi_setopt(m_multi, CURLMOPT_TIMERFUNCTION, nullptr);
             curl_multi_cleanup(m_multi);
         }
+        if (m_epoll >= 0)
+            ::close(m_epoll);
     }
     TransferEngine(const TransferEngine &) = delete;
     TransferEngine &operator=(const TransferEngine &) = delete;
 
     CURLcode run(CURL *easy)
     {
-        if (!m_multi)
+        if (!m_multi || m_epoll < 0)
             return CURLE_OUT_OF_MEMORY;
         Outcome &outcome = m_running[easy];
         outcome = Outcome{};
@@ -56,18 +67,9 @@ public:
         const WaitEnd end = waitInEventLoop([&outcome] { return outcome.done; }, -1);
         const CURLcode result = outcome.result;
         m_running.erase(easy);
-        curl_multi_remove_handle(m_multi, easy);
-        if (m_running.empty()) {
-            // libcurl has let go of every socket with the last handle; a notifier left on
-            // would watch a descriptor that may be closed before the next transfer.
+        curl_multi_remove_handle(m_multi, easy); // libcurl lets go of the handle's sockets
+        if (m_running.empty())
             m_timer.stop();
-            for (auto &[socket, w] : m_watches) {
-                if (w.read)
-                    w.read->setEnabled(false);
-                if (w.write)
-                    w.write->setEnabled(false);
-            }
-        }
         throwIfStopped(end); // a stop, or the program quitting
         return result;
     }
@@ -77,20 +79,11 @@ private:
         bool done = false;
         CURLcode result = CURLE_OK;
     };
-    struct Watch {
-        std::unique_ptr<QSocketNotifier> read, write;
-    };
 
     // libcurl's C frames must not be unwound: a failure here aborts the transfer instead.
     static int onSocket(CURL *, curl_socket_t socket, int what, void *self, void *)
     {
-        try {
-            static_cast<TransferEngine *>(self)->watch(socket, what);
-            return 0;
-        } catch (...) {
-            reportUnexpected(QStringLiteral("the HTTP socket watch"), std::current_exception());
-            return -1;
-        }
+        return static_cast<TransferEngine *>(self)->watch(socket, what) ? 0 : -1;
     }
 
     static int onTimer(CURLM *, long timeoutMs, void *self)
@@ -103,28 +96,46 @@ private:
         return 0;
     }
 
-    // Notifiers are disabled, not deleted, when libcurl lets a socket go: the call may come
-    // from inside one of their own signals. They are kept for the next socket of that
-    // number (a kept connection is watched again by each transfer that reuses it).
-    void watch(curl_socket_t socket, int what)
+    // The socket's entry in the epoll set, as libcurl wants it watched.
+    bool watch(curl_socket_t socket, int what)
     {
-        Watch &w = m_watches[socket];
-        auto ensure = [&](std::unique_ptr<QSocketNotifier> &notifier, QSocketNotifier::Type type, int flag) {
-            if (!notifier) {
-                notifier = std::make_unique<QSocketNotifier>(socket, type);
-                QObject::connect(notifier.get(), &QSocketNotifier::activated, [this, socket, flag] { actInSlot(socket, flag); });
+        if (what == CURL_POLL_REMOVE) {
+            ::epoll_ctl(m_epoll, EPOLL_CTL_DEL, socket, nullptr); // already gone with a closed socket
+            return true;
+        }
+        epoll_event event{};
+        event.data.fd = socket;
+        if (what == CURL_POLL_IN || what == CURL_POLL_INOUT)
+            event.events |= EPOLLIN;
+        if (what == CURL_POLL_OUT || what == CURL_POLL_INOUT)
+            event.events |= EPOLLOUT;
+        if (::epoll_ctl(m_epoll, EPOLL_CTL_MOD, socket, &event) == 0)
+            return true;
+        return errno == ENOENT && ::epoll_ctl(m_epoll, EPOLL_CTL_ADD, socket, &event) == 0;
+    }
+
+    // Hands libcurl every socket of the epoll set that is ready. With no transfer under
+    // way a ready socket is only taken out of the set (libcurl watches it again when a
+    // transfer uses it), so that it cannot keep waking the loop.
+    void onReady()
+    {
+        epoll_event events[16];
+        const int count = ::epoll_wait(m_epoll, events, 16, 0);
+        for (int i = 0; i < count; ++i) {
+            const int fd = events[i].data.fd;
+            if (m_running.empty()) {
+                ::epoll_ctl(m_epoll, EPOLL_CTL_DEL, fd, nullptr);
+                continue;
             }
-        };
-        const bool wantRead = what == CURL_POLL_IN || what == CURL_POLL_INOUT;
-        const bool wantWrite = what == CURL_POLL_OUT || what == CURL_POLL_INOUT;
-        if (wantRead)
-            ensure(w.read, QSocketNotifier::Read, CURL_CSELECT_IN);
-        if (wantWrite)
-            ensure(w.write, QSocketNotifier::Write, CURL_CSELECT_OUT);
-        if (w.read)
-            w.read->setEnabled(wantRead);
-        if (w.write)
-            w.write->setEnabled(wantWrite);
+            int flags = 0;
+            if (events[i].events & (EPOLLIN | EPOLLHUP | EPOLLRDHUP))
+                flags |= CURL_CSELECT_IN;
+            if (events[i].events & EPOLLOUT)
+                flags |= CURL_CSELECT_OUT;
+            if (events[i].events & EPOLLERR)
+                flags |= CURL_CSELECT_ERR;
+            actInSlot(fd, flags);
+        }
     }
 
     // A slot must not throw: a failure ends the transfers under way (as CURLE_FAILED_INIT).
@@ -171,8 +182,9 @@ private:
     }
 
     CURLM *m_multi;
+    int m_epoll;
     QTimer m_timer;
-    std::map<curl_socket_t, Watch> m_watches;
+    std::unique_ptr<QSocketNotifier> m_ready; // on m_epoll
     std::map<CURL *, Outcome> m_running; // the transfers on this thread, nested ones included
 };
 

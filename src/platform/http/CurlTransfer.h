@@ -3,9 +3,10 @@
 // thread's event loop drives it through libcurl's socket interface while a transfer runs,
 // and its wait also watches the stop descriptor (RunControl), so an HTTP request waiting
 // on a slow peer is aborted within milliseconds, not at libcurl's next progress call.
-// The multi handle, its timer and its socket notifiers are made at the thread's first
-// transfer and kept until the thread ends (the main thread's: until the application
-// object goes), so that a transfer costs no set-up of its own. Connections are not the
+// The multi handle, its timer and the epoll set of the transfers' sockets (one notifier
+// for them all) are made at the thread's first transfer and kept until the thread ends
+// (the main thread's: until the application object goes), so that a transfer costs no
+// set-up of its own. Connections are not the
 // multi handle's: each easy handle brings a share that keeps them (HttpRequest).
 #include <curl/curl.h>
 
