@@ -230,7 +230,7 @@ QString RestPublish::run(QString *postId)
     m_env.reportStep(Text::tr("Creating the post"), create.number, create.total);
     const QJsonObject answer = createPost(post, create);
     checkAnswer(answer, create);
-    m_session.writeTranscript();
+    notices << m_session.writeTranscript();
     const QString id = QString::number(answer.value(QStringLiteral("id")).toInteger());
     if (postId)
         *postId = id;

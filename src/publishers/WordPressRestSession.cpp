@@ -8,6 +8,7 @@
 #include "platform/PasswordProtection.h"
 #include "platform/WebAddress.h"
 #include "platform/WordPressAddress.h"
+#include "publishers/PublishRecord.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -184,8 +185,10 @@ QJsonDocument WordPressRestSession::exchange(const QString &method, const QStrin
             m_http->send();
     } catch (const NetworkError &e) {
         m_transcript << QString() << e.message() << QStringLiteral("----");
-        writeTranscript();
+        const QString unwritten = writeTranscript();
         QString text = stepLine(step, e.message());
+        if (!unwritten.isEmpty())
+            text += QLatin1Char('\n') + unwritten;
         for (const QString &done : m_doneNotes)
             text += QLatin1Char('\n') + done;
         throw NetworkError(m_failureHeadline, text);
@@ -219,23 +222,27 @@ QJsonDocument WordPressRestSession::exchange(const QString &method, const QStrin
 
 void WordPressRestSession::fail(const Step &step, const QStringList &lines) const
 {
-    writeTranscript();
+    const QString unwritten = writeTranscript();
     QString text = stepLine(step, lines.value(0));
     for (qsizetype i = 1; i < lines.size(); ++i)
         text += QLatin1Char('\n') + lines.at(i);
+    if (!unwritten.isEmpty())
+        text += QLatin1Char('\n') + unwritten;
     for (const QString &done : m_doneNotes)
         text += QLatin1Char('\n') + done;
     throw PublishError(m_failureHeadline, text);
 }
 
-void WordPressRestSession::writeTranscript() const
+QString WordPressRestSession::writeTranscript() const
 {
     if (m_dumpName.isEmpty())
-        return;
-    TextFileWriter dump = m_env.folder.openForOutput(m_dumpName);
-    for (const QString &line : m_transcript)
-        dump.writeLine(line);
-    dump.close();
+        return QString();
+    return WriteRecordNoting([this] {
+        TextFileWriter dump = m_env.folder.openForOutput(m_dumpName);
+        for (const QString &line : m_transcript)
+            dump.writeLine(line);
+        dump.close();
+    });
 }
 
 } // namespace vellumar

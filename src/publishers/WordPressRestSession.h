@@ -57,8 +57,9 @@ public:
     // Whether the last request went out whole (HttpRequest::requestSent).
     bool requestSent() const;
 
-    // Writes the transcript to the working file dumpName (created anew).
-    void writeTranscript() const;
+    // Writes the transcript to the working file dumpName (created anew). Returns "" or,
+    // when the file cannot be written, the note saying so (WriteRecordNoting).
+    QString writeTranscript() const;
 
     // Writes the transcript, then throws PublishError: the headline, the step with the
     // first of lines, then the other lines.

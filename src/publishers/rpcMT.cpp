@@ -9,6 +9,7 @@
 #include "platform/PasswordProtection.h"
 #include "platform/RunControl.h"
 #include "publishers/PlainHttpLogin.h"
+#include "publishers/PublishRecord.h"
 #include "publishers/WordPressOptions.h"
 
 #include <QCoreApplication>
@@ -182,13 +183,16 @@ std::optional<BlogOutcome> Publish::inFlightOutcome(const Step &step) const
 
 void Publish::fail(const Step &step, const QStringList &reason, const QString &detail, const QString &fault)
 {
-    if (&step != m_plan.first() || !m_newPostResponse.isEmpty() || !m_uploadResponse.isEmpty())
-        writeDump();
+    const QString unwritten = &step != m_plan.first() || !m_newPostResponse.isEmpty() || !m_uploadResponse.isEmpty()
+        ? WriteRecordNoting([this] { writeDump(); })
+        : QString();
     QStringList lines{Text::tr("It stopped at step %1 of %2 (%3).")
                           .arg(numberOf(step))
                           .arg(m_plan.size())
                           .arg(QCoreApplication::translate("WordPress", step.what))};
     lines += reason;
+    if (!unwritten.isEmpty())
+        lines << unwritten;
     const int status = m_networkFailure ? 0 : m_http.status();
     lines += xmlrpc::explainRefusal(status, fault, m_request.endpointUrl, m_networkFailure ? QString() : m_http.effectiveUrl());
     // What is on the blog: a post whose publish request went out and got no answer may be
@@ -407,8 +411,7 @@ QString Publish::run()
     }
     m_draftNote.clear();
 
-    writeDump();
-    notices << postOutcomeNotice(m_options, m_postId) << xmlChangeNotes(m_request);
+    notices << WriteRecordNoting([this] { writeDump(); }) << postOutcomeNotice(m_options, m_postId) << xmlChangeNotes(m_request);
     notices.removeAll(QString());
     return notices.join(QLatin1Char('\n'));
 }
