@@ -37,7 +37,7 @@ namespace {
 constexpr int kPairs = 11;
 // The fast fake's publishes take about a millisecond: more pairs against the machine's noise
 // (a first argument sets another count, to profile that part alone).
-constexpr int kFastPairs = 61;
+constexpr int kFastPairs = 301;
 
 struct Recorded {
     std::string contentType, body, answer;

@@ -29,7 +29,7 @@ namespace {
 
 constexpr int kRuns = 11;
 // The fake's publishes take under a millisecond: more pairs against the machine's noise.
-constexpr int kFastRuns = 61;
+constexpr int kFastRuns = 301;
 
 struct Sent {
     std::string method, url, body;

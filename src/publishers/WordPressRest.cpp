@@ -177,6 +177,7 @@ QJsonObject RestPublish::createPost(const QJsonObject &post, const WordPressRest
                                                                    "look at the blog before posting it again.")
                                .arg(QStringLiteral("WordPress"))};
     StopNote posting;
+    m_session.writeTranscriptAside(); // while the post is sent; the rest is added after
     try {
         return m_session.post(QStringLiteral("wp/v2/posts"), post, create).object();
     } catch (const RunStopped &stop) {

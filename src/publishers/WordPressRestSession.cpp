@@ -1,6 +1,7 @@
 #include "publishers/WordPressRestSession.h"
 
 #include "model/PostRequest.h"
+#include "platform/BackgroundWork.h"
 #include "platform/Environment.h"
 #include "platform/Errors.h"
 #include "platform/http/HttpRequest.h"
@@ -13,6 +14,7 @@
 #include <QCoreApplication>
 #include <QRegularExpression>
 #include <QUrl>
+#include <utility>
 
 namespace vellumar {
 namespace {
@@ -114,7 +116,10 @@ WordPressRestSession::WordPressRestSession(const PostRequest &request, QString f
         + QString::fromLatin1((request.userId + QLatin1Char(':') + request.password).toUtf8().toBase64());
 }
 
-WordPressRestSession::~WordPressRestSession() = default;
+WordPressRestSession::~WordPressRestSession()
+{
+    m_asideWrite.reset(); // waits for a transcript still being written, while what it writes to is there
+}
 
 bool WordPressRestSession::requestSent() const { return m_http && m_http->requestSent(); }
 
@@ -237,11 +242,41 @@ QString WordPressRestSession::writeTranscript() const
 {
     if (m_dumpName.isEmpty())
         return QString();
+    if (m_asideWrite) {
+        m_asideWrite->wait(); // its failure is in its note
+        const std::unique_ptr<BackgroundWork> done = std::move(m_asideWrite);
+        const qsizetype from = std::exchange(m_asideLines, 0); // a later call writes it all again
+        if (!m_asideNote.isEmpty())
+            return m_asideNote;
+        return WriteRecordNoting([this, from] {
+            TextFileWriter dump = m_env.folder.openForAppend(m_dumpName);
+            for (qsizetype i = from; i < m_transcript.size(); ++i)
+                dump.writeLine(m_transcript.at(i));
+            dump.close();
+        });
+    }
     return WriteRecordNoting([this] {
         TextFileWriter dump = m_env.folder.openForOutput(m_dumpName);
         for (const QString &line : m_transcript)
             dump.writeLine(line);
         dump.close();
+    });
+}
+
+void WordPressRestSession::writeTranscriptAside()
+{
+    if (m_dumpName.isEmpty() || m_asideWrite)
+        return;
+    m_asideLines = m_transcript.size();
+    m_asideNote.clear();
+    // The worker gets its own copy of the lines: the session goes on adding to its own.
+    m_asideWrite = std::make_unique<BackgroundWork>([this, lines = m_transcript] {
+        m_asideNote = WriteRecordNoting([&] {
+            TextFileWriter dump = m_env.folder.openForOutput(m_dumpName);
+            for (const QString &line : lines)
+                dump.writeLine(line);
+            dump.close();
+        });
     });
 }
 

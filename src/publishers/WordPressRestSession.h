@@ -17,6 +17,7 @@ namespace vellumar {
 
 struct Environment;
 struct PostRequest;
+class BackgroundWork;
 class HttpRequest;
 
 class WordPressRestSession {
@@ -58,8 +59,12 @@ public:
     bool requestSent() const;
 
     // Writes the transcript to the working file dumpName (created anew). Returns "" or,
-    // when the file cannot be written, the note saying so (WriteRecordNoting).
+    // when the file cannot be written, the note saying so (WriteRecordNoting). After
+    // writeTranscriptAside only the lines since are added to what that wrote.
     QString writeTranscript() const;
+    // Starts writing the transcript so far (BackgroundWork), so that it is written while
+    // the next request is in flight; writeTranscript waits for it.
+    void writeTranscriptAside();
 
     // Writes the transcript, then throws PublishError: the headline, the step with the
     // first of lines, then the other lines.
@@ -87,6 +92,10 @@ private:
     std::unique_ptr<HttpRequest> m_http;
     QStringList m_transcript;
     QStringList m_doneNotes;
+    // The transcript's first m_asideLines lines being written aside, and that write's note.
+    mutable std::unique_ptr<BackgroundWork> m_asideWrite;
+    mutable QString m_asideNote;
+    mutable qsizetype m_asideLines = 0;
 };
 
 } // namespace vellumar
