@@ -243,16 +243,16 @@ QString WordPressRestSession::writeTranscript() const
     if (m_dumpName.isEmpty())
         return QString();
     if (m_asideWrite) {
-        m_asideWrite->wait(); // its failure is in its note
+        m_asideWrite->wait(); // a failure to make the file is in its note
         const std::unique_ptr<BackgroundWork> done = std::move(m_asideWrite);
         const qsizetype from = std::exchange(m_asideLines, 0); // a later call writes it all again
+        const std::unique_ptr<TextFileWriter> file = std::move(m_asideFile);
         if (!m_asideNote.isEmpty())
             return m_asideNote;
-        return WriteRecordNoting([this, from] {
-            TextFileWriter dump = m_env.folder.openForAppend(m_dumpName);
+        return WriteRecordNoting([&] {
             for (qsizetype i = from; i < m_transcript.size(); ++i)
-                dump.writeLine(m_transcript.at(i));
-            dump.close();
+                file->writeLine(m_transcript.at(i));
+            file->close();
         });
     }
     return WriteRecordNoting([this] {
@@ -269,13 +269,15 @@ void WordPressRestSession::writeTranscriptAside()
         return;
     m_asideLines = m_transcript.size();
     m_asideNote.clear();
-    // The worker gets its own copy of the lines: the session goes on adding to its own.
+    // The file is made anew and given the lines so far aside; writeTranscript adds the
+    // rest to it. The worker gets its own copy of the lines: the session goes on adding to
+    // its own.
     m_asideWrite = std::make_unique<BackgroundWork>([this, lines = m_transcript] {
         m_asideNote = WriteRecordNoting([&] {
-            TextFileWriter dump = m_env.folder.openForOutput(m_dumpName);
+            auto file = std::make_unique<TextFileWriter>(m_env.folder.openForOutput(m_dumpName));
             for (const QString &line : lines)
-                dump.writeLine(line);
-            dump.close();
+                file->writeLine(line);
+            m_asideFile = std::move(file);
         });
     });
 }

@@ -19,6 +19,7 @@ struct Environment;
 struct PostRequest;
 class BackgroundWork;
 class HttpRequest;
+class TextFileWriter;
 
 class WordPressRestSession {
 public:
@@ -92,8 +93,10 @@ private:
     std::unique_ptr<HttpRequest> m_http;
     QStringList m_transcript;
     QStringList m_doneNotes;
-    // The transcript's first m_asideLines lines being written aside, and that write's note.
+    // The transcript's first m_asideLines lines being written aside to m_asideFile (left
+    // open for the rest), and that write's note.
     mutable std::unique_ptr<BackgroundWork> m_asideWrite;
+    mutable std::unique_ptr<TextFileWriter> m_asideFile;
     mutable QString m_asideNote;
     mutable qsizetype m_asideLines = 0;
 };
