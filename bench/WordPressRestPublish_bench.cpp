@@ -27,7 +27,7 @@ using namespace vellumar;
 
 namespace {
 
-constexpr int kRuns = 11;
+constexpr int kRuns = 21;
 // The fake's publishes take under a millisecond: more pairs against the machine's noise.
 constexpr int kFastRuns = 301;
 
