@@ -35,22 +35,6 @@ JournalEntry entryOf(const QJsonObject &o)
 
 QString systemError() { return QString::fromLocal8Bit(std::strerror(errno)); }
 
-bool writeAll(int fd, const QByteArray &bytes)
-{
-    const char *p = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, size_t(left));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        p += n;
-        left -= n;
-    }
-    return true;
-}
-
 // Puts the folder's entries on disk, so that a journal just created is found after a
 // crash. errno when it fails, else 0.
 int flushFolderOf(const QString &path)
@@ -236,7 +220,7 @@ void AutoPostJournal::dropCutLine()
     QString failure;
     try {
         const int fd = OpenPrivateFile(rewritten, FileOpening::Replace);
-        const bool written = writeAll(fd, m_keptBytes) && ::fsync(fd) == 0;
+        const bool written = WriteAll(fd, m_keptBytes) && ::fsync(fd) == 0;
         if (!written)
             failure = systemError();
         ::close(fd);
@@ -309,7 +293,7 @@ void AutoPostJournal::append(const JournalEntry &entry)
     QByteArray line = QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
     if (m_endsInsideLine)
         line.prepend('\n'); // the cut-off line stays a line of its own
-    if (!writeAll(m_fd, line))
+    if (!WriteAll(m_fd, line))
         throw FileError(QCoreApplication::translate("AutoPostJournal", "The auto-posting journal \"%1\" could not be written (row %2, %3).\n"
                            "Check the free space of the working folder.\n詳細: %4")
                             .arg(m_path)

@@ -183,6 +183,26 @@ int OpenPrivateFile(const QString &path, FileOpening how)
     return fd;
 }
 
+bool WriteAll(int fd, const QByteArray &bytes)
+{
+    const char *p = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, size_t(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0) {
+            errno = ENOSPC;
+            return false;
+        }
+        p += n;
+        left -= n;
+    }
+    return true;
+}
+
 int ReplacePrivateFile(const QString &path, const struct stat *seen)
 {
     const int fd = openAnew(path, QFile::encodeName(path), seen, true);

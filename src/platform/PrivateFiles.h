@@ -37,6 +37,10 @@ int OpenPrivateFile(const QString &path, FileOpening how);
 // first look of the opening is then the caller's. Throws as OpenPrivateFile.
 int ReplacePrivateFile(const QString &path, const struct stat *seen);
 
+// Writes all of bytes to the open file fd, again after an interruption. False, with errno
+// set, when the file did not take them all (a full disk, a size limit).
+bool WriteAll(int fd, const QByteArray &bytes);
+
 // Reads a whole file without following a symbolic link; nothing when it does not exist.
 // Throws FileError naming the file when it is a symbolic link or cannot be read.
 std::optional<QByteArray> ReadPrivateFile(const QString &path);

@@ -316,19 +316,9 @@ bool TextFileWriter::writePending()
     }
     if (m_bytes.isEmpty())
         return true;
-    const char *p = m_bytes.constData();
-    qsizetype left = m_bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(m_fd, p, size_t(left));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        p += n;
-        left -= n;
-    }
+    const bool written = WriteAll(m_fd, m_bytes);
     m_bytes.resize(0);
-    return left == 0;
+    return written;
 }
 
 void TextFileWriter::throwWriteError() const
