@@ -133,10 +133,14 @@ TextFileWriter WorkingFolder::openForAppend(const QString &name) const { return 
 
 namespace {
 
+[[noreturn]] void throwReadError(const QString &path, const QString &why)
+{
+    throw FileError(QCoreApplication::translate("Files", "The working file \"%1\" could not be read: %2").arg(path, why));
+}
+
 [[noreturn]] void throwReadError(const QString &path, int error)
 {
-    throw FileError(QCoreApplication::translate("Files", "The working file \"%1\" could not be read: %2")
-                        .arg(path, QString::fromLocal8Bit(std::strerror(error))));
+    throwReadError(path, QString::fromLocal8Bit(std::strerror(error)));
 }
 
 // The file opened for reading, or -1 and why not. Reading follows a link, as it always
@@ -169,7 +173,8 @@ std::optional<QString> WorkingFolder::readOpen(int fd, const QString &path, bool
     if (!S_ISREG(info.st_mode)) {
         if (plainOnly)
             return std::nullopt;
-        throwReadError(path, S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
+        throwReadError(path, S_ISDIR(info.st_mode) ? QString::fromLocal8Bit(std::strerror(EISDIR))
+                                                   : QCoreApplication::translate("Files", "it is not a plain file."));
     }
     // Sized by the file, one byte more, so that one read usually reaches its end.
     QByteArray bytes(qsizetype(info.st_size) + 1, Qt::Uninitialized);

@@ -212,6 +212,14 @@ TEST(WorkingFolder, MissingFileIsAReadableError)
     }
     ASSERT_TRUE(QDir(temp.path()).mkdir("folder.txt"));
     EXPECT_THROW(folder.readText(QStringLiteral("\\folder.txt")), FileError);
+    // A named pipe is said not to be a plain file, without waiting for a writer.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(temp.file("pipe.txt")).constData(), 0600), 0);
+    try {
+        folder.readText(QStringLiteral("\\pipe.txt"));
+        ADD_FAILURE() << "no error";
+    } catch (const FileError &e) {
+        EXPECT_TRUE(e.message().contains(QLatin1String("not a plain file"))) << e.message().toStdString();
+    }
 }
 
 // readLinesIfFile answers what exists() and readLines() together answer, in every case of
