@@ -262,8 +262,9 @@ TEST(WorkingFolder, ReadingIfAFileAgreesWithExistsAndReadLines)
         const std::optional<QStringList> lines = folder.readLinesIfFile(name);
         EXPECT_EQ(lines, c.lines) << c.name;
         EXPECT_EQ(folder.exists(name), c.lines.has_value()) << c.name;
-        if (c.lines)
+        if (c.lines) {
             EXPECT_EQ(folder.readLines(name), *c.lines) << c.name;
+        }
     }
     // A file removed after its name was found in another case is absent, and found again
     // when it comes back in yet another case.
