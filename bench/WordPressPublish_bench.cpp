@@ -34,10 +34,10 @@ using namespace vellumar;
 
 namespace {
 
-constexpr int kPairs = 11;
+constexpr int kPairs = 21;
 // The fast fake's publishes take about a millisecond: more pairs against the machine's noise
 // (a first argument sets another count, to profile that part alone).
-constexpr int kFastPairs = 61;
+constexpr int kFastPairs = 301;
 
 struct Recorded {
     std::string contentType, body, answer;

@@ -27,9 +27,9 @@ using namespace vellumar;
 
 namespace {
 
-constexpr int kRuns = 11;
+constexpr int kRuns = 21;
 // The fake's publishes take under a millisecond: more pairs against the machine's noise.
-constexpr int kFastRuns = 61;
+constexpr int kFastRuns = 301;
 
 struct Sent {
     std::string method, url, body;

@@ -177,6 +177,7 @@ QJsonObject RestPublish::createPost(const QJsonObject &post, const WordPressRest
                                                                    "look at the blog before posting it again.")
                                .arg(QStringLiteral("WordPress"))};
     StopNote posting;
+    m_session.writeTranscriptAside(); // while the post is sent; the rest is added after
     try {
         return m_session.post(QStringLiteral("wp/v2/posts"), post, create).object();
     } catch (const RunStopped &stop) {
@@ -230,7 +231,7 @@ QString RestPublish::run(QString *postId)
     m_env.reportStep(Text::tr("Creating the post"), create.number, create.total);
     const QJsonObject answer = createPost(post, create);
     checkAnswer(answer, create);
-    m_session.writeTranscript();
+    notices << m_session.writeTranscript();
     const QString id = QString::number(answer.value(QStringLiteral("id")).toInteger());
     if (postId)
         *postId = id;

@@ -1,6 +1,7 @@
 #include "publishers/WordPressRestSession.h"
 
 #include "model/PostRequest.h"
+#include "platform/BackgroundWork.h"
 #include "platform/Environment.h"
 #include "platform/Errors.h"
 #include "platform/http/HttpRequest.h"
@@ -8,10 +9,12 @@
 #include "platform/PasswordProtection.h"
 #include "platform/WebAddress.h"
 #include "platform/WordPressAddress.h"
+#include "publishers/PublishRecord.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
 #include <QUrl>
+#include <utility>
 
 namespace vellumar {
 namespace {
@@ -113,7 +116,10 @@ WordPressRestSession::WordPressRestSession(const PostRequest &request, QString f
         + QString::fromLatin1((request.userId + QLatin1Char(':') + request.password).toUtf8().toBase64());
 }
 
-WordPressRestSession::~WordPressRestSession() = default;
+WordPressRestSession::~WordPressRestSession()
+{
+    m_asideWrite.reset(); // waits for a transcript still being written, while what it writes to is there
+}
 
 bool WordPressRestSession::requestSent() const { return m_http && m_http->requestSent(); }
 
@@ -184,8 +190,10 @@ QJsonDocument WordPressRestSession::exchange(const QString &method, const QStrin
             m_http->send();
     } catch (const NetworkError &e) {
         m_transcript << QString() << e.message() << QStringLiteral("----");
-        writeTranscript();
+        const QString unwritten = writeTranscript();
         QString text = stepLine(step, e.message());
+        if (!unwritten.isEmpty())
+            text += QLatin1Char('\n') + unwritten;
         for (const QString &done : m_doneNotes)
             text += QLatin1Char('\n') + done;
         throw NetworkError(m_failureHeadline, text);
@@ -219,23 +227,59 @@ QJsonDocument WordPressRestSession::exchange(const QString &method, const QStrin
 
 void WordPressRestSession::fail(const Step &step, const QStringList &lines) const
 {
-    writeTranscript();
+    const QString unwritten = writeTranscript();
     QString text = stepLine(step, lines.value(0));
     for (qsizetype i = 1; i < lines.size(); ++i)
         text += QLatin1Char('\n') + lines.at(i);
+    if (!unwritten.isEmpty())
+        text += QLatin1Char('\n') + unwritten;
     for (const QString &done : m_doneNotes)
         text += QLatin1Char('\n') + done;
     throw PublishError(m_failureHeadline, text);
 }
 
-void WordPressRestSession::writeTranscript() const
+QString WordPressRestSession::writeTranscript() const
 {
     if (m_dumpName.isEmpty())
+        return QString();
+    if (m_asideWrite) {
+        m_asideWrite->wait(); // a failure to make the file is in its note
+        const std::unique_ptr<BackgroundWork> done = std::move(m_asideWrite);
+        const qsizetype from = std::exchange(m_asideLines, 0); // a later call writes it all again
+        const std::unique_ptr<TextFileWriter> file = std::move(m_asideFile);
+        if (!m_asideNote.isEmpty())
+            return m_asideNote;
+        return WriteRecordNoting([&] {
+            for (qsizetype i = from; i < m_transcript.size(); ++i)
+                file->writeLine(m_transcript.at(i));
+            file->close();
+        });
+    }
+    return WriteRecordNoting([this] {
+        TextFileWriter dump = m_env.folder.openForOutput(m_dumpName);
+        for (const QString &line : m_transcript)
+            dump.writeLine(line);
+        dump.close();
+    });
+}
+
+void WordPressRestSession::writeTranscriptAside()
+{
+    if (m_dumpName.isEmpty() || m_asideWrite)
         return;
-    TextFileWriter dump = m_env.folder.openForOutput(m_dumpName);
-    for (const QString &line : m_transcript)
-        dump.writeLine(line);
-    dump.close();
+    m_asideLines = m_transcript.size();
+    m_asideNote.clear();
+    // The file is made anew and given the lines so far aside; writeTranscript adds the
+    // rest to it. The worker gets its own copy of the lines: the session goes on adding to
+    // its own.
+    m_asideWrite = std::make_unique<BackgroundWork>([this, lines = m_transcript] {
+        m_asideNote = WriteRecordNoting([&] {
+            auto file = std::make_unique<TextFileWriter>(m_env.folder.openForOutput(m_dumpName));
+            for (const QString &line : lines)
+                file->writeLine(line);
+            m_asideFile = std::move(file);
+        });
+    });
 }
 
 } // namespace vellumar

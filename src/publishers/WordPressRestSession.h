@@ -17,7 +17,9 @@ namespace vellumar {
 
 struct Environment;
 struct PostRequest;
+class BackgroundWork;
 class HttpRequest;
+class TextFileWriter;
 
 class WordPressRestSession {
 public:
@@ -57,8 +59,13 @@ public:
     // Whether the last request went out whole (HttpRequest::requestSent).
     bool requestSent() const;
 
-    // Writes the transcript to the working file dumpName (created anew).
-    void writeTranscript() const;
+    // Writes the transcript to the working file dumpName (created anew). Returns "" or,
+    // when the file cannot be written, the note saying so (WriteRecordNoting). After
+    // writeTranscriptAside only the lines since are added to what that wrote.
+    QString writeTranscript() const;
+    // Starts writing the transcript so far (BackgroundWork), so that it is written while
+    // the next request is in flight; writeTranscript waits for it.
+    void writeTranscriptAside();
 
     // Writes the transcript, then throws PublishError: the headline, the step with the
     // first of lines, then the other lines.
@@ -86,6 +93,12 @@ private:
     std::unique_ptr<HttpRequest> m_http;
     QStringList m_transcript;
     QStringList m_doneNotes;
+    // The transcript's first m_asideLines lines being written aside to m_asideFile (left
+    // open for the rest), and that write's note.
+    mutable std::unique_ptr<BackgroundWork> m_asideWrite;
+    mutable std::unique_ptr<TextFileWriter> m_asideFile;
+    mutable QString m_asideNote;
+    mutable qsizetype m_asideLines = 0;
 };
 
 } // namespace vellumar

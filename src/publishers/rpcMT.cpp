@@ -1,5 +1,6 @@
 #include "publishers/rpcMT.h"
 
+#include "platform/BackgroundWork.h"
 #include "platform/CodePage.h"
 #include "platform/Environment.h"
 #include "platform/Errors.h"
@@ -9,6 +10,7 @@
 #include "platform/PasswordProtection.h"
 #include "platform/RunControl.h"
 #include "publishers/PlainHttpLogin.h"
+#include "publishers/PublishRecord.h"
 #include "publishers/WordPressOptions.h"
 
 #include <QCoreApplication>
@@ -72,6 +74,9 @@ private:
     void readAnswer(const Step &step, const QString &answer);
     QString fileUnderCategory(const QString &categoryList);
     void writeDump();
+    // The record written, or being written while the last call is in flight: "" or the note
+    // saying it could not be written (WriteRecordNoting).
+    QString recordNote();
 
     const PostRequest &m_request;
     const PostOptions &m_options;
@@ -91,6 +96,10 @@ private:
     QString m_uploadDump;
     QString m_uploadResponse;
     StopNote m_draftNote; // what a stop must say once the draft exists
+    // The record, complete before the publish call, written while that call is in flight
+    // (its members are not changed meanwhile); m_recordWritten is its note.
+    std::optional<BackgroundWork> m_recordWrite;
+    QString m_recordWritten;
 };
 
 Publish::Publish(const PostRequest &request, const Environment &env)
@@ -182,13 +191,16 @@ std::optional<BlogOutcome> Publish::inFlightOutcome(const Step &step) const
 
 void Publish::fail(const Step &step, const QStringList &reason, const QString &detail, const QString &fault)
 {
-    if (&step != m_plan.first() || !m_newPostResponse.isEmpty() || !m_uploadResponse.isEmpty())
-        writeDump();
+    const QString unwritten = m_recordWrite || &step != m_plan.first() || !m_newPostResponse.isEmpty() || !m_uploadResponse.isEmpty()
+        ? recordNote()
+        : QString();
     QStringList lines{Text::tr("It stopped at step %1 of %2 (%3).")
                           .arg(numberOf(step))
                           .arg(m_plan.size())
                           .arg(QCoreApplication::translate("WordPress", step.what))};
     lines += reason;
+    if (!unwritten.isEmpty())
+        lines << unwritten;
     const int status = m_networkFailure ? 0 : m_http.status();
     lines += xmlrpc::explainRefusal(status, fault, m_request.endpointUrl, m_networkFailure ? QString() : m_http.effectiveUrl());
     // What is on the blog: a post whose publish request went out and got no answer may be
@@ -352,6 +364,14 @@ void Publish::writeDump()
     dump.close();
 }
 
+QString Publish::recordNote()
+{
+    if (!m_recordWrite)
+        return WriteRecordNoting([this] { writeDump(); });
+    m_recordWrite->wait(); // its own failure is in the note
+    return m_recordWritten;
+}
+
 // Steps 2 and 3: files the post under its category; the notice when none was set.
 QString Publish::fileUnderCategory(const QString &categoryList)
 {
@@ -403,12 +423,12 @@ QString Publish::run()
     if (m_plan.contains(&kPublish)) {
         // The dump holds the texts as sent, with the password masked.
         m_publishDump = m_env.folder.codePage().roundTrip(request(kPublish, QString::fromUtf16(kPasswordMask)));
+        m_recordWrite.emplace([this] { m_recordWritten = WriteRecordNoting([this] { writeDump(); }); });
         call(kPublish);
     }
     m_draftNote.clear();
 
-    writeDump();
-    notices << postOutcomeNotice(m_options, m_postId) << xmlChangeNotes(m_request);
+    notices << recordNote() << postOutcomeNotice(m_options, m_postId) << xmlChangeNotes(m_request);
     notices.removeAll(QString());
     return notices.join(QLatin1Char('\n'));
 }
