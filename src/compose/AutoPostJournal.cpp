@@ -12,11 +12,13 @@
 #include <QFileInfo>
 #include <cerrno>
 #include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
 #include <thread>
+#include <ctime>
 #include <utility>
 #include <unistd.h>
 
@@ -32,22 +34,6 @@ JournalEntry entryOf(const QJsonObject &o)
 }
 
 QString systemError() { return QString::fromLocal8Bit(std::strerror(errno)); }
-
-bool writeAll(int fd, const QByteArray &bytes)
-{
-    const char *p = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, size_t(left));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        p += n;
-        left -= n;
-    }
-    return true;
-}
 
 // Puts the folder's entries on disk, so that a journal just created is found after a
 // crash. errno when it fails, else 0.
@@ -234,7 +220,7 @@ void AutoPostJournal::dropCutLine()
     QString failure;
     try {
         const int fd = OpenPrivateFile(rewritten, FileOpening::Replace);
-        const bool written = writeAll(fd, m_keptBytes) && ::fsync(fd) == 0;
+        const bool written = WriteAll(fd, m_keptBytes) && ::fsync(fd) == 0;
         if (!written)
             failure = systemError();
         ::close(fd);
@@ -258,6 +244,7 @@ void AutoPostJournal::openForAppend()
     Q_ASSERT(m_use == Use::Posting); // a dry run changes nothing
     if (m_dropCutLine)
         dropCutLine();
+    ::tzset(); // the zone as it is when the run starts posting (timestamp())
     const bool creates = !QFileInfo::exists(m_path);
     int fd = -1;
     try {
@@ -306,7 +293,7 @@ void AutoPostJournal::append(const JournalEntry &entry)
     QByteArray line = QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
     if (m_endsInsideLine)
         line.prepend('\n'); // the cut-off line stays a line of its own
-    if (!writeAll(m_fd, line))
+    if (!WriteAll(m_fd, line))
         throw FileError(QCoreApplication::translate("AutoPostJournal", "The auto-posting journal \"%1\" could not be written (row %2, %3).\n"
                            "Check the free space of the working folder.\n詳細: %4")
                             .arg(m_path)
@@ -334,14 +321,21 @@ QString AutoPostJournal::rowKey(const SettingsRow &row)
 
 QString AutoPostJournal::timestamp(const QDateTime &time)
 {
-    const QDateTime now = time.isValid() ? time.toLocalTime() : QDateTime::currentDateTime();
-    const int offset = now.offsetFromUtc();
-    const int minutes = std::abs(offset) / 60;
-    return now.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"))
-        + QStringLiteral("%1%2:%3")
-              .arg(offset < 0 ? QLatin1Char('-') : QLatin1Char('+'))
-              .arg(minutes / 60, 2, 10, QLatin1Char('0'))
-              .arg(minutes % 60, 2, 10, QLatin1Char('0'));
+    // The C library's local time, whose zone rules hold every change to and from summer
+    // time: localtime_r converts with the rules loaded, while each of QDateTime's local
+    // conversions first looks whether the zone file changed (tzset). The journal asks for
+    // that look once, when it opens (openForAppend).
+    const time_t seconds = time_t(time.isValid() ? time.toSecsSinceEpoch() : QDateTime::currentSecsSinceEpoch());
+    struct tm local {};
+    if (!::localtime_r(&seconds, &local))
+        return QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC).toString(Qt::ISODate); // beyond the C library's years
+    const long offset = local.tm_gmtoff;
+    const long minutes = std::abs(offset) / 60;
+    char text[64];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d%c%02ld:%02ld", local.tm_year + 1900, local.tm_mon + 1,
+                  local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, offset < 0 ? '-' : '+', minutes / 60,
+                  minutes % 60);
+    return QString::fromLatin1(text);
 }
 
 } // namespace vellumar

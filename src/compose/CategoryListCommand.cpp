@@ -16,7 +16,7 @@ void RefreshCategoryList(EditorFields &fields, const Environment &env)
 {
     const QString categoryFile = QStringLiteral("\\catelist.txt");
     auto refill = [&] {
-        fields.setCategoryItems(env.folder.exists(categoryFile) ? env.folder.readLines(categoryFile) : QStringList());
+        fields.setCategoryItems(env.folder.readLinesIfFile(categoryFile).value_or(QStringList()));
     };
     // Nothing is asked of the blog without its address and a user id, nor with a sealed
     // password.

@@ -48,10 +48,11 @@ QString composeBody(const QString &note, const QString &youTubeBlock, const QStr
 
 QString readBlockFile(const QString &name, const Environment &env)
 {
-    if (!env.folder.exists(name))
+    const std::optional<QStringList> lines = env.folder.readLinesIfFile(name);
+    if (!lines)
         return {};
     QString block;
-    for (const QString &line : env.folder.readLines(name))
+    for (const QString &line : *lines)
         block += TrimBlanks(line);
     return block;
 }

@@ -110,13 +110,24 @@ std::optional<QByteArray> ReadPrivateFile(const QString &path)
 namespace {
 
 // The Replace opening: the file at native removed when it is a plain file, then made new;
-// one that appears meanwhile is removed in turn. -1 with errno when it cannot be made.
-int openAnew(const QString &path, const QByteArray &native)
+// one that appears meanwhile is removed in turn. seen, when given, is the first look
+// (lstat) at native (found false: nothing there). -1 with errno when it cannot be made.
+int openAnew(const QString &path, const QByteArray &native, const struct stat *seen, bool seenGiven)
 {
     int fd = -1;
     for (int attempt = 0; attempt < 3 && fd < 0; ++attempt) {
         struct stat info {};
-        if (::lstat(native.constData(), &info) == 0) {
+        bool found = false;
+        if (attempt == 0 && seenGiven) {
+            found = seen != nullptr;
+            if (found)
+                info = *seen;
+            else
+                errno = ENOENT;
+        } else {
+            found = ::lstat(native.constData(), &info) == 0;
+        }
+        if (found) {
             if (S_ISLNK(info.st_mode))
                 refuseLink(path);
             if (!S_ISREG(info.st_mode))
@@ -139,7 +150,7 @@ int OpenPrivateFile(const QString &path, FileOpening how)
 {
     const QByteArray native = QFile::encodeName(path);
     if (how == FileOpening::Replace) {
-        const int fd = openAnew(path, native);
+        const int fd = openAnew(path, native, nullptr, false);
         if (fd < 0)
             refuseFile(path, systemError(errno));
         return fd;
@@ -169,6 +180,34 @@ int OpenPrivateFile(const QString &path, FileOpening how)
     }
     if ((info.st_mode & 077) != 0)
         ::fchmod(fd, 0600); // a file made before they were private
+    return fd;
+}
+
+bool WriteAll(int fd, const QByteArray &bytes)
+{
+    const char *p = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, size_t(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0) {
+            errno = ENOSPC;
+            return false;
+        }
+        p += n;
+        left -= n;
+    }
+    return true;
+}
+
+int ReplacePrivateFile(const QString &path, const struct stat *seen)
+{
+    const int fd = openAnew(path, QFile::encodeName(path), seen, true);
+    if (fd < 0)
+        refuseFile(path, systemError(errno));
     return fd;
 }
 

@@ -6,6 +6,8 @@
 #include <QString>
 #include <optional>
 
+struct stat;
+
 namespace vellumar {
 
 // Creates every missing folder on the way to path with mode 0700; folders that exist
@@ -30,6 +32,14 @@ QString PrepareWorkingFolder(const QString &path);
 // removed.
 enum class FileOpening { Append, Replace };
 int OpenPrivateFile(const QString &path, FileOpening how);
+// The Replace opening for a caller that has just looked at path without following a
+// link (lstat): seen is what it found there, or nullptr when nothing was there. The
+// first look of the opening is then the caller's. Throws as OpenPrivateFile.
+int ReplacePrivateFile(const QString &path, const struct stat *seen);
+
+// Writes all of bytes to the open file fd, again after an interruption. False, with errno
+// set, when the file did not take them all (a full disk, a size limit).
+bool WriteAll(int fd, const QByteArray &bytes);
 
 // Reads a whole file without following a symbolic link; nothing when it does not exist.
 // Throws FileError naming the file when it is a symbolic link or cannot be read.

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 
@@ -12,9 +13,10 @@
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
+#include <sys/stat.h>
 #include <unistd.h>
-
-#include <unistd.h>
+#include <functional>
+#include <utility>
 
 namespace vellumar {
 namespace {
@@ -40,32 +42,50 @@ WorkingFolder::WorkingFolder(const QString &path, const CodePage &codePage)
 {
 }
 
-QString WorkingFolder::filePath(const QString &name) const
+template <typename Probe>
+QString WorkingFolder::find(const QString &name, Probe &&probe) const
 {
     const QString wanted = bareName(name);
     const QDir dir(m_path);
     const QString asGiven = dir.filePath(wanted);
-    if (QFileInfo::exists(asGiven))
+    if (probe(asGiven))
         return asGiven;
     const QString key = wanted.toLower();
     const std::lock_guard lock(m_names->mutex);
     const auto known = m_names->found.constFind(key);
-    if (known != m_names->found.constEnd() && QFileInfo::exists(dir.filePath(*known)))
-        return dir.filePath(*known);
+    if (known != m_names->found.constEnd()) {
+        const QString path = dir.filePath(*known);
+        if (probe(path))
+            return path;
+    }
     m_names->found.remove(key);
     const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString &entry : entries) {
-        if (entry.compare(wanted, Qt::CaseInsensitive) == 0) {
-            m_names->found.insert(key, entry);
-            return dir.filePath(entry);
-        }
+        if (entry.compare(wanted, Qt::CaseInsensitive) != 0)
+            continue;
+        const QString path = dir.filePath(entry);
+        if (!probe(path))
+            break; // gone since the listing: as if it had not been there
+        m_names->found.insert(key, entry);
+        return path;
     }
     return asGiven;
 }
 
+QString WorkingFolder::filePath(const QString &name) const
+{
+    return find(name, [](const QString &path) { return ::access(QFile::encodeName(path).constData(), F_OK) == 0; });
+}
+
 bool WorkingFolder::exists(const QString &name) const
 {
-    return QFileInfo(filePath(name)).isFile();
+    struct stat info {};
+    bool seen = false;
+    find(name, [&](const QString &path) {
+        seen = ::stat(QFile::encodeName(path).constData(), &info) == 0;
+        return seen;
+    });
+    return seen && S_ISREG(info.st_mode);
 }
 
 QStringList WorkingFolder::sameNameFiles(const QString &name) const
@@ -78,34 +98,132 @@ QStringList WorkingFolder::sameNameFiles(const QString &name) const
     return found;
 }
 
+TextFileWriter WorkingFolder::openAnew(const QString &name) const
+{
+    // The lstat that finds the name (in its case or another) is the first look of the
+    // Replace opening too.
+    struct stat info {};
+    bool seen = false;
+    int lookError = 0;
+    const QString path = find(name, [&](const QString &candidate) {
+        seen = ::lstat(QFile::encodeName(candidate).constData(), &info) == 0;
+        lookError = seen ? 0 : errno;
+        return seen || lookError != ENOENT;
+    });
+    if (!seen && lookError != ENOENT) // the look itself failed: the opening says why
+        return TextFileWriter(path, m_codePage, false);
+    return TextFileWriter(ReplacePrivateFile(path, seen ? &info : nullptr), path, m_codePage);
+}
+
 TextFileWriter WorkingFolder::open(const QString &name, bool append) const
 {
     try {
-        return TextFileWriter(filePath(name), m_codePage, append);
+        return append ? TextFileWriter(filePath(name), m_codePage, true) : openAnew(name);
     } catch (const FileError &) {
         if (QFileInfo(m_path).isDir())
             throw;
     }
     MakePrivateFolders(m_path); // the folder is made once, when a file first needs it
-    return TextFileWriter(filePath(name), m_codePage, append);
+    return append ? TextFileWriter(filePath(name), m_codePage, true) : openAnew(name);
 }
 
 TextFileWriter WorkingFolder::openForOutput(const QString &name) const { return open(name, false); }
 
 TextFileWriter WorkingFolder::openForAppend(const QString &name) const { return open(name, true); }
 
+namespace {
+
+[[noreturn]] void throwReadError(const QString &path, const QString &why)
+{
+    throw FileError(QCoreApplication::translate("Files", "The working file \"%1\" could not be read: %2").arg(path, why));
+}
+
+[[noreturn]] void throwReadError(const QString &path, int error)
+{
+    throwReadError(path, QString::fromLocal8Bit(std::strerror(error)));
+}
+
+// The file opened for reading, or -1 and why not. Reading follows a link, as it always
+// has. O_NONBLOCK: a named pipe at the name does not hold the open (it is then found not
+// to be a plain file).
+struct Opened {
+    int fd = -1;
+    int error = 0;
+    // As a probe of WorkingFolder::find: a failure other than the file's absence is the
+    // file's, reported for its path.
+    bool operator()(const QString &path)
+    {
+        fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        error = fd < 0 ? errno : 0;
+        return fd >= 0 || error != ENOENT;
+    }
+};
+
+} // namespace
+
+std::optional<QString> WorkingFolder::readOpen(int fd, const QString &path, bool plainOnly) const
+{
+    struct FdCloser {
+        int fd;
+        ~FdCloser() { ::close(fd); }
+    } closer{fd};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        throwReadError(path, errno);
+    if (!S_ISREG(info.st_mode)) {
+        if (plainOnly)
+            return std::nullopt;
+        throwReadError(path, S_ISDIR(info.st_mode) ? QString::fromLocal8Bit(std::strerror(EISDIR))
+                                                   : QCoreApplication::translate("Files", "it is not a plain file."));
+    }
+    // Sized by the file, one byte more, so that one read usually reaches its end.
+    QByteArray bytes(qsizetype(info.st_size) + 1, Qt::Uninitialized);
+    qsizetype length = 0;
+    for (;;) {
+        if (length == bytes.size())
+            bytes.resize(bytes.size() * 2 + 4096);
+        const ssize_t n = ::read(fd, bytes.data() + length, size_t(bytes.size() - length));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throwReadError(path, errno);
+        if (n == 0)
+            break;
+        length += n;
+        if (length < bytes.size() && length >= qsizetype(info.st_size))
+            break; // a plain file read short of the buffer is read to its end
+    }
+    bytes.truncate(length);
+    return m_codePage.decode(bytes);
+}
+
 QString WorkingFolder::readText(const QString &name) const
 {
-    QFile file(filePath(name));
-    if (!file.open(QIODevice::ReadOnly))
-        throw FileError(QCoreApplication::translate("Files", "The working file \"%1\" could not be read: %2")
-                            .arg(file.fileName(), file.errorString()));
-    return m_codePage.decode(file.readAll());
+    Opened opened;
+    const QString path = find(name, std::ref(opened));
+    if (opened.fd < 0)
+        throwReadError(path, opened.error);
+    return *readOpen(opened.fd, path, false);
 }
 
 QStringList WorkingFolder::readLines(const QString &name) const
 {
     return splitLines(readText(name));
+}
+
+std::optional<QStringList> WorkingFolder::readLinesIfFile(const QString &name) const
+{
+    Opened opened;
+    const QString path = find(name, std::ref(opened));
+    if (opened.fd < 0) {
+        if (opened.error == ENOENT)
+            return std::nullopt;
+        throwReadError(path, opened.error);
+    }
+    const std::optional<QString> text = readOpen(opened.fd, path, true);
+    if (!text)
+        return std::nullopt;
+    return splitLines(*text);
 }
 
 QStringList WorkingFolder::splitLines(const QString &text)
@@ -127,20 +245,22 @@ QStringList WorkingFolder::splitLines(const QString &text)
 }
 
 TextFileWriter::TextFileWriter(const QString &fullPath, const CodePage &codePage, bool append)
-    : m_file(std::make_unique<QFile>()), m_path(fullPath), m_codePage(codePage)
-{
     // Never through a symbolic link; a new file is its owner's only (0600), and one that
     // others could read is narrowed when appended to. A file written anew is a new file.
-    const int fd = OpenPrivateFile(fullPath, append ? FileOpening::Append : FileOpening::Replace);
-    const QIODevice::OpenMode mode = append ? QIODevice::Append : QIODevice::WriteOnly;
-    if (!m_file->open(fd, mode, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        throw FileError(QCoreApplication::translate("Files", "The working file \"%1\" could not be written: %2")
-                            .arg(fullPath, m_file->errorString()));
-    }
+    : TextFileWriter(OpenPrivateFile(fullPath, append ? FileOpening::Append : FileOpening::Replace), fullPath, codePage)
+{
 }
 
-TextFileWriter::TextFileWriter(TextFileWriter &&other) noexcept = default;
+TextFileWriter::TextFileWriter(int fd, const QString &fullPath, const CodePage &codePage)
+    : m_fd(fd), m_path(fullPath), m_codePage(codePage)
+{
+}
+
+TextFileWriter::TextFileWriter(TextFileWriter &&other) noexcept
+    : m_fd(std::exchange(other.m_fd, -1)), m_path(std::move(other.m_path)), m_codePage(std::move(other.m_codePage)),
+      m_text(std::move(other.m_text)), m_bytes(std::move(other.m_bytes))
+{
+}
 
 namespace {
 // How much is gathered before it is written.
@@ -149,15 +269,15 @@ constexpr qsizetype kBlock = 64 * 1024;
 
 TextFileWriter::~TextFileWriter()
 {
-    if (m_file) {
+    if (m_fd >= 0) {
         writePending();
-        m_file->close();
+        ::close(m_fd);
     }
 }
 
 void TextFileWriter::writeLine(const QString &line)
 {
-    if (!m_file)
+    if (m_fd < 0)
         throwWriteError();
     if (m_codePage.isUtf8()) {
         // UTF-8 of the whole block equals the lines' UTF-8 joined: CR LF stands between
@@ -184,7 +304,7 @@ void TextFileWriter::writeLine(std::initializer_list<QStringView> parts)
         writeLine(line);
         return;
     }
-    if (!m_file)
+    if (m_fd < 0)
         throwWriteError();
     for (const QStringView part : parts)
         m_text += part;
@@ -201,7 +321,7 @@ bool TextFileWriter::writePending()
     }
     if (m_bytes.isEmpty())
         return true;
-    const bool written = m_file->write(m_bytes) == m_bytes.size();
+    const bool written = WriteAll(m_fd, m_bytes);
     m_bytes.resize(0);
     return written;
 }
@@ -213,13 +333,11 @@ void TextFileWriter::throwWriteError() const
 
 void TextFileWriter::close()
 {
-    if (!m_file)
+    if (m_fd < 0)
         return;
     const bool written = writePending();
-    const bool flushed = m_file->flush();
-    m_file->close();
-    m_file.reset();
-    if (!written || !flushed)
+    const bool closed = ::close(std::exchange(m_fd, -1)) == 0 || errno == EINTR; // EINTR: closed all the same
+    if (!written || !closed)
         throw FileError(QCoreApplication::translate("Files", "The working file \"%1\" could not be written.").arg(m_path));
 }
 

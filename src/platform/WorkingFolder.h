@@ -4,12 +4,12 @@
 // without regard to case, text goes through the configured code page, lines end CR LF.
 #include "platform/CodePage.h"
 
-#include <QFile>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 
 namespace vellumar {
 
@@ -47,6 +47,9 @@ public:
     QString readText(const QString &name) const;
     // The lines of the file; a line ends at CR LF or a lone CR (a lone LF stays in it).
     QStringList readLines(const QString &name) const;
+    // The lines of the file when it is a plain file (exists()), else nothing: one look at
+    // the folder instead of two. Throws FileError when it is there but cannot be read.
+    std::optional<QStringList> readLinesIfFile(const QString &name) const;
 
     // Splits text into lines the way readLines does.
     static QStringList splitLines(const QString &text);
@@ -56,6 +59,17 @@ private:
     // Opens the file for writing; when that fails and the folder is missing, makes it and
     // tries again.
     TextFileWriter open(const QString &name, bool append) const;
+    TextFileWriter openAnew(const QString &name) const;
+    // The case rule in one place: probe is given the path of the name as given, then,
+    // while it finds nothing there (returns false), the path of a name found in another
+    // case (remembered, or from a listing of the folder). Returns the path probe took,
+    // else the name as given. Each caller's probe is the look it needs anyway (an open,
+    // an lstat), so that a file is looked at once.
+    template <typename Probe>
+    QString find(const QString &name, Probe &&probe) const;
+    // Reads the file open at fd (closed here) whole and decodes it; nothing when it is not
+    // a plain file and plainOnly. Throws FileError naming path.
+    std::optional<QString> readOpen(int fd, const QString &path, bool plainOnly) const;
 
     QString m_path;
     CodePage m_codePage;
@@ -71,7 +85,10 @@ public:
     // Appends to the file, or makes it anew (append false: an existing file is removed and a
     // new one created, mode 0600, never through a symbolic link). Throws FileError.
     TextFileWriter(const QString &fullPath, const CodePage &codePage, bool append);
-    TextFileWriter(TextFileWriter &&) noexcept;
+    // Writes to fd, a file opened for writing, which it closes.
+    TextFileWriter(int fd, const QString &fullPath, const CodePage &codePage);
+    TextFileWriter(TextFileWriter &&other) noexcept;
+    TextFileWriter &operator=(TextFileWriter &&) = delete;
     ~TextFileWriter();
 
     void writeLine(const QString &line);
@@ -84,7 +101,7 @@ private:
     bool writePending();
     [[noreturn]] void throwWriteError() const;
 
-    std::unique_ptr<QFile> m_file;
+    int m_fd = -1; // written straight, without a buffer or checks of its own between
     QString m_path;
     CodePage m_codePage;
     QString m_text;     // gathered lines when the code page is UTF-8 (encoded a block at a time)

@@ -32,6 +32,8 @@
 #include <stdexcept>
 #include <utility>
 #include <sys/stat.h>
+#include <cstdlib>
+#include <ctime>
 
 using namespace vellumar;
 using namespace vellumar::test;
@@ -955,6 +957,85 @@ TEST(AutoPostJournalFlush, OneThreadFlushesEveryLine)
     ASSERT_TRUE(reread.lastEnd(QStringLiteral("key201")).has_value());
     EXPECT_EQ(reread.lastEnd(QStringLiteral("key201"))->result, QStringLiteral("failed"));
     EXPECT_TRUE(reread.warnings().isEmpty());
+}
+
+// The process's time zone set to a rule for a while (as TZ would be when the program starts).
+class ZoneRule {
+public:
+    explicit ZoneRule(const char *rule) : m_had(qEnvironmentVariableIsSet("TZ")), m_old(qgetenv("TZ"))
+    {
+        qputenv("TZ", rule);
+        ::tzset();
+    }
+    ~ZoneRule()
+    {
+        if (m_had)
+            qputenv("TZ", m_old);
+        else
+            qunsetenv("TZ");
+        ::tzset();
+    }
+
+private:
+    bool m_had;
+    QByteArray m_old;
+};
+
+QDateTime utc(const char *text) { return QDateTime::fromString(QString::fromLatin1(text), Qt::ISODate); }
+
+// A journal's times are local with their offset, right on both sides of a change to and
+// from summer time within one run, in zones east and west of UTC and a half-hour one; the
+// same as Qt's own local conversion gives.
+TEST(AutoPostJournalTime, LocalTimeWithItsOffsetAcrossSummerTimeChanges)
+{
+    const struct {
+        const char *rule;
+        const char *utcTime;
+        const char *written;
+    } cases[] = {
+        {"CET-1CEST,M3.5.0,M10.5.0/3", "2026-03-29T00:59:59Z", "2026-03-29T01:59:59+01:00"},
+        {"CET-1CEST,M3.5.0,M10.5.0/3", "2026-03-29T01:00:00Z", "2026-03-29T03:00:00+02:00"},
+        {"CET-1CEST,M3.5.0,M10.5.0/3", "2026-10-25T00:59:59Z", "2026-10-25T02:59:59+02:00"},
+        {"CET-1CEST,M3.5.0,M10.5.0/3", "2026-10-25T01:00:00Z", "2026-10-25T02:00:00+01:00"},
+        {"NST3:30NDT,M3.2.0,M11.1.0", "2026-01-15T12:00:00Z", "2026-01-15T08:30:00-03:30"},
+        {"NST3:30NDT,M3.2.0,M11.1.0", "2026-07-15T12:00:00Z", "2026-07-15T09:30:00-02:30"},
+        {"JST-9", "2026-01-02T18:04:05Z", "2026-01-03T03:04:05+09:00"},
+        {"UTC0", "2026-01-02T18:04:05Z", "2026-01-02T18:04:05+00:00"},
+    };
+    for (const auto &c : cases) {
+        const ZoneRule zone(c.rule);
+        EXPECT_EQ(AutoPostJournal::timestamp(utc(c.utcTime)), QLatin1String(c.written)) << c.rule << " " << c.utcTime;
+    }
+
+    // A run that goes on across the change: one second after another, no new look at the
+    // zone between them, each as Qt converts it.
+    const ZoneRule zone("CET-1CEST,M3.5.0,M10.5.0/3");
+    test::TempFolder work;
+    AutoPostJournal journal(work.file(QStringLiteral("autopost.jsonl")));
+    JournalEntry entry;
+    entry.row = 1;
+    entry.key = QStringLiteral("k");
+    entry.result = QStringLiteral("started");
+    journal.append(entry); // opens the journal: the zone looked at once
+    for (const char *start : {"2026-03-29T00:59:58Z", "2026-10-25T00:59:58Z"}) {
+        for (int s = 0; s < 4; ++s) {
+            const QDateTime moment = utc(start).addSecs(s);
+            const QDateTime local = moment.toLocalTime();
+            const int offset = local.offsetFromUtc();
+            const QString expected = local.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"))
+                + QStringLiteral("%1%2:00").arg(offset < 0 ? '-' : '+').arg(std::abs(offset) / 3600, 2, 10, QLatin1Char('0'));
+            EXPECT_EQ(AutoPostJournal::timestamp(moment), expected);
+        }
+    }
+    // The line's own time is now's, in the zone's offset.
+    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-1);
+    journal.waitUntilOnDisk();
+    const QString written = AutoPostJournal::timestamp();
+    const QDateTime read = QDateTime::fromString(written, Qt::ISODate);
+    ASSERT_TRUE(read.isValid()) << written.toStdString();
+    EXPECT_GE(read, before);
+    EXPECT_LE(read, QDateTime::currentDateTimeUtc().addSecs(1));
+    EXPECT_EQ(read.offsetFromUtc(), QDateTime::currentDateTime().offsetFromUtc());
 }
 
 } // namespace

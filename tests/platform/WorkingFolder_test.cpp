@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <fcntl.h>
+#include <optional>
 #include <gtest/gtest.h>
 #include <csignal>
 #include <sys/resource.h>
@@ -202,7 +203,110 @@ TEST(WorkingFolder, MissingFileIsAReadableError)
 {
     test::TempFolder temp;
     WorkingFolder folder(temp.path(), CodePage(QStringLiteral("UTF-8")));
-    EXPECT_THROW(folder.readText(QStringLiteral("\\none.txt")), FileError);
+    try {
+        folder.readText(QStringLiteral("\\none.txt"));
+        ADD_FAILURE() << "no error";
+    } catch (const FileError &e) {
+        EXPECT_TRUE(e.message().contains(temp.file("none.txt"))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QLatin1String("No such file"))) << e.message().toStdString();
+    }
+    ASSERT_TRUE(QDir(temp.path()).mkdir("folder.txt"));
+    EXPECT_THROW(folder.readText(QStringLiteral("\\folder.txt")), FileError);
+    // A named pipe is said not to be a plain file, without waiting for a writer.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(temp.file("pipe.txt")).constData(), 0600), 0);
+    try {
+        folder.readText(QStringLiteral("\\pipe.txt"));
+        ADD_FAILURE() << "no error";
+    } catch (const FileError &e) {
+        EXPECT_TRUE(e.message().contains(QLatin1String("not a plain file"))) << e.message().toStdString();
+    }
+}
+
+// readLinesIfFile answers what exists() and readLines() together answer, in every case of
+// what may stand at the name: the name in its case or another, nothing, a folder, a named
+// pipe (which must not hold the read), a link to a file (read through, as reading always
+// has been) and a broken link.
+TEST(WorkingFolder, ReadingIfAFileAgreesWithExistsAndReadLines)
+{
+    test::TempFolder temp;
+    WorkingFolder folder(temp.path(), CodePage(QStringLiteral("UTF-8")));
+    temp.write("plain.txt", "a\r\nb\r\n");
+    temp.write("Other.TXT", "other\r\n");
+    temp.write("empty.txt", "");
+    ASSERT_TRUE(QDir(temp.path()).mkdir("folder.txt"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(temp.file("pipe.txt")).constData(), 0600), 0);
+    temp.write("target.txt", "through\r\n");
+    ASSERT_EQ(::symlink("target.txt", QFile::encodeName(temp.file("link.txt")).constData()), 0);
+    ASSERT_EQ(::symlink("gone.txt", QFile::encodeName(temp.file("broken.txt")).constData()), 0);
+    QByteArray big;
+    for (int i = 0; i < 20000; ++i)
+        big += "a longer line of the big file\r\n";
+    temp.write("big.txt", big);
+    const struct {
+        const char *name;
+        std::optional<QStringList> lines;
+    } cases[] = {
+        {"\\plain.txt", QStringList{"a", "b"}},
+        {"\\PLAIN.txt", QStringList{"a", "b"}},
+        {"\\other.txt", QStringList{"other"}},
+        {"\\empty.txt", QStringList{}},
+        {"\\none.txt", std::nullopt},
+        {"\\folder.txt", std::nullopt},
+        {"\\pipe.txt", std::nullopt},
+        {"\\link.txt", QStringList{"through"}},
+        {"\\broken.txt", std::nullopt},
+        {"\\big.txt", QStringList(20000, QStringLiteral("a longer line of the big file"))},
+    };
+    for (const auto &c : cases) {
+        const QString name = QString::fromLatin1(c.name);
+        const std::optional<QStringList> lines = folder.readLinesIfFile(name);
+        EXPECT_EQ(lines, c.lines) << c.name;
+        EXPECT_EQ(folder.exists(name), c.lines.has_value()) << c.name;
+        if (c.lines)
+            EXPECT_EQ(folder.readLines(name), *c.lines) << c.name;
+    }
+    // A file removed after its name was found in another case is absent, and found again
+    // when it comes back in yet another case.
+    ASSERT_TRUE(QFile::remove(temp.file("Other.TXT")));
+    EXPECT_EQ(folder.readLinesIfFile(QStringLiteral("\\other.txt")), std::nullopt);
+    temp.write("OTHER.txt", "back\r\n");
+    EXPECT_EQ(folder.readLinesIfFile(QStringLiteral("\\other.txt")), QStringList{"back"});
+}
+
+// A file written anew in another case's name, or at a broken link, is still never written
+// through a link: the look that finds the name is the one the refusal is made on.
+TEST(WorkingFolder, ALinkFoundInAnotherCaseOrBrokenIsRefused)
+{
+    test::TempFolder temp;
+    WorkingFolder folder(temp.path(), CodePage(QStringLiteral("UTF-8")));
+    temp.write("target.txt", "untouched");
+    ASSERT_EQ(::symlink(QFile::encodeName(temp.file("target.txt")).constData(),
+                        QFile::encodeName(temp.file("LINK.txt")).constData()),
+              0);
+    EXPECT_THROW(folder.openForOutput(QStringLiteral("\\link.txt")), FileError);
+    EXPECT_EQ(temp.read("target.txt"), "untouched");
+    EXPECT_TRUE(QFileInfo(temp.file("LINK.txt")).isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(temp.file("link.txt")));
+
+    ASSERT_EQ(::symlink(QFile::encodeName(temp.file("made.txt")).constData(),
+                        QFile::encodeName(temp.file("broken.txt")).constData()),
+              0);
+    EXPECT_THROW(folder.openForOutput(QStringLiteral("\\broken.txt")), FileError);
+    EXPECT_FALSE(QFileInfo::exists(temp.file("made.txt")));
+    EXPECT_TRUE(QFileInfo(temp.file("broken.txt")).isSymLink());
+
+    // A file in another case is written anew under its own name, 0600, once.
+    temp.write("Dump.TXT", "old text, longer than the new\r\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(temp.file("Dump.TXT")).constData(), 0644), 0);
+    const ino_t before = inodeOf(temp.file("Dump.TXT"));
+    const int keep = ::open(QFile::encodeName(temp.file("Dump.TXT")).constData(), O_RDONLY); // holds the old inode
+    ASSERT_GE(keep, 0);
+    folder.openForOutput(QStringLiteral("\\dump.txt")).writeLine(QStringLiteral("new"));
+    EXPECT_EQ(temp.read("Dump.TXT"), "new\r\n");
+    EXPECT_NE(inodeOf(temp.file("Dump.TXT")), before);
+    ::close(keep);
+    EXPECT_EQ(test::fileMode(temp.file("Dump.TXT")), 0600u);
+    EXPECT_FALSE(QFileInfo::exists(temp.file("dump.txt")));
 }
 
 // The working folder holds login names, bodies and response dumps: its owner's only.

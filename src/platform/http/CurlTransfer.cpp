@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <map>
 #include <memory>
+#include <set>
 #include <sys/epoll.h>
 #include <unistd.h>
 
@@ -100,7 +101,7 @@ private:
     bool watch(curl_socket_t socket, int what)
     {
         if (what == CURL_POLL_REMOVE) {
-            ::epoll_ctl(m_epoll, EPOLL_CTL_DEL, socket, nullptr); // already gone with a closed socket
+            unwatch(socket);
             return true;
         }
         epoll_event event{};
@@ -109,9 +110,22 @@ private:
             event.events |= EPOLLIN;
         if (what == CURL_POLL_OUT || what == CURL_POLL_INOUT)
             event.events |= EPOLLOUT;
-        if (::epoll_ctl(m_epoll, EPOLL_CTL_MOD, socket, &event) == 0)
-            return true;
-        return errno == ENOENT && ::epoll_ctl(m_epoll, EPOLL_CTL_ADD, socket, &event) == 0;
+        // The set is asked first for what it is believed to hold; a socket closed meanwhile
+        // left the set by itself (and its number may be a new socket's), hence the other
+        // operation when the first finds it otherwise.
+        const bool held = m_watched.count(socket) != 0;
+        const bool set = ::epoll_ctl(m_epoll, held ? EPOLL_CTL_MOD : EPOLL_CTL_ADD, socket, &event) == 0
+            || (errno == (held ? ENOENT : EEXIST)
+                && ::epoll_ctl(m_epoll, held ? EPOLL_CTL_ADD : EPOLL_CTL_MOD, socket, &event) == 0);
+        if (set)
+            m_watched.insert(socket);
+        return set;
+    }
+
+    void unwatch(curl_socket_t socket)
+    {
+        ::epoll_ctl(m_epoll, EPOLL_CTL_DEL, socket, nullptr); // already gone with a closed socket
+        m_watched.erase(socket);
     }
 
     // Hands libcurl every socket of the epoll set that is ready. With no transfer under
@@ -124,7 +138,7 @@ private:
         for (int i = 0; i < count; ++i) {
             const int fd = events[i].data.fd;
             if (m_running.empty()) {
-                ::epoll_ctl(m_epoll, EPOLL_CTL_DEL, fd, nullptr);
+                unwatch(fd);
                 continue;
             }
             int flags = 0;
@@ -186,6 +200,7 @@ private:
     QTimer m_timer;
     std::unique_ptr<QSocketNotifier> m_ready; // on m_epoll
     std::map<CURL *, Outcome> m_running; // the transfers on this thread, nested ones included
+    std::set<curl_socket_t> m_watched;   // the sockets believed to be in the epoll set
 };
 
 thread_local std::unique_ptr<TransferEngine> t_engine;
