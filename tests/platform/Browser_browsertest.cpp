@@ -468,9 +468,69 @@ TEST(BrowserLifecycle, APageStuckInAScriptFailsAfterTheCallTimeOut)
     EXPECT_LT(timer.elapsed(), 10000);
 }
 
+// The commands sent to the browser while it lives, as the protocol trace tells them
+// ("-> 7 Page.navigate http://..."), in order.
+class CommandTrace {
+public:
+    CommandTrace()
+    {
+        lines().clear();
+        QLoggingCategory::setFilterRules(QStringLiteral("vellumar.cdp=true"));
+        m_previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &context, const QString &text) {
+            if (QLatin1String(context.category) == QLatin1String("vellumar.cdp") && text.startsWith(QLatin1String("-> ")))
+                lines() << text;
+        });
+    }
+    ~CommandTrace()
+    {
+        qInstallMessageHandler(m_previous);
+        QLoggingCategory::setFilterRules(QStringLiteral("vellumar.cdp=false"));
+    }
+    // The commands of the given method so far.
+    static qsizetype count(const QString &method) { return lines().filter(QLatin1Char(' ') + method + QLatin1Char(' ')).size(); }
+    static QString all() { return lines().join(QLatin1Char('\n')); }
+
+private:
+    static QStringList &lines()
+    {
+        static QStringList commands;
+        return commands;
+    }
+    QtMessageHandler m_previous = nullptr;
+};
+
+// A navigation the browser is asked for is waited for by the loader the browser names for
+// it: no script runs in the page it leaves (the fresh page's blank document, a page just
+// loaded), and the wait still lasts until the new page has loaded.
+TEST(BrowserLifecycle, ANavigationRunsNoScriptInThePageItLeaves)
+{
+    TempFolder folder;
+    PageSite site;
+    site.setPage("/first", "<html><body><p id=\"first\">1</p></body></html>", 500);
+    site.setPage("/second", "<html><body><p id=\"second\">2</p></body></html>", 500);
+    Browser b(testSettings(folder.path()), Browser::Visibility::Hidden);
+    {
+        const CommandTrace trace;
+        for (const char *path : {"/first", "/second"}) {
+            QElapsedTimer timer;
+            timer.start();
+            b.navigate(site.url(path));
+            WaitForPage(b);
+            EXPECT_GE(timer.elapsed(), 450) << path;
+            EXPECT_EQ(b.locationUrl(), site.url(path));
+        }
+        EXPECT_EQ(CommandTrace::count(QStringLiteral("Page.navigate")), 2) << CommandTrace::all().toStdString();
+        EXPECT_EQ(CommandTrace::count(QStringLiteral("Runtime.evaluate")), 0) << CommandTrace::all().toStdString();
+        EXPECT_EQ(CommandTrace::count(QStringLiteral("Runtime.callFunctionOn")), 0) << CommandTrace::all().toStdString();
+    }
+    EXPECT_EQ(b.document().readyState(), QStringLiteral("complete"));
+    EXPECT_NO_THROW(b.document().all(QStringLiteral("second")));
+}
+
 // In a shared-browser scope (an auto-post run) pages share one Chromium, each in a context
-// of its own: a cookie of one page never reaches the next; a browser that has ended (a
-// crash) is replaced for the next page.
+// of its own (the first in the browser's own, each later one in a context made for it): a
+// cookie of one page never reaches the next; a browser that has ended (a crash) is
+// replaced for the next page.
 TEST(BrowserLifecycle, PagesOfASharedScopeShareOneBrowserButNoCookies)
 {
     TempFolder folder;
@@ -480,21 +540,38 @@ TEST(BrowserLifecycle, PagesOfASharedScopeShareOneBrowserButNoCookies)
     const int startedBefore = ChromiumInstance::startedInProcess();
     SharedBrowserScope scope;
     pid_t first = -1;
+    const auto cookieAndStorage = [](Browser &page) {
+        return page.session().execute(QStringLiteral("return document.cookie + '|' + localStorage.getItem('k');")).toString();
+    };
     {
-        Browser a(settings, Browser::Visibility::Hidden);
-        a.navigate(site.url("/page"));
-        WaitForPage(a);
-        a.session().execute(QStringLiteral("document.cookie = 'login=taro; max-age=3600'; localStorage.setItem('k', 'v');"));
-        EXPECT_EQ(a.session().execute(QStringLiteral("return document.cookie;")).toString(), QStringLiteral("login=taro"));
-        first = a.session().browserPid();
+        const CommandTrace trace;
+        {
+            Browser a(settings, Browser::Visibility::Hidden);
+            a.navigate(site.url("/page"));
+            WaitForPage(a);
+            a.session().execute(QStringLiteral("document.cookie = 'login=taro; max-age=3600'; localStorage.setItem('k', 'v');"));
+            EXPECT_EQ(cookieAndStorage(a), QStringLiteral("login=taro|v"));
+            first = a.session().browserPid();
+        }
+        // The first page had the new browser's own context: only the later ones make theirs.
+        EXPECT_EQ(CommandTrace::count(QStringLiteral("Target.createBrowserContext")), 0) << CommandTrace::all().toStdString();
+        for (const char *name : {"b", "c"}) {
+            Browser later(settings, Browser::Visibility::Hidden);
+            EXPECT_EQ(later.session().browserPid(), first) << name;
+            later.navigate(site.url("/page"));
+            WaitForPage(later);
+            EXPECT_EQ(cookieAndStorage(later), QStringLiteral("|null")) << name;
+            later.session().execute(QStringLiteral("document.cookie = 'login=jiro; max-age=3600'; localStorage.setItem('k', 'w');"));
+        }
+        EXPECT_EQ(CommandTrace::count(QStringLiteral("Target.createBrowserContext")), 2) << CommandTrace::all().toStdString();
+        EXPECT_EQ(CommandTrace::count(QStringLiteral("Target.disposeBrowserContext")), 2) << CommandTrace::all().toStdString();
     }
     {
         Browser b(settings, Browser::Visibility::Hidden);
         EXPECT_EQ(b.session().browserPid(), first);
         b.navigate(site.url("/page"));
         WaitForPage(b);
-        EXPECT_EQ(b.session().execute(QStringLiteral("return document.cookie;")).toString(), QString());
-        EXPECT_TRUE(b.session().execute(QStringLiteral("return localStorage.getItem('k');")).isNull());
+        EXPECT_EQ(cookieAndStorage(b), QStringLiteral("|null"));
         ::kill(-first, SIGKILL);
     }
     {

@@ -297,7 +297,7 @@ void Browser::navigate(const QString &url)
         m_session->actionEnded();
         return;
     }
-    m_session->stampToken();
+    // Told by the browser's loader of the new document: no script runs in the page before.
     m_session->navigate(url);
     m_session->actionEnded();
 }
@@ -376,7 +376,10 @@ void WaitForPage(Browser &browser)
             s.execute(QStringLiteral("return (document.__vellumarToken === arguments[0] ? '1' : '0') + document.readyState;"),
                       QJsonArray{token}, QString(), Mode::Poll)
                 .toString();
-        const bool samePage = !token.isEmpty() && state.startsWith(QLatin1Char('1'));
+        // A navigation the browser was asked for is told by its loader, any other action by
+        // the token it stamped.
+        const bool samePage = n.awaitsLoader() ? !n.awaitedDocumentCommitted()
+                                               : !token.isEmpty() && state.startsWith(QLatin1Char('1'));
         const QString readyState = state.mid(1);
         const bool complete = readyState == QLatin1String("complete") || readyState == QLatin1String("error");
         // A new document has loaded.

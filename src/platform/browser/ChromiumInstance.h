@@ -6,7 +6,8 @@
 //
 // While a SharedBrowserScope lives on a thread (an auto-post run), page sessions with the
 // same launch plan share one instance, each page in a browser context of its own (no
-// cookie or storage crosses from one to the next); a shared instance that has ended (a
+// cookie or storage crosses from one to the next: the first page has the browser's own
+// context, each later one a context made for it); a shared instance that has ended (a
 // crash) is replaced by a fresh one for the next page.
 #include "platform/browser/ChromiumProcess.h"
 
@@ -15,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <utility>
 
 class QTemporaryDir;
 
@@ -46,6 +48,10 @@ public:
     // What Chromium said last on its error output, as a detail line (empty when nothing).
     QString lastErrorLine() const;
 
+    // For the first page of a shared browser: true once, when no page has used the
+    // browser's own context yet; every later page makes a context of its own.
+    bool takeOwnContext() { return !std::exchange(m_ownContextTaken, true); }
+
     using EventHandler = std::function<void(const QString &method, const QJsonObject &params)>;
     // Events of the protocol session sessionId go to handler until it is removed.
     void addSession(const QString &sessionId, EventHandler handler);
@@ -65,6 +71,7 @@ private:
     std::unique_ptr<ChromiumProcess> m_process;
     std::map<QString, EventHandler> m_sessions;
     bool m_shared = false;
+    bool m_ownContextTaken = false;
 };
 
 // Makes the page sessions of this thread share their browsers while it lives (see above).

@@ -50,6 +50,7 @@ bool NavigationTracker::onEvent(const QString &method, const QJsonObject &params
         if (frame.value(QLatin1String("id")).toString() != m_mainFrame || frame.contains(QLatin1String("parentId")))
             return true;
         const QString loader = frame.value(QLatin1String("loaderId")).toString();
+        m_documentLoader = loader;
         const auto started = std::find_if(m_startedAt.rbegin(), m_startedAt.rend(),
                                           [&](const auto &navigation) { return navigation.first == loader; });
         m_documentStartedAt = started != m_startedAt.rend() ? started->second : m_events.lastStartedAt;
@@ -77,11 +78,18 @@ bool NavigationTracker::onEvent(const QString &method, const QJsonObject &params
 
 QString NavigationTracker::beginAction()
 {
+    beginNavigation();
     m_token = QString::number(QRandomGenerator::global()->generate64(), 36)
               + QString::number(QRandomGenerator::global()->generate64(), 36);
+    return m_token;
+}
+
+void NavigationTracker::beginNavigation()
+{
+    m_token.clear();
+    m_awaitedLoader.clear();
     m_actionBeganAt = nowUs();
     m_actionTouchedAt = m_actionBeganAt;
-    return m_token;
 }
 
 void NavigationTracker::actionEnded()

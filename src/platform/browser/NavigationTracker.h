@@ -37,6 +37,15 @@ public:
     // beginAction() makes a new one (the action's script stamps it on the document);
     // actionEnded() notes when the action returned.
     QString beginAction();
+    // Begins a navigation the browser is asked for (Page.navigate): nothing is stamped on
+    // the document; navigationStarted() takes the loader the browser names for it, whose
+    // document is then the action's new page.
+    void beginNavigation();
+    void navigationStarted(const QString &loaderId) { m_awaitedLoader = loaderId; }
+    // Whether the action is a navigation told by its loader, and whether that loader's
+    // document has replaced the one the action began on.
+    bool awaitsLoader() const { return !m_awaitedLoader.isEmpty(); }
+    bool awaitedDocumentCommitted() const { return m_documentLoader == m_awaitedLoader; }
     void actionEnded();
     const QString &token() const { return m_token; }
     // When the last action began; 0 before any.
@@ -53,6 +62,8 @@ private:
     qint64 m_requestedAt = 0;        // when a navigation not yet started was asked for
     std::deque<std::pair<QString, qint64>> m_startedAt; // the last navigations (loader id): when each started
     qint64 m_documentStartedAt = 0;  // when the navigation of the current document started
+    QString m_documentLoader;        // the loader of the current document
+    QString m_awaitedLoader;         // the loader of the navigation the action asked for
     QString m_token;
     qint64 m_actionBeganAt = 0;
     qint64 m_actionTouchedAt = 0;    // when the action began or returned

@@ -45,16 +45,19 @@ PageSession::~PageSession()
 void PageSession::open()
 {
     QJsonObject page{{QStringLiteral("url"), QStringLiteral("about:blank")}};
-    QJsonObject target;
     try {
-        if (m_browser->shared()) {
-            // Nothing of an earlier page (cookies, storage, a login) reaches this one.
+        // In a shared browser nothing of an earlier page (cookies, storage, a login)
+        // reaches this one: each page after the first has a context of its own. The first
+        // has the browser's own, which no earlier page has used (the profile is new).
+        if (m_browser->shared() && !m_browser->takeOwnContext()) {
             m_contextId = m_pipe->call(QStringLiteral("Target.createBrowserContext"), {}, {}, kStartMs)
                               .value(QStringLiteral("browserContextId"))
                               .toString();
             page.insert(QStringLiteral("browserContextId"), m_contextId);
         }
-        target = m_pipe->call(QStringLiteral("Target.createTarget"), page, {}, kStartMs);
+        m_targetId = m_pipe->call(QStringLiteral("Target.createTarget"), page, {}, kStartMs)
+                         .value(QStringLiteral("targetId"))
+                         .toString();
     } catch (const ProtocolError &e) {
         throw BrowserError(QCoreApplication::translate("Browser", "Chromium did not open a page. %1").arg(chromiumInstallHint())
                            + detailLine(e.protocolMessage()));
@@ -67,7 +70,6 @@ void PageSession::open()
                                .arg(kStartMs / 1000)
                                .arg(chromiumInstallHint()));
     }
-    m_targetId = target.value(QStringLiteral("targetId")).toString();
     m_navigation.setMainFrame(m_targetId);
     QJsonObject attached;
     try {
@@ -129,11 +131,14 @@ QJsonValue PageSession::execute(const QString &script, const QJsonArray &args, c
 
 void PageSession::navigate(const QString &url)
 {
+    pipe().readArrived(); // the events so far belong to what came before
+    m_navigation.beginNavigation();
     QString failure;
     try {
-        failure = pageCall(QStringLiteral("Page.navigate"), QJsonObject{{QStringLiteral("url"), url}})
-                      .value(QStringLiteral("errorText"))
-                      .toString();
+        const QJsonObject begun = pageCall(QStringLiteral("Page.navigate"), QJsonObject{{QStringLiteral("url"), url}});
+        // A new document's navigation has a loader; one within the document has none.
+        m_navigation.navigationStarted(begun.value(QStringLiteral("loaderId")).toString());
+        failure = begun.value(QStringLiteral("errorText")).toString();
     } catch (const ProtocolError &e) {
         failure = e.protocolMessage();
     }
@@ -199,11 +204,15 @@ void PageSession::quit()
     m_browser->removeSession(m_sessionId);
     if (m_browser->shared()) {
         // The shared browser goes on for the next page; this page's context goes (with
-        // its target, cookies and storage). After a stop the scope's end kills it all.
-        if (!m_contextId.isEmpty() && m_browser->running() && !RunControl::stopRequested()) {
+        // its target, cookies and storage), or, in the browser's own context, its target
+        // (no later page uses that context). After a stop the scope's end kills it all.
+        if (m_browser->running() && !RunControl::stopRequested()) {
             try {
-                m_pipe->call(QStringLiteral("Target.disposeBrowserContext"),
-                             QJsonObject{{QStringLiteral("browserContextId"), m_contextId}});
+                if (!m_contextId.isEmpty())
+                    m_pipe->call(QStringLiteral("Target.disposeBrowserContext"),
+                                 QJsonObject{{QStringLiteral("browserContextId"), m_contextId}});
+                else if (!m_targetId.isEmpty())
+                    m_pipe->call(QStringLiteral("Target.closeTarget"), QJsonObject{{QStringLiteral("targetId"), m_targetId}});
             } catch (const BrowserError &) {
                 // A browser that fails here is replaced for the next page.
             }
@@ -216,6 +225,7 @@ void PageSession::quit()
     m_browser.reset();
     m_sessionId.clear();
     m_contextId.clear();
+    m_targetId.clear();
 }
 
 } // namespace vellumar

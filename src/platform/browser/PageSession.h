@@ -1,7 +1,7 @@
 #pragma once
 // One page in a Chromium, driven over the DevTools protocol: a browser of its own started
-// with a fresh private profile folder (ChromiumInstance), or, in an auto-post run, a
-// browser context of its own in the run's shared browser; its page attached, its
+// with a fresh private profile folder (ChromiumInstance), or, in an auto-post run, the
+// run's shared browser, in a browser context no earlier page has used; its page attached, its
 // navigation events followed (NavigationTracker), its scripts run (ScriptRunner), its
 // JavaScript dialogs accepted. quit() (or the destructor) ends the browser and its helper
 // processes and removes the profile folder (or disposes of the page's context).
@@ -39,7 +39,8 @@ public:
     QJsonValue execute(const QString &script, const QJsonArray &args = {}, const QString &what = {},
                        ScriptRunner::Mode mode = ScriptRunner::Mode::Query);
 
-    // Starts loading url in the page and returns once the browser has begun it. Throws
+    // Starts loading url in the page and returns once the browser has begun it, as an
+    // action that may navigate (NavigationTracker::beginNavigation). Throws
     // BrowserError when the browser could not load it (no answer, unknown host, ...); an
     // HTTP error status is a page like any other.
     void navigate(const QString &url);
