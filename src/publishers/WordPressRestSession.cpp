@@ -1,7 +1,6 @@
 #include "publishers/WordPressRestSession.h"
 
 #include "model/PostRequest.h"
-#include "platform/BackgroundWork.h"
 #include "platform/Environment.h"
 #include "platform/Errors.h"
 #include "platform/http/HttpRequest.h"
@@ -116,10 +115,7 @@ WordPressRestSession::WordPressRestSession(const PostRequest &request, QString f
         + QString::fromLatin1((request.userId + QLatin1Char(':') + request.password).toUtf8().toBase64());
 }
 
-WordPressRestSession::~WordPressRestSession()
-{
-    m_asideWrite.reset(); // waits for a transcript still being written, while what it writes to is there
-}
+WordPressRestSession::~WordPressRestSession() = default;
 
 bool WordPressRestSession::requestSent() const { return m_http && m_http->requestSent(); }
 
@@ -243,12 +239,12 @@ QString WordPressRestSession::writeTranscript() const
     if (m_dumpName.isEmpty())
         return QString();
     if (m_asideWrite) {
-        m_asideWrite->wait(); // a failure to make the file is in its note
-        const std::unique_ptr<BackgroundWork> done = std::move(m_asideWrite);
+        const QString unwritten = m_asideWrite->note();
+        m_asideWrite.reset();
         const qsizetype from = std::exchange(m_asideLines, 0); // a later call writes it all again
         const std::unique_ptr<TextFileWriter> file = std::move(m_asideFile);
-        if (!m_asideNote.isEmpty())
-            return m_asideNote;
+        if (!unwritten.isEmpty())
+            return unwritten;
         return WriteRecordNoting([&] {
             for (qsizetype i = from; i < m_transcript.size(); ++i)
                 file->writeLine(m_transcript.at(i));
@@ -268,17 +264,14 @@ void WordPressRestSession::writeTranscriptAside()
     if (m_dumpName.isEmpty() || m_asideWrite)
         return;
     m_asideLines = m_transcript.size();
-    m_asideNote.clear();
     // The file is made anew and given the lines so far aside; writeTranscript adds the
     // rest to it. The worker gets its own copy of the lines: the session goes on adding to
     // its own.
-    m_asideWrite = std::make_unique<BackgroundWork>([this, lines = m_transcript] {
-        m_asideNote = WriteRecordNoting([&] {
-            auto file = std::make_unique<TextFileWriter>(m_env.folder.openForOutput(m_dumpName));
-            for (const QString &line : lines)
-                file->writeLine(line);
-            m_asideFile = std::move(file);
-        });
+    m_asideWrite = std::make_unique<RecordWrittenAside>([this, lines = m_transcript] {
+        auto file = std::make_unique<TextFileWriter>(m_env.folder.openForOutput(m_dumpName));
+        for (const QString &line : lines)
+            file->writeLine(line);
+        m_asideFile = std::move(file);
     });
 }
 

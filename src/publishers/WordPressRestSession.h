@@ -17,8 +17,8 @@ namespace vellumar {
 
 struct Environment;
 struct PostRequest;
-class BackgroundWork;
 class HttpRequest;
+class RecordWrittenAside;
 class TextFileWriter;
 
 class WordPressRestSession {
@@ -94,11 +94,10 @@ private:
     QStringList m_transcript;
     QStringList m_doneNotes;
     // The transcript's first m_asideLines lines being written aside to m_asideFile (left
-    // open for the rest), and that write's note.
-    mutable std::unique_ptr<BackgroundWork> m_asideWrite;
+    // open for the rest). m_asideWrite is last: it goes, waiting for the write, first.
     mutable std::unique_ptr<TextFileWriter> m_asideFile;
-    mutable QString m_asideNote;
     mutable qsizetype m_asideLines = 0;
+    mutable std::unique_ptr<RecordWrittenAside> m_asideWrite;
 };
 
 } // namespace vellumar

@@ -1,6 +1,5 @@
 #include "publishers/rpcMT.h"
 
-#include "platform/BackgroundWork.h"
 #include "platform/CodePage.h"
 #include "platform/Environment.h"
 #include "platform/Errors.h"
@@ -97,9 +96,8 @@ private:
     QString m_uploadResponse;
     StopNote m_draftNote; // what a stop must say once the draft exists
     // The record, complete before the publish call, written while that call is in flight
-    // (its members are not changed meanwhile); m_recordWritten is its note.
-    std::optional<BackgroundWork> m_recordWrite;
-    QString m_recordWritten;
+    // (its members are not changed meanwhile).
+    std::optional<RecordWrittenAside> m_recordWrite;
 };
 
 Publish::Publish(const PostRequest &request, const Environment &env)
@@ -366,10 +364,7 @@ void Publish::writeDump()
 
 QString Publish::recordNote()
 {
-    if (!m_recordWrite)
-        return WriteRecordNoting([this] { writeDump(); });
-    m_recordWrite->wait(); // its own failure is in the note
-    return m_recordWritten;
+    return m_recordWrite ? m_recordWrite->note() : WriteRecordNoting([this] { writeDump(); });
 }
 
 // Steps 2 and 3: files the post under its category; the notice when none was set.
@@ -423,7 +418,7 @@ QString Publish::run()
     if (m_plan.contains(&kPublish)) {
         // The dump holds the texts as sent, with the password masked.
         m_publishDump = m_env.folder.codePage().roundTrip(request(kPublish, QString::fromUtf16(kPasswordMask)));
-        m_recordWrite.emplace([this] { m_recordWritten = WriteRecordNoting([this] { writeDump(); }); });
+        m_recordWrite.emplace([this] { writeDump(); });
         call(kPublish);
     }
     m_draftNote.clear();
