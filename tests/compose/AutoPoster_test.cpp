@@ -9,6 +9,7 @@
 #include "compose/SavedRowFields.h"
 #include "fakes/ErrorOf.h"
 #include "fakes/FakeWordPressRest.h"
+#include "fakes/StopLater.h"
 #include "fakes/FakeXmlRpcServer.h"
 #include "fakes/FaultServer.h"
 #include "fakes/TempFolder.h"
@@ -27,6 +28,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTimer>
+#include <optional>
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <stdexcept>
@@ -675,10 +677,10 @@ TEST_F(AutoPoster, AStopDuringAPublishIsJournalledByWhatTheBlogMayHaveAndTheNext
         wp.setReply(QLatin1String(c.lateMethod), {200, lateBody, 20000});
 
         AutoPostListener listener;
-        bool asked = false;
+        std::optional<test::StopLater> later; // the publish waits on its sockets: no timer of the loop runs
         listener.rowChanged = [&](int, const AutoPostRow &row) {
-            if (row.detail.contains(QLatin1String(c.stopAtStep)) && !std::exchange(asked, true))
-                QTimer::singleShot(300, [] { RunControl::requestStop(); });
+            if (row.detail.contains(QLatin1String(c.stopAtStep)) && !later)
+                later.emplace(300);
         };
         AutoPostOptions options;
         options.file = work.file(QStringLiteral("wp.csv"));

@@ -4,14 +4,17 @@
 // progress listener and asks for a stop once the run has reached a given step;
 // runStopTable runs a table of such runs and checks each.
 #include "fakes/RecordingProgress.h"
+#include "fakes/StopLater.h"
 #include "platform/Environment.h"
 #include "platform/Errors.h"
 #include "platform/RunControl.h"
 #include "platform/Settings.h"
 
 #include <QElapsedTimer>
-#include <QTimer>
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <optional>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <vector>
@@ -20,19 +23,39 @@ namespace vellumar::test {
 
 class StopClock {
 public:
-    // Asks for a stop now.
+    // Asks for a stop now (from any thread).
     void request()
     {
-        m_clock.start();
+        m_askedAt.store(now());
         RunControl::requestStop();
     }
-    // Asks for a stop after ms, from the event loop of the wait in progress.
-    void requestAfter(int ms) { QTimer::singleShot(ms, [this] { request(); }); }
-    bool requested() const { return m_clock.isValid(); }
-    qint64 ended() const { return m_clock.isValid() ? m_clock.elapsed() : -1; }
+    // Asks for a stop after ms, from a thread of its own (StopLater), so that it reaches a
+    // wait of any kind. Once only.
+    void requestAfter(int ms)
+    {
+        m_pending = true;
+        m_later.emplace(ms, [this] { request(); });
+    }
+    // Drops a stop not yet asked for (before the request is cleared, so that none comes late).
+    void cancel() { m_later.reset(); }
+    bool requested() const { return m_pending || m_askedAt.load() >= 0; }
+    // Milliseconds since the stop was asked for; -1 when it never was.
+    qint64 ended() const
+    {
+        const qint64 at = m_askedAt.load();
+        return at < 0 ? -1 : (now() - at) / 1000000;
+    }
 
 private:
-    QElapsedTimer m_clock;
+    static qint64 now()
+    {
+        return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    }
+
+    std::atomic<qint64> m_askedAt{-1};
+    bool m_pending = false;
+    std::optional<StopLater> m_later; // last: its thread goes first
 };
 
 struct StopOutcome {
@@ -63,6 +86,7 @@ inline StopOutcome runStopping(const std::function<void(Progress &)> &run, const
         outcome.done = stop.done();
     }
     outcome.latencyMs = clock.ended();
+    clock.cancel();
     outcome.steps = progress.steps;
     RunControl::clearStop();
     return outcome;

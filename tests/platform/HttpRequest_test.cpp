@@ -1,6 +1,7 @@
 #include "platform/CodePage.h"
 #include "platform/EventLoopWait.h"
 #include "platform/Errors.h"
+#include "platform/http/CurlTransfer.h"
 #include "platform/http/HttpRequest.h"
 #include "platform/RunControl.h"
 #include "platform/Settings.h"
@@ -10,6 +11,8 @@
 #include "fakes/LoopbackServer.h"
 #include "fakes/QtPrinters.h"
 #include "fakes/RawHttpCapture.h"
+#include "fakes/StopClock.h"
+#include "fakes/StopLater.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -20,15 +23,20 @@
 #include <atomic>
 #include <condition_variable>
 #include <netinet/in.h>
+#include <csignal>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/socket.h>
 #include <thread>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <type_traits>
 #include <unistd.h>
 
 using namespace vellumar;
 using vellumar::test::errorOf;
+using vellumar::test::StopLater;
 
 namespace {
 
@@ -58,6 +66,11 @@ Settings quickSettings(int timeout = 10)
     s.networkTimeoutSeconds = timeout;
     return s;
 }
+
+// Both ways a transfer waits, for the tests that must hold for each.
+const TransferWait kBothWaits[] = {TransferWait::EventLoop, TransferWait::Sockets};
+
+const char *nameOf(TransferWait wait) { return wait == TransferWait::EventLoop ? "in the event loop" : "on its sockets"; }
 
 TEST(HttpRequest, DecodesByCharsetThenXmlDeclarationThenUtf8)
 {
@@ -153,6 +166,7 @@ TEST(HttpRequest, TimeOutIsAnError)
 // answer arrives only if the loop kept turning while the request waited.
 TEST(HttpRequest, EventLoopRunsDuringTransfer)
 {
+    const TransferWaitOverride inLoop(TransferWait::EventLoop);
     Server server;
     std::mutex mutex;
     std::condition_variable fired;
@@ -178,6 +192,7 @@ TEST(HttpRequest, EventLoopRunsDuringTransfer)
 // only if both transfers run in the same loop without waiting for each other.
 TEST(HttpRequest, NestedRequestDuringTransfer)
 {
+    const TransferWaitOverride inLoop(TransferWait::EventLoop);
     Server server;
     std::mutex mutex;
     std::condition_variable changed;
@@ -217,6 +232,9 @@ TEST(HttpRequest, TransfersOneAfterAnotherOnTheThreadsMultiHandle)
     HttpRequest kept(quickSettings());
     for (int i = 0; i < 30; ++i) {
         SCOPED_TRACE(i);
+        // The two ways alternate on the same thread: each has its own multi handle, and
+        // the kept connection goes from one to the other.
+        const TransferWaitOverride way(i % 2 ? TransferWait::Sockets : TransferWait::EventLoop);
         kept.open("GET", server.url("/text"));
         kept.send();
         EXPECT_EQ(kept.responseText(), QStringLiteral("héllo"));
@@ -230,8 +248,8 @@ TEST(HttpRequest, TransfersOneAfterAnotherOnTheThreadsMultiHandle)
             refused.open("GET", QStringLiteral("http://127.0.0.1:1/x"));
             EXPECT_THROW(refused.send(), NetworkError);
         }
-        if (i % 10 == 5) {
-            QTimer::singleShot(50, [] { RunControl::requestStop(); });
+        if (i % 10 == 5 || i % 10 == 6) {
+            const StopLater stop(50);
             HttpRequest stopped(quickSettings());
             stopped.open("GET", server.url("/slow"));
             EXPECT_THROW(stopped.send(), RunStopped);
@@ -340,16 +358,87 @@ TEST(HttpRequest, AnIdleThreadIsNotWokenByAClosedConnectionOrAStop)
     EXPECT_EQ(server.connections(), 2);
 }
 
-// The answer would come long after the stop: only the stop ends the request.
+// The answer would come long after the stop: only the stop ends the request, at once, in
+// either way of waiting, and the wait until then uses next to no CPU.
 TEST(HttpRequest, StopRequestAbortsTransfer)
 {
     Server server;
     server.slow(60000);
-    QTimer::singleShot(200, [] { RunControl::requestStop(); });
-    HttpRequest request(quickSettings(120));
-    request.open("GET", server.url("/slow"));
-    EXPECT_THROW(request.send(), RunStopped);
+    for (const TransferWait wait : kBothWaits) {
+        SCOPED_TRACE(nameOf(wait));
+        const TransferWaitOverride way(wait);
+        test::StopClock clock;
+        clock.requestAfter(300);
+        const double cpu = processCpuSeconds();
+        HttpRequest request(quickSettings(120));
+        request.open("GET", server.url("/slow"));
+        EXPECT_THROW(request.send(), RunStopped);
+        const qint64 afterStop = clock.ended();
+        EXPECT_LT(processCpuSeconds() - cpu, 0.2);
+        RunControl::clearStop();
+        EXPECT_GE(afterStop, 0);
+        EXPECT_LT(afterStop, 1000); // the answer would take 60 s; room for a busy machine
+    }
+}
+
+// A stop asked for by a signal handler (as the command line's SIGINT) reaches a transfer
+// waiting on its sockets: the signal interrupts the wait, the stop descriptor ends it.
+extern "C" void stopOnSignal(int) { RunControl::requestStop(); }
+
+TEST(HttpRequest, ASignalsStopEndsATransferWaitingOnItsSockets)
+{
+    Server server;
+    server.slow(60000);
+    const TransferWaitOverride way(TransferWait::Sockets);
+    struct sigaction action {};
+    struct sigaction before {};
+    action.sa_handler = stopOnSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ASSERT_EQ(::sigaction(SIGUSR1, &action, &before), 0);
+    const pthread_t self = ::pthread_self();
+    QElapsedTimer clock;
+    clock.start();
+    {
+        const StopLater signal(300, [self] { ::pthread_kill(self, SIGUSR1); });
+        HttpRequest request(quickSettings(120));
+        request.open("GET", server.url("/slow"));
+        EXPECT_THROW(request.send(), RunStopped);
+    }
+    EXPECT_LT(clock.elapsed(), 5000);
     RunControl::clearStop();
+    ::sigaction(SIGUSR1, &before, nullptr);
+}
+
+// A thread that runs no event loop at all (no application object's thread) makes its
+// requests waiting on their sockets: they go through, and a stop still ends one.
+TEST(HttpRequest, AThreadWithoutAnEventLoopWaitsOnItsSockets)
+{
+    Server server;
+    server.slow(60000);
+    EXPECT_EQ(transferWaitOfThisThread(), TransferWait::Sockets); // a QCoreApplication's thread
+    TransferWait way = TransferWait::EventLoop;
+    QString text;
+    bool stopped = false;
+    std::thread worker([&] {
+        way = transferWaitOfThisThread();
+        HttpRequest request(quickSettings(120));
+        request.open("GET", server.url("/text"));
+        request.send();
+        text = request.responseText();
+        const StopLater stop(200);
+        request.open("GET", server.url("/slow"));
+        try {
+            request.send();
+        } catch (const RunStopped &) {
+            stopped = true;
+        }
+    });
+    worker.join();
+    RunControl::clearStop();
+    EXPECT_EQ(way, TransferWait::Sockets);
+    EXPECT_EQ(text, QStringLiteral("héllo"));
+    EXPECT_TRUE(stopped);
 }
 
 // Many requests on one request object (one connection), then one whose answer would come
@@ -361,22 +450,24 @@ TEST(HttpRequest, AStopEndsATransferAtOnceAfterManyRequests)
     server.route("/slow", test::FakeResponse{200, "text/plain", "late", 60000});
     Settings settings;
     settings.networkTimeoutSeconds = 120;
-    HttpRequest request(settings);
-    for (int i = 0; i < 30; ++i) {
-        request.open("GET", server.url(QStringLiteral("/ok")));
-        request.send();
-        ASSERT_EQ(request.responseText(), "ok");
+    for (const TransferWait wait : kBothWaits) {
+        SCOPED_TRACE(nameOf(wait));
+        const TransferWaitOverride way(wait);
+        HttpRequest request(settings);
+        for (int i = 0; i < 30; ++i) {
+            request.open("GET", server.url(QStringLiteral("/ok")));
+            request.send();
+            ASSERT_EQ(request.responseText(), "ok");
+        }
+        test::StopClock clock;
+        clock.requestAfter(200);
+        request.open("GET", server.url(QStringLiteral("/slow")));
+        EXPECT_THROW(request.send(), RunStopped);
+        const qint64 afterStop = clock.ended();
+        RunControl::clearStop();
+        EXPECT_GE(afterStop, 0);
+        EXPECT_LT(afterStop, 5000); // the answer would take 60 s; room for a busy machine
     }
-    QElapsedTimer clock;
-    QTimer::singleShot(200, [&] {
-        clock.start();
-        RunControl::requestStop();
-    });
-    request.open("GET", server.url(QStringLiteral("/slow")));
-    EXPECT_THROW(request.send(), RunStopped);
-    const qint64 afterStop = clock.elapsed();
-    RunControl::clearStop();
-    EXPECT_LT(afterStop, 5000); // the answer would take 60 s; room for a busy machine
 }
 
 // Whether the request went out, whatever came of it: what a stop must tell (a blog may have
@@ -398,44 +489,55 @@ TEST(HttpRequest, TellsWhetherTheRequestWasSent)
         {"connection refused", dead.url(QStringLiteral("/x")), false, false, false},
         {"stopped before it went", server.url("/echo"), true, false, false},
     };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        RunControl::clearStop();
-        for (const bool withBody : {false, true}) {
-            HttpRequest request(quickSettings(120));
-            request.open(withBody ? "POST" : "GET", c.url);
-            EXPECT_FALSE(request.requestSent());
-            if (c.stopAtOnce)
-                RunControl::requestStop();
-            if (c.stopLater)
-                QTimer::singleShot(200, [] { RunControl::requestStop(); });
-            try {
-                if (withBody)
-                    request.send(QByteArray(200000, 'x')); // more than one write
-                else
-                    request.send();
-            } catch (const RunStopped &) {
-                EXPECT_TRUE(c.stopAtOnce || c.stopLater);
-            } catch (const NetworkError &) {
-                EXPECT_FALSE(c.sent);
-            }
-            EXPECT_EQ(request.requestSent(), c.sent) << (withBody ? "POST" : "GET");
+    for (const TransferWait wait : kBothWaits) {
+        const TransferWaitOverride way(wait);
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", " + nameOf(wait));
             RunControl::clearStop();
+            for (const bool withBody : {false, true}) {
+                HttpRequest request(quickSettings(120));
+                request.open(withBody ? "POST" : "GET", c.url);
+                EXPECT_FALSE(request.requestSent());
+                if (c.stopAtOnce)
+                    RunControl::requestStop();
+                std::optional<StopLater> later;
+                if (c.stopLater)
+                    later.emplace(200);
+                try {
+                    if (withBody)
+                        request.send(QByteArray(200000, 'x')); // more than one write
+                    else
+                        request.send();
+                } catch (const RunStopped &) {
+                    EXPECT_TRUE(c.stopAtOnce || c.stopLater);
+                } catch (const NetworkError &) {
+                    EXPECT_FALSE(c.sent);
+                }
+                EXPECT_EQ(request.requestSent(), c.sent) << (withBody ? "POST" : "GET");
+                later.reset();
+                RunControl::clearStop();
+            }
         }
     }
 
     // A peer that takes the connection but reads nothing: a body far larger than the
     // socket buffers never goes out whole, so the request was not sent when it is stopped.
-    int port = 0;
-    const int silent = test::loopbackSocket(port, 8);
-    RunControl::clearStop();
-    HttpRequest request(quickSettings(120));
-    request.open("POST", test::loopbackUrl(port, QStringLiteral("/x")));
-    QTimer::singleShot(500, [] { RunControl::requestStop(); });
-    EXPECT_THROW(request.send(QByteArray(64 * 1024 * 1024, 'x')), RunStopped);
-    EXPECT_FALSE(request.requestSent());
-    RunControl::clearStop();
-    ::close(silent);
+    for (const TransferWait wait : kBothWaits) {
+        SCOPED_TRACE(nameOf(wait));
+        const TransferWaitOverride way(wait);
+        int port = 0;
+        const int silent = test::loopbackSocket(port, 8);
+        RunControl::clearStop();
+        {
+            HttpRequest request(quickSettings(120));
+            request.open("POST", test::loopbackUrl(port, QStringLiteral("/x")));
+            const StopLater stop(500);
+            EXPECT_THROW(request.send(QByteArray(64 * 1024 * 1024, 'x')), RunStopped);
+            EXPECT_FALSE(request.requestSent());
+        }
+        RunControl::clearStop();
+        ::close(silent);
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "fakes/ErrorOf.h"
 #include "fakes/FakeWordPressRest.h"
+#include "fakes/StopLater.h"
 #include "fakes/TempFolder.h"
 #include "fakes/TestSettings.h"
 #include "model/PostRequest.h"
@@ -15,7 +16,7 @@
 #include "platform/WordPressAddress.h"
 
 #include <QJsonArray>
-#include <QTimer>
+#include <optional>
 #include <QUrlQuery>
 #include <gtest/gtest.h>
 
@@ -341,8 +342,9 @@ TEST(PublishWordPressRest, AStopWhileThePostIsSentSaysItMayHaveBeenPosted)
         Blog blog;
         blog.rest.server().route(c.slowPath, FakeResponse{201, "application/json", R"({"id":9,"status":"publish"})", 20000});
         RunControl::clearStop();
-        QTimer::singleShot(300, [] { RunControl::requestStop(); });
+        std::optional<test::StopLater> later(std::in_place, 300);
         const RunStopped stop = errorOf<RunStopped>([&] { blog.publish(blog.article(QStringLiteral("News"))); });
+        later.reset();
         ASSERT_EQ(stop.outcomes().size(), c.maybePosted ? 1 : 0);
         if (c.maybePosted) {
             EXPECT_EQ(stop.outcomes()[0].kind, BlogOutcome::Kind::MaybePosted);

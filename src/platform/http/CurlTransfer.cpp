@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sys/epoll.h>
 #include <unistd.h>
@@ -18,13 +19,13 @@
 namespace vellumar {
 namespace {
 
-// The thread's multi handle with what drives it: a timer for libcurl's time-outs and one
-// epoll set holding the transfers' sockets, watched by a single notifier. Sockets come and
-// go in the epoll set alone, so the event loop's own set of descriptors never changes
+// The multi handle of a thread whose transfers wait in its event loop, with what drives
+// it there: a timer for libcurl's time-outs and one epoll set holding the transfers'
+// sockets, watched by a single notifier. Sockets come and go in the epoll set alone, so the event loop's own set of descriptors never changes
 // during a transfer (each change of it would wake the loop once more). These stay.
-class TransferEngine {
+class EventLoopEngine {
 public:
-    TransferEngine() : m_multi(curl_multi_init()), m_epoll(::epoll_create1(EPOLL_CLOEXEC))
+    EventLoopEngine() : m_multi(curl_multi_init()), m_epoll(::epoll_create1(EPOLL_CLOEXEC))
     {
         m_timer.setSingleShot(true);
         QObject::connect(&m_timer, &QTimer::timeout, [this] { actInSlot(CURL_SOCKET_TIMEOUT, 0); });
@@ -33,14 +34,14 @@ public:
             QObject::connect(m_ready.get(), &QSocketNotifier::activated, [this] { onReady(); });
         }
         if (m_multi) {
-            curl_multi_setopt(m_multi, CURLMOPT_SOCKETFUNCTION, &TransferEngine::onSocket);
+            curl_multi_setopt(m_multi, CURLMOPT_SOCKETFUNCTION, &EventLoopEngine::onSocket);
             curl_multi_setopt(m_multi, CURLMOPT_SOCKETDATA, this);
-            curl_multi_setopt(m_multi, CURLMOPT_TIMERFUNCTION, &TransferEngine::onTimer);
+            curl_multi_setopt(m_multi, CURLMOPT_TIMERFUNCTION, &EventLoopEngine::onTimer);
             curl_multi_setopt(m_multi, CURLMOPT_TIMERDATA, this);
         }
     }
 
-    ~TransferEngine()
+    ~EventLoopEngine()
     {
         m_timer.stop();
         m_ready.reset();
@@ -52,8 +53,8 @@ public:
         if (m_epoll >= 0)
             ::close(m_epoll);
     }
-    TransferEngine(const TransferEngine &) = delete;
-    TransferEngine &operator=(const TransferEngine &) = delete;
+    EventLoopEngine(const EventLoopEngine &) = delete;
+    EventLoopEngine &operator=(const EventLoopEngine &) = delete;
 
     CURLcode run(CURL *easy)
     {
@@ -84,12 +85,12 @@ private:
     // libcurl's C frames must not be unwound: a failure here aborts the transfer instead.
     static int onSocket(CURL *, curl_socket_t socket, int what, void *self, void *)
     {
-        return static_cast<TransferEngine *>(self)->watch(socket, what) ? 0 : -1;
+        return static_cast<EventLoopEngine *>(self)->watch(socket, what) ? 0 : -1;
     }
 
     static int onTimer(CURLM *, long timeoutMs, void *self)
     {
-        QTimer &timer = static_cast<TransferEngine *>(self)->m_timer;
+        QTimer &timer = static_cast<EventLoopEngine *>(self)->m_timer;
         if (timeoutMs < 0)
             timer.stop();
         else
@@ -203,29 +204,121 @@ private:
     std::set<curl_socket_t> m_watched;   // the sockets believed to be in the epoll set
 };
 
-thread_local std::unique_ptr<TransferEngine> t_engine;
+// The thread's multi handle for a thread that serves no windows: a transfer waits in
+// poll() (curl_multi_poll) on its own sockets and the stop descriptor, with libcurl's
+// timeout, as curl_easy_perform would, and nothing else of the thread runs meanwhile.
+class SocketEngine {
+public:
+    SocketEngine() : m_multi(curl_multi_init()) {}
+    ~SocketEngine()
+    {
+        if (m_multi)
+            curl_multi_cleanup(m_multi);
+    }
+    SocketEngine(const SocketEngine &) = delete;
+    SocketEngine &operator=(const SocketEngine &) = delete;
 
-// The main thread's engine goes with the application object, while its event dispatcher
-// is still there; another thread's goes when the thread ends.
-void dropMainThreadEngine() { t_engine.reset(); }
+    CURLcode run(CURL *easy)
+    {
+        if (!m_multi)
+            return CURLE_OUT_OF_MEMORY;
+        if (curl_multi_add_handle(m_multi, easy) != CURLM_OK)
+            return CURLE_FAILED_INIT;
+        CURLcode result = CURLE_OK;
+        bool stopped = false;
+        for (;;) {
+            int running = 0;
+            if (curl_multi_perform(m_multi, &running) != CURLM_OK) {
+                result = CURLE_FAILED_INIT;
+                break;
+            }
+            if (const std::optional<CURLcode> done = finished(easy)) {
+                result = *done;
+                break;
+            }
+            // libcurl shortens the wait to its own next time-out; a signal (EINTR) or the
+            // stop descriptor ends it at once.
+            curl_waitfd stop{RunControl::stopDescriptor(), CURL_WAIT_POLLIN, 0};
+            const bool watchStop = stop.fd >= 0;
+            if (curl_multi_poll(m_multi, watchStop ? &stop : nullptr, watchStop ? 1 : 0, kLongestPollMs, nullptr)
+                != CURLM_OK) {
+                result = CURLE_FAILED_INIT;
+                break;
+            }
+            if (RunControl::stopRequested()) {
+                stopped = true;
+                break;
+            }
+        }
+        curl_multi_remove_handle(m_multi, easy);
+        if (stopped)
+            RunControl::throwIfStopRequested();
+        return result;
+    }
 
-TransferEngine &engine()
+private:
+    // The longest single wait; libcurl's own time-outs end it sooner.
+    static constexpr int kLongestPollMs = 60 * 1000;
+
+    std::optional<CURLcode> finished(CURL *easy)
+    {
+        std::optional<CURLcode> result;
+        int queued = 0;
+        while (CURLMsg *message = curl_multi_info_read(m_multi, &queued)) {
+            if (message->msg == CURLMSG_DONE && message->easy_handle == easy)
+                result = message->data.result;
+        }
+        return result;
+    }
+
+    CURLM *m_multi;
+};
+
+thread_local std::unique_ptr<EventLoopEngine> t_eventLoopEngine;
+thread_local std::unique_ptr<SocketEngine> t_socketEngine;
+thread_local std::optional<TransferWait> t_forcedWait;
+
+// The main thread's engines go with the application object (the event-loop one while its
+// event dispatcher is still there); another thread's go when the thread ends.
+void dropMainThreadEngines()
 {
-    if (!t_engine) {
-        t_engine = std::make_unique<TransferEngine>();
+    t_eventLoopEngine.reset();
+    t_socketEngine.reset();
+}
+
+template <typename Engine>
+Engine &engine(std::unique_ptr<Engine> &held)
+{
+    if (!held) {
+        held = std::make_unique<Engine>();
         const QCoreApplication *app = QCoreApplication::instance();
         if (app && app->thread() == QThread::currentThread())
-            qAddPostRoutine(dropMainThreadEngine);
+            qAddPostRoutine(dropMainThreadEngines);
     }
-    return *t_engine;
+    return *held;
 }
 
 } // namespace
 
-CURLcode performTransferInEventLoop(CURL *easy)
+TransferWait transferWaitOfThisThread()
+{
+    if (t_forcedWait)
+        return *t_forcedWait;
+    const QCoreApplication *app = QCoreApplication::instance();
+    const bool servesWindows = app && app->thread() == QThread::currentThread() && app->inherits("QGuiApplication");
+    return servesWindows ? TransferWait::EventLoop : TransferWait::Sockets;
+}
+
+TransferWaitOverride::TransferWaitOverride(TransferWait wait) : m_before(t_forcedWait) { t_forcedWait = wait; }
+
+TransferWaitOverride::~TransferWaitOverride() { t_forcedWait = m_before; }
+
+CURLcode performTransfer(CURL *easy)
 {
     RunControl::throwIfStopRequested();
-    return engine().run(easy);
+    if (transferWaitOfThisThread() == TransferWait::EventLoop)
+        return engine(t_eventLoopEngine).run(easy);
+    return engine(t_socketEngine).run(easy);
 }
 
 } // namespace vellumar

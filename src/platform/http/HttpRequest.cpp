@@ -213,7 +213,7 @@ void transferFollowingRedirects(CURL *c, const Send &send, Transfer &transfer, O
         if (RunControl::stopRequested())
             RunControl::throwIfStopRequested(); // nothing of this transfer went out
         try {
-            outcome.rc = performTransferInEventLoop(c); // a stop request aborts it at once
+            outcome.rc = performTransfer(c); // a stop request aborts it at once
         } catch (const RunStopped &) {
             outcome.requestSent = sentWhole(c, send, answeredBefore);
             throw;

@@ -1,7 +1,8 @@
 #pragma once
 // The HTTP facility: one request object, used synchronously by its caller, on libcurl.
-// While a transfer runs the window's events go on, and a stop request aborts it at once
-// (RunStopped). Redirects are followed (those of a request that carries credentials only
+// While a transfer runs on the thread that serves the windows, their events go on; other
+// threads wait on the transfer's sockets alone (platform/http/CurlTransfer.h). Either way
+// a stop request aborts it at once (RunStopped). Redirects are followed (those of a request that carries credentials only
 // as far as the same site), TLS is verified, and the settings' time-out applies. A
 // request that cannot be made at all (no connection, unknown host, time-out) raises
 // NetworkError with its plain cause (platform/http/NetworkMessages.h); an error status is an
