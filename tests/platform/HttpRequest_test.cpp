@@ -219,6 +219,52 @@ TEST(HttpRequest, NestedRequestDuringTransfer)
     EXPECT_EQ(innerText, QStringLiteral("héllo"));
 }
 
+// One request object's handle is kept from send to send: each send carries its own
+// method, body, headers and redirect rule alone, whatever the sends before it were
+// (a custom method, a body, a redirect turned into a GET, a header).
+TEST(HttpRequest, EachSendOnAKeptHandleCarriesOnlyItsOwnRequest)
+{
+    Server server;
+    server.route("/see-other", test::FakeResponse{303, "text/plain", "", 0, {{"Location", "/echo"}}});
+    const struct {
+        const char *method;
+        const char *path;
+        const char *body; // null: send() without one
+        const char *header; // null: none
+        bool credentials;
+        std::vector<std::string> arrived; // method, path and body of each request the server got
+    } sends[] = {
+        {"DELETE", "/echo", "gone", "X-Once", false, {"DELETE", "/echo", "gone"}},
+        {"GET", "/echo", nullptr, nullptr, false, {"GET", "/echo", ""}},
+        {"POST", "/see-other", "login", nullptr, true, {"POST", "/see-other", "login", "GET", "/echo", ""}},
+        {"POST", "/echo", "after", nullptr, false, {"POST", "/echo", "after"}},
+        {"PUT", "/echo", "put", nullptr, false, {"PUT", "/echo", "put"}},
+        {"GET", "/moved", nullptr, nullptr, false, {"GET", "/moved", "", "GET", "/text", ""}},
+        {"POST", "/echo", "", nullptr, false, {"POST", "/echo", ""}},
+    };
+    HttpRequest request(quickSettings());
+    for (const auto &s : sends) {
+        SCOPED_TRACE(std::string(s.method) + " " + s.path);
+        const size_t before = server.requests().size();
+        request.open(QLatin1String(s.method), server.url(s.path));
+        if (s.header)
+            request.setRequestHeader(QLatin1String(s.header), QStringLiteral("yes"));
+        request.setCarriesCredentials(s.credentials);
+        if (s.body)
+            request.send(QByteArray(s.body));
+        else
+            request.send();
+        EXPECT_EQ(request.status(), 200);
+        std::vector<std::string> arrived;
+        const std::vector<test::RecordedRequest> all = server.requests();
+        for (size_t i = before; i < all.size(); ++i) {
+            arrived.insert(arrived.end(), {all[i].method, all[i].path, all[i].body});
+            EXPECT_EQ(all[i].hasHeader("X-Once"), s.header != nullptr) << i;
+        }
+        EXPECT_EQ(arrived, s.arrived);
+    }
+}
+
 // A request object holds its libcurl handles: a copy would share them.
 static_assert(!std::is_copy_constructible_v<HttpRequest> && !std::is_copy_assignable_v<HttpRequest>);
 

@@ -139,41 +139,43 @@ private:
     CURL *m_c;
 };
 
-// The options every send has: protocols, redirects, TLS checks, time-out, answer buffer.
-void setCommonOptions(CURL *c, const Send &send, char *errorBuffer, Transfer *transfer)
-{
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorBuffer);
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    // Credentials are followed by hand, one redirect at a time, so that each target
-    // is checked before anything is sent to it.
-    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, send.credentials ? 0L : 1L);
-    curl_easy_setopt(c, CURLOPT_MAXREDIRS, static_cast<long>(kMaxRedirects));
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(c, CURLOPT_TIMEOUT, static_cast<long>(send.timeoutSeconds));
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, collectBody);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, transfer);
-}
-
-// Sets this send's options on c; returns the header list c points to.
-HeaderList configure(CURL *c, CURLSH *share, const Send &send, char *errorBuffer, Transfer *transfer)
+// The options that are the same for every send of a request object, set once on its new
+// handle: the share, protocols, redirect limit, TLS checks, time-out, answer collector.
+void setLastingOptions(CURL *c, CURLSH *share, int timeoutSeconds)
 {
     if (share)
         curl_easy_setopt(c, CURLOPT_SHARE, share);
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_MAXREDIRS, static_cast<long>(kMaxRedirects));
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(c, CURLOPT_TIMEOUT, static_cast<long>(timeoutSeconds));
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, collectBody);
+}
+
+// Sets this send's options on c, every one a send may change, so that nothing of the last
+// send's request carries over; returns the header list c points to.
+HeaderList configure(CURL *c, const Send &send, char *errorBuffer, Transfer *transfer)
+{
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorBuffer);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, transfer);
     const QByteArray url = send.url.toUtf8();
     curl_easy_setopt(c, CURLOPT_URL, url.constData()); // libcurl keeps a copy
-    setCommonOptions(c, send, errorBuffer, transfer);
+    // Credentials are followed by hand, one redirect at a time, so that each target
+    // is checked before anything is sent to it.
+    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, send.credentials ? 0L : 1L);
     if (send.method == QLatin1String("GET")) {
         curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
+        curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, nullptr);
     } else {
         curl_easy_setopt(c, CURLOPT_POST, 1L);
         curl_easy_setopt(c, CURLOPT_POSTFIELDS, send.body ? send.body->constData() : "");
         curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(send.body ? send.body->size() : 0));
-        if (send.method != QLatin1String("POST"))
-            curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, send.method.toLatin1().constData());
+        curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST,
+                         send.method == QLatin1String("POST") ? nullptr : send.method.toLatin1().constData());
     }
     curl_slist *list = nullptr;
     bool hasContentType = false;
@@ -267,6 +269,8 @@ void collectAnswer(CURL *c, Outcome &outcome)
 void throwIfFailed(const Send &send, const Outcome &outcome, const Transfer &transfer, const char *errorBuffer)
 {
     RunControl::throwIfStopRequested();
+    if (outcome.refusedTarget.isEmpty() && !outcome.tooManyRedirects && !transfer.tooLarge && outcome.rc == CURLE_OK)
+        return;
     const QString host = hostOf(send.url);
     if (!outcome.refusedTarget.isEmpty())
         throw NetworkError(QCoreApplication::translate(
@@ -365,13 +369,14 @@ void HttpRequest::perform(const QByteArray *body)
         credentials |= header.first.compare("Authorization", Qt::CaseInsensitive) == 0;
     const Send send{m_method, m_url, m_headers, body, credentials, m_timeoutSeconds};
 
-    // One share and one handle per request object; reset clears the options of the last send.
+    // One share and one handle per request object, made at its first send.
     if (!m_share)
         m_share.reset(newShare());
-    if (m_curl)
-        curl_easy_reset(m_curl.get());
-    else
+    if (!m_curl) {
         m_curl.reset(curl_easy_init());
+        if (m_curl)
+            setLastingOptions(static_cast<CURL *>(m_curl.get()), static_cast<CURLSH *>(m_share.get()), m_timeoutSeconds);
+    }
     auto *c = static_cast<CURL *>(m_curl.get());
     if (!c)
         throw NetworkError(describeTransferFailure(CURLE_FAILED_INIT, m_url,
@@ -381,7 +386,7 @@ void HttpRequest::perform(const QByteArray *body)
     Transfer transfer;
     Outcome outcome;
     {
-        const HeaderList headers = configure(c, static_cast<CURLSH *>(m_share.get()), send, errorBuffer, &transfer);
+        const HeaderList headers = configure(c, send, errorBuffer, &transfer);
         const SendOptionsReset reset(c); // unsets the pointers before the list goes
 
         try {
