@@ -211,6 +211,22 @@ int ReplacePrivateFile(const QString &path, const struct stat *seen)
     return fd;
 }
 
+int OverwritablePrivateFile(int fd, const QString &path, qint64 *size)
+{
+    *size = 0;
+    if (fd >= 0) {
+        struct stat info {};
+        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 1 && info.st_uid == ::geteuid()) {
+            if ((info.st_mode & 077) != 0)
+                ::fchmod(fd, 0600); // a file made before they were private
+            *size = qint64(info.st_size);
+            return fd;
+        }
+        ::close(fd);
+    }
+    return OpenPrivateFile(path, FileOpening::Replace); // makes it, or refuses what is not a plain file
+}
+
 bool WritePrivateFileAtomically(const QString &path, const QByteArray &bytes, QString *error)
 {
     // QSaveFile writes beside the file, flushes it to disk on commit and renames it over.

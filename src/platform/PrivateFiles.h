@@ -37,6 +37,16 @@ int OpenPrivateFile(const QString &path, FileOpening how);
 // first look of the opening is then the caller's. Throws as OpenPrivateFile.
 int ReplacePrivateFile(const QString &path, const struct stat *seen);
 
+// For a dump that nothing reads back, written over from its start (TextFileWriter cuts it
+// to what it wrote): fd, opened on path for writing without following a link (O_NOFOLLOW,
+// O_NONBLOCK) or -1, is kept when it is a plain file of one link that is the user's
+// (narrowed to 0600; *size is then its length), so that the file system frees and makes no
+// inode and ext4 writes nothing out at its close. Anything else is closed and path opened
+// with Replace instead (*size 0): a link to another file leaves that file alone. A reader
+// meanwhile, or after a crash, may find the end of the old text after the new. Throws as
+// OpenPrivateFile.
+int OverwritablePrivateFile(int fd, const QString &path, qint64 *size);
+
 // Writes all of bytes to the open file fd, again after an interruption. False, with errno
 // set, when the file did not take them all (a full disk, a size limit).
 bool WriteAll(int fd, const QByteArray &bytes);

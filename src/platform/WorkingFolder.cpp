@@ -131,6 +131,30 @@ TextFileWriter WorkingFolder::openForOutput(const QString &name) const { return 
 
 TextFileWriter WorkingFolder::openForAppend(const QString &name) const { return open(name, true); }
 
+TextFileWriter WorkingFolder::openForOverwrite(const QString &name) const
+{
+    // The open that finds the name (in its case or another) is the one written through;
+    // O_NONBLOCK: a named pipe at the name does not hold the open.
+    const auto overwrite = [&] {
+        int fd = -1;
+        const QString path = find(name, [&](const QString &candidate) {
+            fd = ::open(QFile::encodeName(candidate).constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+            return fd >= 0 || errno != ENOENT;
+        });
+        qint64 size = 0;
+        const int kept = OverwritablePrivateFile(fd, path, &size);
+        return TextFileWriter(kept, path, m_codePage, size);
+    };
+    try {
+        return overwrite();
+    } catch (const FileError &) {
+        if (QFileInfo(m_path).isDir())
+            throw;
+    }
+    MakePrivateFolders(m_path); // the folder is made once, when a file first needs it
+    return overwrite();
+}
+
 namespace {
 
 [[noreturn]] void throwReadError(const QString &path, const QString &why)
@@ -251,14 +275,15 @@ TextFileWriter::TextFileWriter(const QString &fullPath, const CodePage &codePage
 {
 }
 
-TextFileWriter::TextFileWriter(int fd, const QString &fullPath, const CodePage &codePage)
-    : m_fd(fd), m_path(fullPath), m_codePage(codePage)
+TextFileWriter::TextFileWriter(int fd, const QString &fullPath, const CodePage &codePage, qint64 oldSize)
+    : m_fd(fd), m_path(fullPath), m_codePage(codePage), m_oldSize(oldSize)
 {
 }
 
 TextFileWriter::TextFileWriter(TextFileWriter &&other) noexcept
     : m_fd(std::exchange(other.m_fd, -1)), m_path(std::move(other.m_path)), m_codePage(std::move(other.m_codePage)),
-      m_text(std::move(other.m_text)), m_bytes(std::move(other.m_bytes))
+      m_text(std::move(other.m_text)), m_bytes(std::move(other.m_bytes)), m_oldSize(other.m_oldSize),
+      m_written(other.m_written)
 {
 }
 
@@ -270,7 +295,7 @@ constexpr qsizetype kBlock = 64 * 1024;
 TextFileWriter::~TextFileWriter()
 {
     if (m_fd >= 0) {
-        writePending();
+        finish();
         ::close(m_fd);
     }
 }
@@ -322,8 +347,22 @@ bool TextFileWriter::writePending()
     if (m_bytes.isEmpty())
         return true;
     const bool written = WriteAll(m_fd, m_bytes);
+    if (written)
+        m_written += m_bytes.size();
     m_bytes.resize(0);
     return written;
+}
+
+bool TextFileWriter::finish()
+{
+    const bool written = writePending();
+    if (!written || m_written >= m_oldSize)
+        return written;
+    while (::ftruncate(m_fd, off_t(m_written)) != 0) {
+        if (errno != EINTR)
+            return false;
+    }
+    return true;
 }
 
 void TextFileWriter::throwWriteError() const
@@ -335,7 +374,7 @@ void TextFileWriter::close()
 {
     if (m_fd < 0)
         return;
-    const bool written = writePending();
+    const bool written = finish();
     const bool closed = ::close(std::exchange(m_fd, -1)) == 0 || errno == EINTR; // EINTR: closed all the same
     if (!written || !closed)
         throw FileError(QCoreApplication::translate("Files", "The working file \"%1\" could not be written.").arg(m_path));

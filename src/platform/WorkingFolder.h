@@ -40,6 +40,11 @@ public:
     // (ext4 writes a file emptied and written again out to disk at its close; a new one it
     // does not). Throws FileError.
     TextFileWriter openForOutput(const QString &name) const;
+    // For a dump that nothing reads back ("xxx.txt"): an existing plain file of one link
+    // is written over from its start and cut to the new text at its close, which costs the
+    // file system far less than a file made anew (OverwritablePrivateFile in
+    // PrivateFiles.h); anything else is made anew as by openForOutput. Throws FileError.
+    TextFileWriter openForOverwrite(const QString &name) const;
     // Created when missing. Throws FileError.
     TextFileWriter openForAppend(const QString &name) const;
 
@@ -85,8 +90,9 @@ public:
     // Appends to the file, or makes it anew (append false: an existing file is removed and a
     // new one created, mode 0600, never through a symbolic link). Throws FileError.
     TextFileWriter(const QString &fullPath, const CodePage &codePage, bool append);
-    // Writes to fd, a file opened for writing, which it closes.
-    TextFileWriter(int fd, const QString &fullPath, const CodePage &codePage);
+    // Writes to fd, a file opened for writing, which it closes; a file written over from
+    // its start (oldSize its length before) is cut to what was written when closed.
+    TextFileWriter(int fd, const QString &fullPath, const CodePage &codePage, qint64 oldSize = 0);
     TextFileWriter(TextFileWriter &&other) noexcept;
     TextFileWriter &operator=(TextFileWriter &&) = delete;
     ~TextFileWriter();
@@ -99,6 +105,8 @@ public:
 private:
     // Encodes and writes what is gathered; false when the file did not take it all.
     bool writePending();
+    // writePending, and the file cut to what was written where it was longer; false on a failure.
+    bool finish();
     [[noreturn]] void throwWriteError() const;
 
     int m_fd = -1; // written straight, without a buffer or checks of its own between
@@ -106,6 +114,8 @@ private:
     CodePage m_codePage;
     QString m_text;     // gathered lines when the code page is UTF-8 (encoded a block at a time)
     QByteArray m_bytes; // gathered encoded lines for other code pages
+    qint64 m_oldSize = 0; // what a file written over held; cut to m_written when closed
+    qint64 m_written = 0;
 };
 
 } // namespace vellumar

@@ -252,7 +252,7 @@ QString WordPressRestSession::writeTranscript() const
         });
     }
     return WriteRecordNoting([this] {
-        TextFileWriter dump = m_env.folder.openForOutput(m_dumpName);
+        TextFileWriter dump = m_env.folder.openForOverwrite(m_dumpName);
         for (const QString &line : m_transcript)
             dump.writeLine(line);
         dump.close();
@@ -264,11 +264,11 @@ void WordPressRestSession::writeTranscriptAside()
     if (m_dumpName.isEmpty() || m_asideWrite)
         return;
     m_asideLines = m_transcript.size();
-    // The file is made anew and given the lines so far aside; writeTranscript adds the
+    // The file is written over and given the lines so far aside; writeTranscript adds the
     // rest to it. The worker gets its own copy of the lines: the session goes on adding to
     // its own.
     m_asideWrite = std::make_unique<RecordWrittenAside>([this, lines = m_transcript] {
-        auto file = std::make_unique<TextFileWriter>(m_env.folder.openForOutput(m_dumpName));
+        auto file = std::make_unique<TextFileWriter>(m_env.folder.openForOverwrite(m_dumpName));
         for (const QString &line : lines)
             file->writeLine(line);
         m_asideFile = std::move(file);

@@ -59,7 +59,7 @@ public:
     // Whether the last request went out whole (HttpRequest::requestSent).
     bool requestSent() const;
 
-    // Writes the transcript to the working file dumpName (created anew). Returns "" or,
+    // Writes the transcript to the working file dumpName (written over). Returns "" or,
     // when the file cannot be written, the note saying so (WriteRecordNoting). After
     // writeTranscriptAside only the lines since are added to what that wrote.
     QString writeTranscript() const;

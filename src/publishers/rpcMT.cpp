@@ -349,7 +349,7 @@ QStringList xmlChangeNotes(const PostRequest &request)
 
 void Publish::writeDump()
 {
-    TextFileWriter dump = m_env.folder.openForOutput(QStringLiteral("\\xxx.txt"));
+    TextFileWriter dump = m_env.folder.openForOverwrite(QStringLiteral("\\xxx.txt"));
     const QString items[] = {m_newPostResponse, kSeparator, m_publishDump, kSeparator, m_postId,
                              kSeparator, m_setCategoryDump, kSeparator, m_categoryId};
     for (const QString &item : items)

@@ -155,6 +155,80 @@ TEST(WorkingFolder, OutputMakesTheFileAnew)
     EXPECT_TRUE(QFileInfo(temp.file("sub.txt")).isDir());
 }
 
+// A dump written over: an existing plain file of one link keeps its inode and holds the
+// new text alone (cut where the old was longer, also when the writer is just dropped), in
+// its own name's case, narrowed to 0600; a missing one (and its folder) is made. What is
+// no such file is dealt with as a file made anew: a second link leaves the other name's
+// text alone, a symbolic link, a folder or a named pipe at the name is refused untouched.
+TEST(WorkingFolder, ADumpIsWrittenOverOnlyWhereThatTouchesNothingElse)
+{
+    const struct {
+        const char *name;
+        const char *before; // null: no file
+        const char *text;
+        bool close; // close() called, else the writer only dropped
+    } cases[] = {
+        {"missing", nullptr, "new", true},
+        {"longer before", "an old text, much longer than the new one\r\n", "new", true},
+        {"longer before, dropped", "an old text, much longer than the new one\r\n", "new", false},
+        {"shorter before", "old\r\n", "a new text, longer than the old", true},
+        {"as long before", "old\r\n", "new", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempFolder temp;
+        WorkingFolder folder(temp.path() + "/sub", CodePage(QStringLiteral("UTF-8"))); // made at the first write
+        ino_t before = 0;
+        if (c.before) {
+            ASSERT_TRUE(QDir(temp.path()).mkdir("sub"));
+            temp.write("sub/Xxx.TXT", c.before);
+            ASSERT_EQ(::chmod(QFile::encodeName(temp.file("sub/Xxx.TXT")).constData(), 0644), 0);
+            before = inodeOf(temp.file("sub/Xxx.TXT"));
+        }
+        {
+            TextFileWriter dump = folder.openForOverwrite(QStringLiteral("\\xxx.txt"));
+            dump.writeLine(QLatin1String(c.text));
+            if (c.close)
+                dump.close();
+        }
+        const QString name = c.before ? QStringLiteral("sub/Xxx.TXT") : QStringLiteral("sub/xxx.txt");
+        EXPECT_EQ(temp.read(name), QByteArray(c.text) + "\r\n");
+        EXPECT_EQ(test::fileMode(temp.file(name)), 0600u);
+        if (c.before) {
+            EXPECT_EQ(inodeOf(temp.file(name)), before);
+        }
+        EXPECT_EQ(QDir(temp.file("sub")).entryList(QDir::Files).size(), 1);
+    }
+
+    test::TempFolder temp;
+    WorkingFolder folder(temp.path(), CodePage(QStringLiteral("UTF-8")));
+    temp.write("other.txt", "the other name's text\r\n");
+    ASSERT_EQ(::link(QFile::encodeName(temp.file("other.txt")).constData(),
+                     QFile::encodeName(temp.file("xxx.txt")).constData()),
+              0);
+    folder.openForOverwrite(QStringLiteral("\\xxx.txt")).writeLine("new");
+    EXPECT_EQ(temp.read("xxx.txt"), "new\r\n");
+    EXPECT_EQ(temp.read("other.txt"), "the other name's text\r\n");
+    EXPECT_NE(inodeOf(temp.file("xxx.txt")), inodeOf(temp.file("other.txt")));
+
+    temp.write("target.txt", "untouched");
+    ASSERT_EQ(::symlink(QFile::encodeName(temp.file("target.txt")).constData(),
+                        QFile::encodeName(temp.file("link.txt")).constData()),
+              0);
+    EXPECT_THROW(folder.openForOverwrite(QStringLiteral("\\link.txt")), FileError);
+    EXPECT_EQ(temp.read("target.txt"), "untouched");
+    EXPECT_TRUE(QFileInfo(temp.file("link.txt")).isSymLink());
+    ASSERT_TRUE(QDir(temp.path()).mkdir("sub.txt"));
+    EXPECT_THROW(folder.openForOverwrite(QStringLiteral("\\sub.txt")), FileError);
+    EXPECT_TRUE(QFileInfo(temp.file("sub.txt")).isDir());
+    ASSERT_EQ(::mkfifo(QFile::encodeName(temp.file("pipe.txt")).constData(), 0600), 0);
+    EXPECT_THROW(folder.openForOverwrite(QStringLiteral("\\pipe.txt")), FileError); // at once, not held by the pipe
+    const int reader = ::open(QFile::encodeName(temp.file("pipe.txt")).constData(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    EXPECT_THROW(folder.openForOverwrite(QStringLiteral("\\pipe.txt")), FileError); // a reader there: still no file
+    ::close(reader);
+}
+
 // A name found in another case is remembered; when that file goes, or comes back in yet
 // another case, the folder is looked at again.
 TEST(WorkingFolder, ANameInAnotherCaseIsFoundAgainWhenItChanges)
