@@ -9,6 +9,7 @@
 #include "platform/XmlDocument.h"
 #include "platform/http/XmlFetch.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace vellumar;
@@ -51,6 +52,68 @@ TEST(TextCharset, OneOrderOfPrecedence)
         const TextCharset chosen = chooseCharset(c.bytes, QString::fromLatin1(c.contentType));
         EXPECT_EQ(chosen.name, QString::fromLatin1(c.charset)) << c.name;
         EXPECT_EQ(chosen.bomSize, c.bomSize) << c.name;
+    }
+}
+
+// The declaration and the Content-Type are read by hand; they name what these patterns
+// find, for texts at every edge of them.
+TEST(TextCharset, DeclarationAndHeaderAreReadAsTheirPatternsSay)
+{
+    const QRegularExpression declaration(
+        QStringLiteral("^\\s*<\\?xml\\s[^>]*?encoding\\s*=\\s*[\"']([A-Za-z0-9._:-]+)[\"']"));
+    const QRegularExpression charset(QStringLiteral("charset\\s*=\\s*\"?([^\";\\s]+)"),
+                                     QRegularExpression::CaseInsensitiveOption);
+    const auto byPatterns = [&](const QByteArray &bytes, const QString &contentType) {
+        const QRegularExpressionMatch d = declaration.match(QString::fromLatin1(bytes.left(1024)));
+        if (d.hasMatch())
+            return d.captured(1);
+        const QString value = contentType.trimmed();
+        const QRegularExpressionMatch c = charset.match(value);
+        if (c.hasMatch())
+            return c.captured(1);
+        if (value.isEmpty() || value.contains(QLatin1Char('/')) || value.contains(QLatin1Char(';'))
+            || value.contains(QLatin1Char('=')))
+            return QStringLiteral("UTF-8");
+        return value;
+    };
+    const QByteArray declarations[] = {
+        "<?xml version=\"1.0\" encoding=\"EUC-JP\"?>",
+        "<?xml encoding='Shift_JIS'?>",
+        "<?xml\tversion='1.0'\r\nencoding \t= \"ISO-8859-1\" ?>",
+        "\v\f <?xml version=\"1.0\" encoding=\"a.b_c:d-9\"?>",
+        "<?xml version=\"1.0\" encoding=\"EUC-JP'?>", // either quote closes
+        "<?xml version=\"1.0\" encoding=EUC-JP?>",    // unquoted: none
+        "<?xml version=\"1.0\" encoding=\"\"?>",      // empty: none
+        "<?xml version=\"1.0\" encoding=\"EUC JP\"?>", // a blank inside: none
+        "<?xml version=\"1.0\"?><a encoding=\"EUC-JP\"/>", // after the declaration: none
+        "<?xml encodingx encoding=\"EUC-JP\"?>",      // the second one counts
+        "<?xml encoding= encoding=\"EUC-JP\"?>",
+        "<?xmlencoding=\"EUC-JP\"?>",                 // no blank after xml: none
+        "<?XML encoding=\"EUC-JP\"?>",                // the name's case counts
+        "<?xml ENCODING=\"EUC-JP\"?>",
+        "x<?xml encoding=\"EUC-JP\"?>",
+        "<?xml encoding=\"EUC-JP",                    // cut off
+        "<?xml encoding",
+        "<?xml ",
+        "<?xml",
+        "",
+        "\xA0<?xml encoding=\"EUC-JP\"?>", // no blank of the grammar before it
+        "<?xml version=\"1.0\" encoding=\"\xE9UC\"?>",
+        QByteArray("<?xml ") + QByteArray(1010, ' ') + "encoding=\"EUC-JP\"?>", // past the first 1024 bytes
+        QByteArray("<?xml ") + QByteArray(990, ' ') + "encoding=\"EUC-JP\"?>",
+    };
+    const char *contentTypes[] = {
+        "", "text/xml", "text/xml; charset=EUC-JP", "text/xml; CharSet = \"Shift_JIS\"", "text/xml;charset=\"\"",
+        "text/xml; charset=\"; x", "text/xml; charset=", "charset=UTF-8", "  Shift_JIS  ", "x=y", "a;b",
+        "text/html; xcharset=EUC-JP", "text/html; charset =\t\"ISO-2022-JP\"; q=1", "text/html; charset\"=x",
+        "text/xml; charset=; charset=EUC-JP", "text/xml; charset=\xE9t\xE9",
+    };
+    for (const QByteArray &bytes : declarations) {
+        for (const char *type : contentTypes) {
+            const QString contentType = QString::fromLatin1(type);
+            EXPECT_EQ(chooseCharset(bytes, contentType).name, byPatterns(bytes, contentType))
+                << bytes.left(60).toStdString() << " | " << type;
+        }
     }
 }
 
