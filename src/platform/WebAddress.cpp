@@ -34,11 +34,37 @@ void RequireWebAddress(const QString &url, const QString &headline)
     throw InputError(headline, why + QLatin1Char('\n') + what);
 }
 
+namespace {
+
+// 127. then three groups of one to three digits, dot-separated: an IPv4 loopback address.
+bool isIpv4Loopback(QStringView host)
+{
+    if (!host.startsWith(QLatin1String("127.")))
+        return false;
+    const QStringView rest = host.mid(4);
+    int groups = 0;
+    int digits = 0;
+    for (const QChar c : rest) {
+        if (c == QLatin1Char('.')) {
+            if (digits == 0)
+                return false;
+            ++groups;
+            digits = 0;
+        } else if (c >= QLatin1Char('0') && c <= QLatin1Char('9') && digits < 3) {
+            ++digits;
+        } else {
+            return false;
+        }
+    }
+    return groups == 2 && digits > 0;
+}
+
+} // namespace
+
 bool isLoopbackHost(const QString &host)
 {
-    static const QRegularExpression ipv4Loopback(QStringLiteral("^127\\.\\d{1,3}\\.\\d{1,3}\\.\\d{1,3}$"));
-    const QString h = host.toLower();
-    return h == QLatin1String("localhost") || h == QLatin1String("::1") || ipv4Loopback.match(h).hasMatch();
+    return host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 || host == QLatin1String("::1")
+        || isIpv4Loopback(host);
 }
 
 QString withoutUserInfo(const QString &url)
@@ -46,7 +72,7 @@ QString withoutUserInfo(const QString &url)
     // The authority runs from "//" to the first "/", "?", "#" or "\" after it (a browser
     // takes "\" for "/"); text before "//" must be a scheme, or nothing.
     const qsizetype slashes = url.indexOf(QLatin1String("//"));
-    if (slashes < 0)
+    if (slashes < 0 || !url.contains(QLatin1Char('@'))) // no user info without its "@"
         return url;
     static const QRegularExpression scheme(QStringLiteral("^\\s*([A-Za-z][A-Za-z0-9+.-]*:)?$"));
     if (!scheme.match(QStringView(url).left(slashes)).hasMatch())

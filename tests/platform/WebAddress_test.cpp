@@ -66,9 +66,11 @@ TEST(WebAddress, OnlyHttpAndHttpsAddressesWithAHostAreWebAddresses)
 
 TEST(WebAddress, LoopbackHostsAreThisComputersOnly)
 {
-    for (const char *host : {"localhost", "LocalHost", "127.0.0.1", "127.1.2.3", "::1"})
+    for (const char *host : {"localhost", "LocalHost", "127.0.0.1", "127.1.2.3", "127.255.255.254", "127.000.00.1", "::1"})
         EXPECT_TRUE(isLoopbackHost(QLatin1String(host))) << host;
-    for (const char *host : {"0.0.0.0", "128.0.0.1", "127.0.0.1.blog.test", "localhost.blog.test", "blog.test", ""})
+    for (const char *host : {"0.0.0.0", "128.0.0.1", "127.0.0.1.blog.test", "localhost.blog.test", "blog.test", "",
+                             "127.0.0", "127.0.0.", "127..0.1", "127.0.0.1234", "127.0.0.1 ", " 127.0.0.1", "127.a.0.1",
+                             "127.0.0.1:80", "127", "127.", "::2", "127.0.0.1.2"})
         EXPECT_FALSE(isLoopbackHost(QLatin1String(host))) << host;
 }
 
