@@ -265,6 +265,48 @@ TEST(HttpRequest, EachSendOnAKeptHandleCarriesOnlyItsOwnRequest)
     }
 }
 
+// The answer's headers, in the order sent: the last response's after a redirect, none
+// once the request is opened again, the answer's own after each send, and the last
+// answer's still after a send on the same opening that could not be made.
+TEST(HttpRequest, ResponseHeadersAreTheLastAnswersOwn)
+{
+    Server server;
+    server.route("/headed", test::FakeResponse{200, "text/plain", "h", 0, {{"X-First", "1"}, {"X-Second", "two"}}});
+    server.route("/headed-moved", test::FakeResponse{302, "text/plain", "", 0, {{"Location", "/headed"}, {"X-Moved", "yes"}}});
+    const auto names = [](const HttpRequest &r) {
+        QStringList found;
+        for (const auto &[name, value] : r.responseHeaders())
+            if (name.startsWith("X-"))
+                found << QString::fromLatin1(name + '=' + value);
+        return found;
+    };
+    HttpRequest request(quickSettings());
+    request.open("GET", server.url("/headed-moved"));
+    request.send();
+    EXPECT_EQ(names(request), (QStringList{"X-First=1", "X-Second=two"}));
+    EXPECT_EQ(request.responseHeader(QStringLiteral("x-second")), QStringLiteral("two"));
+    EXPECT_EQ(request.responseHeader(QStringLiteral("X-Moved")), QString());
+
+    request.open("GET", server.url("/text"));
+    EXPECT_TRUE(request.responseHeaders().isEmpty());
+    request.send();
+    EXPECT_EQ(names(request), QStringList{});
+    EXPECT_EQ(request.responseHeader(QStringLiteral("Content-Type")), QStringLiteral("text/plain; charset=utf-8"));
+
+    HttpRequest gone(quickSettings());
+    {
+        Server going;
+        going.route("/headed", test::FakeResponse{200, "text/plain", "h", 0, {{"X-Going", "1"}, {"Connection", "close"}}});
+        gone.open("GET", going.url("/headed"));
+        gone.send();
+    }
+    request.open("GET", server.url("/headed"));
+    request.send();
+    EXPECT_THROW(gone.send(), NetworkError); // its server has gone
+    EXPECT_EQ(names(gone), QStringList{"X-Going=1"});
+    EXPECT_EQ(names(request), (QStringList{"X-First=1", "X-Second=two"})); // read only now, after another object's send
+}
+
 // A request object holds its libcurl handles: a copy would share them.
 static_assert(!std::is_copy_constructible_v<HttpRequest> && !std::is_copy_assignable_v<HttpRequest>);
 

@@ -116,7 +116,6 @@ struct Outcome {
     bool requestSent = false;
     QString effectiveUrl;
     QString contentType;
-    QList<QPair<QByteArray, QByteArray>> headers;
 };
 
 // Unsets, when a send ends however it ends, every option of the kept handle that points
@@ -248,7 +247,7 @@ void transferFollowingRedirects(CURL *c, const Send &send, Transfer &transfer, O
     outcome.requestSent = sentWhole(c, send, answeredBefore);
 }
 
-// The answer's address, type and headers (those of the last response only, request -1).
+// The answer's address and type.
 void collectAnswer(CURL *c, Outcome &outcome)
 {
     char *effective = nullptr;
@@ -257,11 +256,18 @@ void collectAnswer(CURL *c, Outcome &outcome)
     char *type = nullptr;
     if (curl_easy_getinfo(c, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type)
         outcome.contentType = QString::fromLatin1(type);
+}
+
+// The headers of the last response c got (request -1: after redirects, the last one's).
+QList<QPair<QByteArray, QByteArray>> headersOf(CURL *c)
+{
+    QList<QPair<QByteArray, QByteArray>> headers;
     curl_header *previous = nullptr;
     while (curl_header *h = curl_easy_nextheader(c, CURLH_HEADER, -1, previous)) {
-        outcome.headers.append({QByteArray(h->name), QByteArray(h->value)});
+        headers.append({QByteArray(h->name), QByteArray(h->value)});
         previous = h;
     }
+    return headers;
 }
 
 // Raises what the send's outcome calls for: a stop, a refused or endless redirect, an
@@ -320,6 +326,7 @@ void HttpRequest::open(const QString &method, const QString &url, bool async)
     m_contentType.clear();
     m_effectiveUrl.clear();
     m_responseHeaders.clear();
+    m_headersToRead = false;
 }
 
 void HttpRequest::setRequestHeader(const QString &name, const QString &value)
@@ -346,10 +353,17 @@ QString HttpRequest::responseText() const
     }
 }
 
+const QList<QPair<QByteArray, QByteArray>> &HttpRequest::responseHeaders() const
+{
+    if (std::exchange(m_headersToRead, false) && m_curl)
+        m_responseHeaders = headersOf(static_cast<CURL *>(m_curl.get()));
+    return m_responseHeaders;
+}
+
 QString HttpRequest::responseHeader(const QString &name) const
 {
     const QByteArray wanted = name.toLatin1();
-    for (const auto &[key, value] : m_responseHeaders) {
+    for (const auto &[key, value] : responseHeaders()) {
         if (key.compare(wanted, Qt::CaseInsensitive) == 0)
             return QString::fromLatin1(value);
     }
@@ -361,6 +375,8 @@ void HttpRequest::perform(const QByteArray *body)
     if (m_method.isEmpty())
         throw Error(QCoreApplication::translate("Network", "An HTTP request was sent before it was opened."));
     m_requestSent = false;
+    if (m_headersToRead)
+        responseHeaders(); // the last answer's, read before this send replaces them on the handle
     RunControl::throwIfStopRequested();
     ensureCurlInitialised();
 
@@ -403,7 +419,7 @@ void HttpRequest::perform(const QByteArray *body)
     m_responseBody = std::move(transfer.body);
     m_contentType = outcome.contentType;
     m_effectiveUrl = outcome.effectiveUrl;
-    m_responseHeaders = std::move(outcome.headers);
+    m_headersToRead = true;
 }
 
 } // namespace vellumar

@@ -61,7 +61,7 @@ public:
     // The address that gave the response: the request's own, or where redirects led.
     const QString &effectiveUrl() const { return m_effectiveUrl; }
     // The headers of the response (the last one, after redirects), in the order sent.
-    const QList<QPair<QByteArray, QByteArray>> &responseHeaders() const { return m_responseHeaders; }
+    const QList<QPair<QByteArray, QByteArray>> &responseHeaders() const;
     // The value of the first response header of that name (any case); empty when absent.
     QString responseHeader(const QString &name) const;
 
@@ -80,7 +80,10 @@ private:
     QByteArray m_responseBody;
     QString m_contentType;
     QString m_effectiveUrl;
-    QList<QPair<QByteArray, QByteArray>> m_responseHeaders;
+    // Read from the kept handle when first asked for (most callers never ask), until the
+    // next open or send.
+    mutable QList<QPair<QByteArray, QByteArray>> m_responseHeaders;
+    mutable bool m_headersToRead = false;
     // What the sends share (connections, DNS answers, TLS sessions) and the libcurl handle,
     // kept for the next send; the handle holds no pointer into a send once it has returned.
     // The share is declared first: it outlives the handle.
