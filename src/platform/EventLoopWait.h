@@ -1,7 +1,8 @@
 #pragma once
-// The one way the program waits: in the calling thread's event loop, until a condition
-// holds, a time passes, a stop is requested or the application is quitting. Window
-// events and socket notifiers are handled meanwhile; nothing spins (a QEventLoop whose
+// The one way the program waits (but for the HTTP transfers of a thread that serves no
+// windows, which wait on their sockets: platform/http/CurlTransfer.h): in the calling
+// thread's event loop, until a condition holds, a time passes, a stop is requested or
+// the application is quitting. Window events and socket notifiers are handled meanwhile; nothing spins (a QEventLoop whose
 // application was asked to quit returns at once, again and again: that ends the wait).
 #include <functional>
 
