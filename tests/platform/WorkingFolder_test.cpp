@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <fcntl.h>
+#include <functional>
 #include <optional>
 #include <gtest/gtest.h>
 #include <csignal>
@@ -126,6 +127,22 @@ ino_t inodeOf(const QString &path)
     return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
 }
 
+// A symbolic link or a folder at the name is refused by open, neither it nor a link's
+// target touched.
+void expectLinkAndFolderRefused(const test::TempFolder &temp, const std::function<void(const QString &)> &open)
+{
+    temp.write("target.txt", "untouched");
+    ASSERT_EQ(::symlink(QFile::encodeName(temp.file("target.txt")).constData(),
+                        QFile::encodeName(temp.file("link.txt")).constData()),
+              0);
+    EXPECT_THROW(open(QStringLiteral("\\link.txt")), FileError);
+    EXPECT_EQ(temp.read("target.txt"), "untouched");
+    EXPECT_TRUE(QFileInfo(temp.file("link.txt")).isSymLink());
+    ASSERT_TRUE(QDir(temp.path()).mkdir("sub.txt"));
+    EXPECT_THROW(open(QStringLiteral("\\sub.txt")), FileError);
+    EXPECT_TRUE(QFileInfo(temp.file("sub.txt")).isDir());
+}
+
 // A file written again is a new file in place of the old (no emptied file written out to
 // disk at its close); a symbolic link at the name is refused, neither it nor its target
 // touched.
@@ -142,17 +159,7 @@ TEST(WorkingFolder, OutputMakesTheFileAnew)
     ::close(keep);
     EXPECT_EQ(temp.read("xxx.txt"), "second\r\n");
 
-    temp.write("target.txt", "untouched");
-    ASSERT_EQ(::symlink(QFile::encodeName(temp.file("target.txt")).constData(),
-                        QFile::encodeName(temp.file("link.txt")).constData()),
-              0);
-    EXPECT_THROW(folder.openForOutput(QStringLiteral("\\link.txt")), FileError);
-    EXPECT_EQ(temp.read("target.txt"), "untouched");
-    EXPECT_TRUE(QFileInfo(temp.file("link.txt")).isSymLink());
-    // Nor is a folder at the name removed.
-    ASSERT_TRUE(QDir(temp.path()).mkdir("sub.txt"));
-    EXPECT_THROW(folder.openForOutput(QStringLiteral("\\sub.txt")), FileError);
-    EXPECT_TRUE(QFileInfo(temp.file("sub.txt")).isDir());
+    expectLinkAndFolderRefused(temp, [&](const QString &name) { folder.openForOutput(name); });
 }
 
 // A dump written over: an existing plain file of one link keeps its inode and holds the
@@ -211,16 +218,7 @@ TEST(WorkingFolder, ADumpIsWrittenOverOnlyWhereThatTouchesNothingElse)
     EXPECT_EQ(temp.read("other.txt"), "the other name's text\r\n");
     EXPECT_NE(inodeOf(temp.file("xxx.txt")), inodeOf(temp.file("other.txt")));
 
-    temp.write("target.txt", "untouched");
-    ASSERT_EQ(::symlink(QFile::encodeName(temp.file("target.txt")).constData(),
-                        QFile::encodeName(temp.file("link.txt")).constData()),
-              0);
-    EXPECT_THROW(folder.openForOverwrite(QStringLiteral("\\link.txt")), FileError);
-    EXPECT_EQ(temp.read("target.txt"), "untouched");
-    EXPECT_TRUE(QFileInfo(temp.file("link.txt")).isSymLink());
-    ASSERT_TRUE(QDir(temp.path()).mkdir("sub.txt"));
-    EXPECT_THROW(folder.openForOverwrite(QStringLiteral("\\sub.txt")), FileError);
-    EXPECT_TRUE(QFileInfo(temp.file("sub.txt")).isDir());
+    expectLinkAndFolderRefused(temp, [&](const QString &name) { folder.openForOverwrite(name); });
     ASSERT_EQ(::mkfifo(QFile::encodeName(temp.file("pipe.txt")).constData(), 0600), 0);
     EXPECT_THROW(folder.openForOverwrite(QStringLiteral("\\pipe.txt")), FileError); // at once, not held by the pipe
     const int reader = ::open(QFile::encodeName(temp.file("pipe.txt")).constData(), O_RDONLY | O_NONBLOCK);
