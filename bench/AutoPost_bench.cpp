@@ -37,6 +37,7 @@
 #include <QProcess>
 #include <QUrl>
 #include <cstdio>
+#include <mutex>
 
 using namespace vellumar;
 
@@ -67,9 +68,16 @@ void fillEditor(InMemoryEditorFields &fields, const QString &url, int i)
     fields.setText(Field::Text9, QStringLiteral("3"));
 }
 
-// Time spent inside the sources and publishers, measured around each call.
+// Time spent inside the sources and publishers, measured around each call (the sources
+// are called at once, from threads of their own: the calls' times are added up).
 struct ServiceClock {
     double seconds = 0;
+    std::mutex mutex;
+    void add(double s)
+    {
+        const std::lock_guard lock(mutex);
+        seconds += s;
+    }
 };
 
 template <typename R, typename... A>
@@ -83,7 +91,7 @@ void timeCalls(std::function<R(A...)> &function, ServiceClock &clock)
         struct Stop {
             QElapsedTimer &timer;
             ServiceClock &clock;
-            ~Stop() { clock.seconds += double(timer.nsecsElapsed()) / 1e9; }
+            ~Stop() { clock.add(double(timer.nsecsElapsed()) / 1e9); }
         } stop{timer, clock};
         return inner(args...);
     };
@@ -178,7 +186,7 @@ int main(int argc, char **argv)
         autoBlock(-1); // warm-up of both
         directBlock(-1);
     }
-    autoServices = directServices = {};
+    autoServices.seconds = directServices.seconds = 0;
     for (int b = 0; b < blocks; ++b) { // interleaved, each first in turn
         if (b % 2 == 0) {
             autoSeconds += bench::seconds([&] { autoBlock(b); });

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QObject>
 #include <QThread>
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -67,6 +68,8 @@ private:
     bool m_stop = false;
 };
 
+constexpr size_t kFirstThreads = 8;
+
 // The threads, made as works need them and ended with the application object, while its
 // event dispatchers are still there (a thread's HTTP engine goes with the thread).
 class Pool {
@@ -80,7 +83,10 @@ public:
     std::vector<WorkThread *> take(size_t count)
     {
         const std::lock_guard lock(m_mutex);
-        while (m_idle.size() < count) {
+        // Enough at the first use for the works one article's sources make at once (nested
+        // ones included), so that later runs find every thread there.
+        const size_t wanted = m_all.empty() ? std::max(count, kFirstThreads) : count;
+        while (m_idle.size() < wanted) {
             auto thread = std::make_unique<WorkThread>();
             thread->setObjectName(QStringLiteral("vellumar-work"));
             thread->start();

@@ -132,12 +132,11 @@ TEST_F(ComposeWithSources, BodyHoldsYahooRakutenAmazonAfterTheNote)
         "POST /rss?p=%A4%AA%C3%E3&n=2&page=1", "GET /rss?p=%A4%AA%C3%E3&n=2&page=1",
         "POST " + rakuten, "GET " + rakuten, "POST " + amazon, "GET " + amazon,
     };
-    // The sources are fetched at once: each source's requests in their order, the feed
-    // check's before Rakuten's (both write "\temp.txt"), the sources among themselves in any.
+    // The sources are fetched at once, each source's two requests too; the feed check's
+    // come before Rakuten's (both write "\temp.txt").
     const auto at = [&seen](const std::string &request) { return std::find(seen.begin(), seen.end(), request) - seen.begin(); };
     for (const auto &[before, after] : std::vector<std::pair<std::string, std::string>>{
-             {expected[0], expected[1]}, {expected[1], expected[4]}, {expected[2], expected[3]},
-             {expected[4], expected[5]}, {expected[6], expected[7]}})
+             {expected[0], expected[1]}, {expected[1], expected[4]}, {expected[1], expected[5]}})
         EXPECT_LT(at(before), at(after)) << before << " / " << after;
     std::sort(seen.begin(), seen.end());
     std::sort(expected.begin(), expected.end());
