@@ -14,7 +14,11 @@
 //    a minimal Python script (bench/autopost-reference.py) sending the same requests per
 //    row - recorded from one row of the program: the content sources' and the four XML-RPC
 //    calls - over the same connections, 1,000 times; interleaved pairs, min/median/max of
-//    the ratios. Goal: at most 1.00.
+//    the ratios, and each side's CPU per row (loopback's kernel work included). The
+//    program's progress lines go to a file, as from cron. Goal: at most 1.00.
+//    VELLUMAR_BENCH_ROWS_ONLY=1 runs this part alone; VELLUMAR_BENCH_ROW_COUNT,
+//    VELLUMAR_BENCH_ROW_PAIRS and VELLUMAR_BENCH_PAIRS_SHOWN=1 (each pair's times) help
+//    to profile it.
 #include "BenchSupport.h"
 #include "app/ServiceWiring.h"
 #include "compose/AutoPoster.h"
@@ -259,10 +263,16 @@ int main(int argc, char **argv)
     const auto runProgram = [&](int rowCount) {
         QFile::remove(sandbox.workingFile(QStringLiteral("autopost.jsonl"))); // every row posted again
         sandbox.writeWorkingFile(QStringLiteral("wp.csv"), rows(blog.url(), rowCount, 2000));
+        // The progress lines go to a file, as from cron, not through a pipe this process
+        // would have to read line by line beside the fake services.
+        const QString log = sandbox.workingFile(QStringLiteral("autopost-stderr.txt"));
         QProcess run;
+        run.setStandardErrorFile(log);
         sandbox.start(run, {QStringLiteral("autopost")});
         if (!run.waitForFinished(600000) || run.exitCode() != 0) {
-            std::fprintf(stderr, "the auto-post run failed: %s\n", run.readAllStandardError().constData());
+            QFile lines(log);
+            lines.open(QIODevice::ReadOnly);
+            std::fprintf(stderr, "the auto-post run failed: %s\n", lines.readAll().constData());
             std::abort();
         }
     };
@@ -274,7 +284,9 @@ int main(int argc, char **argv)
     folder.write(QStringLiteral("row-requests.json"), recordedRow(rowSources, sources.url(), rowCalls, blog.url()));
     std::printf("one row sends %zu source requests and %lld XML-RPC calls\n", rowSources.size(),
                 static_cast<long long>(rowCalls.size()));
-    const int kRows = 1000, kRowPairs = qEnvironmentVariableIsSet("VELLUMAR_BENCH_ROW_PAIRS") ? qEnvironmentVariableIntValue("VELLUMAR_BENCH_ROW_PAIRS") : 9;
+    // VELLUMAR_BENCH_ROW_PAIRS and VELLUMAR_BENCH_ROW_COUNT set other counts, to profile.
+    const int kRowPairs = qEnvironmentVariableIsSet("VELLUMAR_BENCH_ROW_PAIRS") ? qEnvironmentVariableIntValue("VELLUMAR_BENCH_ROW_PAIRS") : 9;
+    const int kRows = qEnvironmentVariableIsSet("VELLUMAR_BENCH_ROW_COUNT") ? qEnvironmentVariableIntValue("VELLUMAR_BENCH_ROW_COUNT") : 1000;
     const QString script = QStringLiteral(VELLUMAR_SOURCE_DIR "/bench/autopost-reference.py");
     const auto runReference = [&] {
         QProcess python;
@@ -295,9 +307,12 @@ int main(int argc, char **argv)
     };
     const bench::Pairs p = bench::interleaved(kRowPairs, [&] { return timed(programCpu, [&] { runProgram(kRows); }); },
                                               [&] { return timed(referenceCpu, runReference); });
+    if (qEnvironmentVariableIsSet("VELLUMAR_BENCH_PAIRS_SHOWN"))
+        for (size_t i = 0; i < p.ours.size(); ++i)
+            std::printf("pair %zu: ours %.3f s, reference %.3f s\n", i + 1, p.ours[i], p.reference[i]);
     const double runs = kRowPairs + 1; // with the warm-up pair
     std::printf("%d rows a run, %d pairs interleaved; CPU per row: program %.3f ms, reference %.3f ms\n", kRows,
                 kRowPairs, 1000 * programCpu / runs / kRows, 1000 * referenceCpu / runs / kRows);
-    const bool rowsMet = bench::reportPairs("auto-post 1,000 rows vs Python", p, "s", 1.00);
+    const bool rowsMet = bench::reportPairs(kRows == 1000 ? "auto-post 1,000 rows vs Python" : "auto-post rows vs Python", p, "s", 1.00);
     return costMet && memoryMet && rowsMet ? 0 : 2;
 }
