@@ -198,8 +198,9 @@ void reportStepTo(Progress &progress, const QString &text, int index, int total)
         progress.step(text, index, total);
         return;
     }
+    // Reported again there: that thread may itself run a work of runAtOnce, handing it on.
     QMetaObject::invokeMethod(
-        t_caller, [&progress, text, index, total] { progress.step(text, index, total); }, Qt::QueuedConnection);
+        t_caller, [&progress, text, index, total] { reportStepTo(progress, text, index, total); }, Qt::QueuedConnection);
 }
 
 } // namespace vellumar

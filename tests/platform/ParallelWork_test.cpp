@@ -109,7 +109,7 @@ public:
 };
 
 // Steps reported by a work are reported on the caller's thread, in the order reported,
-// and all of them before runAtOnce returns.
+// and all of them before runAtOnce returns; those of a work a work handed on too.
 TEST(ParallelWork, StepsOfTheWorksReachTheCallersThread)
 {
     Settings settings;
@@ -119,11 +119,12 @@ TEST(ParallelWork, StepsOfTheWorksReachTheCallersThread)
     runAtOnce({[&] {
         env.reportStep(QStringLiteral("one"));
         env.reportStep(QStringLiteral("two"));
+        runAtOnce({[&] { env.reportStep(QStringLiteral("three")); }});
     }});
-    EXPECT_EQ(progress.steps, (QStringList{"one", "two"}));
+    EXPECT_EQ(progress.steps, (QStringList{"one", "two", "three"}));
     EXPECT_TRUE(progress.onCaller);
-    env.reportStep(QStringLiteral("three")); // the caller's own, at once
-    EXPECT_EQ(progress.steps.size(), 3);
+    env.reportStep(QStringLiteral("four")); // the caller's own, at once
+    EXPECT_EQ(progress.steps.size(), 4);
 }
 
 } // namespace
