@@ -68,8 +68,6 @@ private:
     bool m_stop = false;
 };
 
-constexpr size_t kFirstThreads = 8;
-
 // The threads, made as works need them and ended with the application object, while its
 // event dispatchers are still there (a thread's HTTP engine goes with the thread).
 class Pool {
@@ -83,9 +81,8 @@ public:
     std::vector<WorkThread *> take(size_t count)
     {
         const std::lock_guard lock(m_mutex);
-        // Enough at the first use for the works one article's sources make at once (nested
-        // ones included), so that later runs find every thread there.
-        const size_t wanted = m_all.empty() ? std::max(count, kFirstThreads) : count;
+        // All at the first use, so that later runs find every thread there.
+        const size_t wanted = m_all.empty() ? std::max(count, size_t(kWorkThreadsAtFirstUse)) : count;
         while (m_idle.size() < wanted) {
             auto thread = std::make_unique<WorkThread>();
             thread->setObjectName(QStringLiteral("vellumar-work"));

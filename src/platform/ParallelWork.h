@@ -15,6 +15,10 @@ namespace vellumar {
 class Progress;
 struct Environment;
 
+// The threads made at the first use, enough for the works one article's sources make at
+// once, nested ones included; more are made only when more works run at once.
+constexpr int kWorkThreadsAtFirstUse = 8;
+
 // Runs every work, each on a thread of its own, and here (if given) on the calling thread
 // meanwhile, then waits for the works. Returns once all have run. Throws again what the
 // first of them threw, here first, then the works in the order given, once every work has ended;
