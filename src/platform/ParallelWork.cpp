@@ -6,13 +6,14 @@
 
 #include <QCoreApplication>
 #include <QObject>
-#include <QThread>
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <pthread.h>
+#include <thread>
 
 namespace vellumar {
 namespace {
@@ -21,9 +22,13 @@ namespace {
 // (null: the thread runs no work of runAtOnce).
 thread_local QObject *t_caller = nullptr;
 
-// One long-lived thread running the jobs handed to it, one after another.
-class WorkThread : public QThread {
+// One long-lived thread running the jobs handed to it, one after another. A plain thread,
+// joined when it ends: Qt adopts it at its first wait in an event loop, and what the
+// libraries keep for the thread (OpenSSL's state, Qt's) is freed before the join returns.
+class WorkThread {
 public:
+    WorkThread() : m_thread([this] { run(); }) {}
+
     void post(std::function<void()> job)
     {
         {
@@ -41,12 +46,14 @@ public:
             m_stop = true;
         }
         m_wake.notify_one();
-        wait();
+        if (m_thread.joinable())
+            m_thread.join();
     }
 
-protected:
-    void run() override
+private:
+    void run()
     {
+        ::pthread_setname_np(::pthread_self(), "vellumar-work");
         for (;;) {
             std::function<void()> job;
             {
@@ -61,11 +68,11 @@ protected:
         }
     }
 
-private:
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::deque<std::function<void()>> m_jobs;
     bool m_stop = false;
+    std::thread m_thread; // last: starts once the rest is set
 };
 
 // The threads, made as works need them and ended with the application object, while its
@@ -85,8 +92,6 @@ public:
         const size_t wanted = m_all.empty() ? std::max(count, size_t(kWorkThreadsAtFirstUse)) : count;
         while (m_idle.size() < wanted) {
             auto thread = std::make_unique<WorkThread>();
-            thread->setObjectName(QStringLiteral("vellumar-work"));
-            thread->start();
             m_idle.push_back(thread.get());
             m_all.push_back(std::move(thread));
         }

@@ -1,7 +1,7 @@
 #pragma once
-// Works run at once, each on a long-lived thread of the program's own (a QThread, so that
-// an HTTP transfer or a pause can wait there as anywhere), while the calling thread waits
-// in its event loop: window events go on meanwhile. The content sources of one article are
+// Works run at once, each on a long-lived thread of the program's own (an HTTP transfer,
+// a pause or an event-loop wait can wait there as anywhere), while the calling thread
+// waits in its event loop: window events go on meanwhile. The content sources of one article are
 // fetched this way, so that their round trips overlap.
 // A work must not touch what another work or the caller uses meanwhile, nor Qt objects of
 // the caller's thread. A step a work reports (Environment::reportStep) is handed to the
