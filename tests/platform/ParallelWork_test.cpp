@@ -24,14 +24,16 @@ using namespace vellumar;
 
 namespace {
 
-// Each work waits until every work has started (a bounded wait): only works that run at
-// once all see the others.
+// Each work waits until every work has started and until a timer of the caller's thread
+// has fired (bounded waits): only works that run at once, beside a caller whose event
+// loop goes on, see both.
 TEST(ParallelWork, RunsTheWorksAtOnceWhileTheCallersLoopGoesOn)
 {
     constexpr int kWorks = 3;
     std::mutex mutex;
-    std::condition_variable started;
+    std::condition_variable changed;
     int count = 0;
+    bool timerFired = false;
     std::atomic<int> sawAll{0};
     std::vector<std::function<void()>> works;
     std::vector<QThread *> ranOn(kWorks, nullptr);
@@ -40,17 +42,19 @@ TEST(ParallelWork, RunsTheWorksAtOnceWhileTheCallersLoopGoesOn)
             ranOn[i] = QThread::currentThread();
             std::unique_lock lock(mutex);
             ++count;
-            started.notify_all();
-            if (started.wait_for(lock, std::chrono::seconds(10), [&] { return count == kWorks; }))
+            changed.notify_all();
+            if (changed.wait_for(lock, std::chrono::seconds(10), [&] { return count == kWorks && timerFired; }))
                 ++sawAll;
         });
-    bool timerFired = false;
-    QTimer::singleShot(0, [&] { timerFired = true; });
+    QTimer::singleShot(0, [&] {
+        const std::lock_guard lock(mutex);
+        timerFired = true;
+        changed.notify_all();
+    });
     bool hereRan = false;
     runAtOnce(works, [&] { hereRan = QThread::currentThread() == qApp->thread(); });
     EXPECT_EQ(sawAll.load(), kWorks);
     EXPECT_TRUE(hereRan);
-    EXPECT_TRUE(timerFired); // the caller waited in its event loop
     for (QThread *thread : ranOn)
         EXPECT_NE(thread, qApp->thread());
     EXPECT_NE(ranOn[0], ranOn[1]);
