@@ -123,6 +123,10 @@ TEST_F(BrowserTest, FormsFieldsAndLinks)
     EXPECT_EQ(q.value(), QStringLiteral("start"));
     q.setValue(QStringLiteral("日本 語 & more"));
     EXPECT_EQ(q.value(), QStringLiteral("日本 語 & more"));
+    // Found and filled in one call to the page, the first field of a name taken.
+    f.setField(QStringLiteral("q"), QStringLiteral("filled ' \" \\ in one"));
+    EXPECT_EQ(q.value(), QStringLiteral("filled ' \" \\ in one"));
+    f.setField(QStringLiteral("q"), QStringLiteral("日本 語 & more"));
     EXPECT_EQ(doc.form(1).asElement().attribute(QStringLiteral("id")), QStringLiteral("second"));
     EXPECT_EQ(doc.form(QStringLiteral("second")).asElement().attribute(QStringLiteral("missing")), QString());
 
@@ -159,7 +163,9 @@ TEST_F(BrowserTest, FormsFieldsAndLinks)
 // line, never in the line the user reads first.
 TEST_F(BrowserTest, MissingThingsAreNamedOnTheDetailLineAndStaleElementsRaise)
 {
-    site->setPage("/plain", "<html><body><form name=\"login\"><input name=\"id\"></form><div id=\"d\">x</div></body></html>");
+    site->setPage("/plain", "<html><body><form name=\"login\"><input name=\"id\"><fieldset name=\"group\"></fieldset></form>"
+                            "<div id=\"d\">x</div></body></html>");
+    site->setPage("/bodiless", "<html><body onload=\"document.documentElement.removeChild(document.body)\"></body></html>");
     site->setPage("/other", "<html><body>other</body></html>");
     open("/plain");
     auto linesOf = [](const std::function<void()> &call) {
@@ -184,9 +190,16 @@ TEST_F(BrowserTest, MissingThingsAreNamedOnTheDetailLineAndStaleElementsRaise)
         {"a field of a form", [&] { doc.form(QStringLiteral("login")).element(QStringLiteral("pass")); },
          QStringLiteral("The form on the page does not have the box this step fills in."),
          QStringLiteral("Details: field \"pass\" of the form \"login\""), QStringLiteral("pass")},
+        {"a field filled in one call", [&] { doc.form(QStringLiteral("login")).setField(QStringLiteral("pass"), QStringLiteral("pw")); },
+         QStringLiteral("The form on the page does not have the box this step fills in."),
+         QStringLiteral("Details: field \"pass\" of the form \"login\""), QStringLiteral("pass")},
         {"a member of an element", [&] { doc.all(QStringLiteral("d")).value(); },
          QStringLiteral("A box or button on the page is not of the kind this step expects."),
          QStringLiteral("Details: element \"d\" has no member Value"), QStringLiteral("Value")},
+        {"the value of a field filled in one call",
+         [&] { doc.form(QStringLiteral("login")).setField(QStringLiteral("group"), QStringLiteral("pw")); },
+         QStringLiteral("A box or button on the page is not of the kind this step expects."),
+         QStringLiteral("Details: field \"group\" of the form \"login\" has no member Value"), QStringLiteral("Value")},
     };
     for (const auto &c : cases) {
         const QStringList lines = linesOf(c.call);
@@ -194,11 +207,20 @@ TEST_F(BrowserTest, MissingThingsAreNamedOnTheDetailLineAndStaleElementsRaise)
         EXPECT_FALSE(lines.value(0).contains(c.name)) << c.what;
     }
 
-    Element id = doc.form(QStringLiteral("login")).element(QStringLiteral("id"));
+    Form login = doc.form(QStringLiteral("login"));
+    Element id = login.element(QStringLiteral("id"));
     open("/other");
     EXPECT_EQ(linesOf([&] { id.value(); }),
               (QStringList{QStringLiteral("A box or button this step uses is no longer on the page."),
                            QStringLiteral("Details: field \"id\" of the form \"login\"")}));
+    EXPECT_EQ(linesOf([&] { login.setField(QStringLiteral("id"), QStringLiteral("taro")); }),
+              (QStringList{QStringLiteral("A box or button this step uses is no longer on the page."),
+                           QStringLiteral("Details: form \"login\"")}));
+    EXPECT_EQ(browser->document().bodyInnerHtml(), QStringLiteral("other"));
+    // A page whose script took its body away.
+    open("/bodiless");
+    EXPECT_EQ(linesOf([&] { browser->document().bodyInnerHtml(); }),
+              (QStringList{QStringLiteral("The page has no body."), QStringLiteral("Details: body of the page")}));
 }
 
 // --- WaitForPage ---
