@@ -309,8 +309,8 @@ QList<Element> Document::links() const
 
 // --- Browser ---
 
-Browser::Browser(const Settings &settings, Visibility visibility)
-    : m_session(std::make_shared<PageSession>(settings, visibility == Visibility::Hidden))
+Browser::Browser(const Settings &settings, Visibility visibility, const QString &firstAddress)
+    : m_session(std::make_shared<PageSession>(settings, visibility == Visibility::Hidden, firstAddress))
 {
 }
 

@@ -86,9 +86,11 @@ class Browser {
 public:
     enum class Visibility { Hidden, Visible };
 
-    // Starts Chromium and opens its page. Throws BrowserError with what to install when
-    // Chromium cannot be found or started.
-    Browser(const Settings &settings, Visibility visibility);
+    // Starts Chromium and opens its page, at firstAddress when given (an http or https
+    // address; navigate(firstAddress) then waits for that page's start instead of asking
+    // for it again). Throws BrowserError with what to install when Chromium cannot be
+    // found or started.
+    Browser(const Settings &settings, Visibility visibility, const QString &firstAddress = {});
     ~Browser();
     Browser(const Browser &) = delete;
     Browser &operator=(const Browser &) = delete;
