@@ -2,6 +2,7 @@
 // local site.
 #include "fakes/ErrorOf.h"
 #include "fakes/FakeSite.h"
+#include "fakes/LoopbackServer.h"
 #include "fakes/TempFolder.h"
 #include "fakes/TestSettings.h"
 #include "platform/browser/Browser.h"
@@ -547,6 +548,43 @@ TEST(BrowserLifecycle, ANavigationRunsNoScriptInThePageItLeaves)
     }
     EXPECT_EQ(b.document().readyState(), QStringLiteral("complete"));
     EXPECT_NO_THROW(b.document().all(QStringLiteral("second")));
+}
+
+// A page made at its first address is waited for as a navigation to it would be (no
+// second request for it, no script in the page before its load), pages it opens go on
+// by themselves, and an address that does not load fails with the browser's reason, as
+// a navigation to it does.
+TEST(BrowserLifecycle, APageMadeAtItsFirstAddressIsWaitedForAsANavigation)
+{
+    TempFolder folder;
+    PageSite site;
+    site.setPage("/first", "<html><body><p id=\"first\">1</p><script>window.open('/popup');</script></body></html>", 500);
+    site.setPage("/popup", "<html><body><script>new Image().src = '/popup-ran';</script></body></html>");
+    site.setPage("/popup-ran", "ran");
+    const Settings settings = testSettings(folder.path());
+    {
+        const CommandTrace trace;
+        QElapsedTimer timer;
+        timer.start();
+        Browser b(settings, Browser::Visibility::Hidden, site.url("/first"));
+        b.navigate(site.url("/first"));
+        WaitForPage(b);
+        EXPECT_GE(timer.elapsed(), 450);
+        EXPECT_EQ(b.locationUrl(), site.url("/first"));
+        EXPECT_EQ(CommandTrace::count(QStringLiteral("Page.navigate")), 0) << CommandTrace::all().toStdString();
+        EXPECT_EQ(CommandTrace::count(QStringLiteral("Runtime.evaluate")), 0) << CommandTrace::all().toStdString();
+        EXPECT_EQ(site.count("/first"), 1);
+        EXPECT_NO_THROW(b.document().all(QStringLiteral("first")));
+        // The popup's script runs: it is not held for an attachment that never comes.
+        timer.restart();
+        while (site.count("/popup-ran") == 0 && timer.elapsed() < 10000)
+            PauseMs(20);
+        EXPECT_EQ(site.count("/popup-ran"), 1);
+    }
+    DeadAddress dead;
+    Browser b(settings, Browser::Visibility::Hidden, dead.url());
+    const BrowserError e = errorOf<BrowserError>([&] { b.navigate(dead.url()); });
+    EXPECT_TRUE(e.message().contains(QStringLiteral("ERR_CONNECTION_REFUSED"))) << e.message().toStdString();
 }
 
 // In a shared-browser scope (an auto-post run) pages share one Chromium, each in a context
