@@ -14,7 +14,11 @@
 //    a minimal Python script (bench/autopost-reference.py) sending the same requests per
 //    row - recorded from one row of the program: the content sources' and the four XML-RPC
 //    calls - over the same connections, 1,000 times; interleaved pairs, min/median/max of
-//    the ratios. Goal: at most 1.00.
+//    the ratios, and each side's CPU per row (loopback's kernel work included). The
+//    program's progress lines go to a file, as from cron. Goal: at most 1.00.
+//    VELLUMAR_BENCH_ROWS_ONLY=1 runs this part alone; VELLUMAR_BENCH_ROW_COUNT,
+//    VELLUMAR_BENCH_ROW_PAIRS and VELLUMAR_BENCH_PAIRS_SHOWN=1 (each pair's times) help
+//    to profile it.
 #include "BenchSupport.h"
 #include "app/ServiceWiring.h"
 #include "compose/AutoPoster.h"
@@ -37,6 +41,7 @@
 #include <QProcess>
 #include <QUrl>
 #include <cstdio>
+#include <mutex>
 
 using namespace vellumar;
 
@@ -67,9 +72,16 @@ void fillEditor(InMemoryEditorFields &fields, const QString &url, int i)
     fields.setText(Field::Text9, QStringLiteral("3"));
 }
 
-// Time spent inside the sources and publishers, measured around each call.
+// Time spent inside the sources and publishers, measured around each call (the sources
+// are called at once, from threads of their own: the calls' times are added up).
 struct ServiceClock {
     double seconds = 0;
+    std::mutex mutex;
+    void add(double s)
+    {
+        const std::lock_guard lock(mutex);
+        seconds += s;
+    }
 };
 
 template <typename R, typename... A>
@@ -83,7 +95,7 @@ void timeCalls(std::function<R(A...)> &function, ServiceClock &clock)
         struct Stop {
             QElapsedTimer &timer;
             ServiceClock &clock;
-            ~Stop() { clock.seconds += double(timer.nsecsElapsed()) / 1e9; }
+            ~Stop() { clock.add(double(timer.nsecsElapsed()) / 1e9); }
         } stop{timer, clock};
         return inner(args...);
     };
@@ -150,8 +162,11 @@ int main(int argc, char **argv)
     const Environment env(settings);
     const PasswordProtection protection(folder.file(QStringLiteral("password.key")));
 
+    // VELLUMAR_BENCH_ROWS_ONLY=1 runs the third part alone (to profile it).
+    const bool rowsOnly = qEnvironmentVariableIntValue("VELLUMAR_BENCH_ROWS_ONLY") != 0;
+
     // 1. Own cost per row.
-    const int blocks = 10, perBlock = 40;
+    const int blocks = rowsOnly ? 0 : 10, perBlock = 40;
     double autoSeconds = 0, directSeconds = 0;
     ServiceClock autoServices, directServices;
     const auto autoBlock = [&](int block) {
@@ -171,9 +186,11 @@ int main(int argc, char **argv)
             ComposeAndPublish(fields, env, services);
         }
     };
-    autoBlock(-1); // warm-up of both
-    directBlock(-1);
-    autoServices = directServices = {};
+    if (!rowsOnly) {
+        autoBlock(-1); // warm-up of both
+        directBlock(-1);
+    }
+    autoServices.seconds = directServices.seconds = 0;
     for (int b = 0; b < blocks; ++b) { // interleaved, each first in turn
         if (b % 2 == 0) {
             autoSeconds += bench::seconds([&] { autoBlock(b); });
@@ -195,7 +212,7 @@ int main(int argc, char **argv)
     char detail[128];
     std::snprintf(detail, sizeof detail, "auto-poster %.3f ms/row, direct %.3f ms/row beside the services, own cost",
                   autoMs, directMs);
-    const bool costMet = bench::reportAtMost("auto-posting own cost per row", detail, ownMs, "ms/row", 5.0);
+    const bool costMet = rowsOnly || bench::reportAtMost("auto-posting own cost per row", detail, ownMs, "ms/row", 5.0);
 
     // 2. Memory over 1,000 rows, in the program's own process.
     test::ProgramSandbox sandbox;
@@ -204,49 +221,58 @@ int main(int argc, char **argv)
     sandbox.set(QStringLiteral("services/rakuten_endpoint"), sources.url(QStringLiteral("/rws/1.11/rest")));
     sandbox.set(QStringLiteral("autopost/amazon"), true);
     sandbox.set(QStringLiteral("autopost/rakuten"), true);
-    // One row more than measured, so that the program is still running when row 1,000 is done.
-    sandbox.writeWorkingFile(QStringLiteral("wp.csv"), rows(blog.url(), 1001, 1000));
-    QProcess program;
-    sandbox.start(program, {QStringLiteral("autopost")});
-    program.setReadChannel(QProcess::StandardError); // the progress lines, as they come
-    const auto residentOf = [&program] { return long(bench::residentBytes(program.processId()) / 1024); }; // KiB
-    long at100 = 0, at1000 = 0;
-    QByteArray pending;
-    while (program.state() != QProcess::NotRunning && at1000 == 0) {
-        program.waitForReadyRead(1000);
-        pending += program.readAllStandardError();
-        qsizetype end;
-        while ((end = pending.indexOf('\n')) >= 0) {
-            const QByteArray line = pending.left(end);
-            pending.remove(0, end + 1);
-            // "row 100 (100/1001) ... published", or its Japanese: the row's place in the run,
-            // then its state.
-            const QString text = QString::fromUtf8(line);
-            const bool published = text.contains(QLatin1String("published")) || text.contains(QStringLiteral("投稿済み"));
-            if (published && text.contains(QLatin1String("(100/1001)")))
-                at100 = residentOf();
-            if (published && text.contains(QLatin1String("(1000/1001)")))
-                at1000 = residentOf();
+    bool memoryMet = true;
+    if (!rowsOnly) {
+        // One row more than measured, so that the program is still running when row 1,000 is done.
+        sandbox.writeWorkingFile(QStringLiteral("wp.csv"), rows(blog.url(), 1001, 1000));
+        QProcess program;
+        sandbox.start(program, {QStringLiteral("autopost")});
+        program.setReadChannel(QProcess::StandardError); // the progress lines, as they come
+        const auto residentOf = [&program] { return long(bench::residentBytes(program.processId()) / 1024); }; // KiB
+        long at100 = 0, at1000 = 0;
+        QByteArray pending;
+        while (program.state() != QProcess::NotRunning && at1000 == 0) {
+            program.waitForReadyRead(1000);
+            pending += program.readAllStandardError();
+            qsizetype end;
+            while ((end = pending.indexOf('\n')) >= 0) {
+                const QByteArray line = pending.left(end);
+                pending.remove(0, end + 1);
+                // "row 100 (100/1001) ... published", or its Japanese: the row's place in the run,
+                // then its state.
+                const QString text = QString::fromUtf8(line);
+                const bool published = text.contains(QLatin1String("published")) || text.contains(QStringLiteral("投稿済み"));
+                if (published && text.contains(QLatin1String("(100/1001)")))
+                    at100 = residentOf();
+                if (published && text.contains(QLatin1String("(1000/1001)")))
+                    at1000 = residentOf();
+            }
         }
+        program.waitForFinished(300000);
+        pending += program.readAllStandardError();
+        if (program.exitCode() != 0 || at100 <= 0 || at1000 <= 0) {
+            std::fprintf(stderr, "the 1,000-row run failed (exit %d, RSS %ld and %ld KiB): %s\n", program.exitCode(), at100, at1000,
+                         pending.constData());
+            return 1;
+        }
+        memoryMet =
+            bench::report("auto-posting RSS row 1000 vs 100", double(at1000) / 1024.0, double(at100) / 1024.0, "MiB", 1.10);
     }
-    program.waitForFinished(300000);
-    pending += program.readAllStandardError();
-    if (program.exitCode() != 0 || at100 <= 0 || at1000 <= 0) {
-        std::fprintf(stderr, "the 1,000-row run failed (exit %d, RSS %ld and %ld KiB): %s\n", program.exitCode(), at100, at1000,
-                     pending.constData());
-        return 1;
-    }
-    const bool memoryMet =
-        bench::report("auto-posting RSS row 1000 vs 100", double(at1000) / 1024.0, double(at100) / 1024.0, "MiB", 1.10);
 
     // 3. 1,000 rows against the Python reference with the same requests per row.
     const auto runProgram = [&](int rowCount) {
         QFile::remove(sandbox.workingFile(QStringLiteral("autopost.jsonl"))); // every row posted again
         sandbox.writeWorkingFile(QStringLiteral("wp.csv"), rows(blog.url(), rowCount, 2000));
+        // The progress lines go to a file, as from cron, not through a pipe this process
+        // would have to read line by line beside the fake services.
+        const QString log = sandbox.workingFile(QStringLiteral("autopost-stderr.txt"));
         QProcess run;
+        run.setStandardErrorFile(log);
         sandbox.start(run, {QStringLiteral("autopost")});
         if (!run.waitForFinished(600000) || run.exitCode() != 0) {
-            std::fprintf(stderr, "the auto-post run failed: %s\n", run.readAllStandardError().constData());
+            QFile lines(log);
+            lines.open(QIODevice::ReadOnly);
+            std::fprintf(stderr, "the auto-post run failed: %s\n", lines.readAll().constData());
             std::abort();
         }
     };
@@ -258,7 +284,9 @@ int main(int argc, char **argv)
     folder.write(QStringLiteral("row-requests.json"), recordedRow(rowSources, sources.url(), rowCalls, blog.url()));
     std::printf("one row sends %zu source requests and %lld XML-RPC calls\n", rowSources.size(),
                 static_cast<long long>(rowCalls.size()));
-    constexpr int kRows = 1000, kRowPairs = 9;
+    // VELLUMAR_BENCH_ROW_PAIRS and VELLUMAR_BENCH_ROW_COUNT set other counts, to profile.
+    const int kRowPairs = qEnvironmentVariableIsSet("VELLUMAR_BENCH_ROW_PAIRS") ? qEnvironmentVariableIntValue("VELLUMAR_BENCH_ROW_PAIRS") : 9;
+    const int kRows = qEnvironmentVariableIsSet("VELLUMAR_BENCH_ROW_COUNT") ? qEnvironmentVariableIntValue("VELLUMAR_BENCH_ROW_COUNT") : 1000;
     const QString script = QStringLiteral(VELLUMAR_SOURCE_DIR "/bench/autopost-reference.py");
     const auto runReference = [&] {
         QProcess python;
@@ -269,9 +297,22 @@ int main(int argc, char **argv)
             std::abort();
         }
     };
-    const bench::Pairs p = bench::interleaved(kRowPairs, [&] { return bench::seconds([&] { runProgram(kRows); }); },
-                                              [&] { return bench::seconds(runReference); });
-    std::printf("%d rows a run, %d pairs interleaved\n", kRows, kRowPairs);
-    const bool rowsMet = bench::reportPairs("auto-post 1,000 rows vs Python", p, "s", 1.00);
+    // The CPU time of each side's processes, beside the wall time the pairs compare.
+    double programCpu = 0, referenceCpu = 0;
+    const auto timed = [](double &cpu, const auto &run) {
+        const double before = bench::childrenCpuSeconds();
+        const double seconds = bench::seconds(run);
+        cpu += bench::childrenCpuSeconds() - before;
+        return seconds;
+    };
+    const bench::Pairs p = bench::interleaved(kRowPairs, [&] { return timed(programCpu, [&] { runProgram(kRows); }); },
+                                              [&] { return timed(referenceCpu, runReference); });
+    if (qEnvironmentVariableIsSet("VELLUMAR_BENCH_PAIRS_SHOWN"))
+        for (size_t i = 0; i < p.ours.size(); ++i)
+            std::printf("pair %zu: ours %.3f s, reference %.3f s\n", i + 1, p.ours[i], p.reference[i]);
+    const double runs = kRowPairs + 1; // with the warm-up pair
+    std::printf("%d rows a run, %d pairs interleaved; CPU per row: program %.3f ms, reference %.3f ms\n", kRows,
+                kRowPairs, 1000 * programCpu / runs / kRows, 1000 * referenceCpu / runs / kRows);
+    const bool rowsMet = bench::reportPairs(kRows == 1000 ? "auto-post 1,000 rows vs Python" : "auto-post rows vs Python", p, "s", 1.00);
     return costMet && memoryMet && rowsMet ? 0 : 2;
 }

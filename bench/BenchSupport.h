@@ -25,6 +25,15 @@ inline double cpuSeconds()
         + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
+// CPU seconds of the children this process has waited for, all of them so far.
+inline double childrenCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
 // CPU seconds of this process and all its descendants (Chromium's processes), from
 // /proc: each live member's own time plus that of the children it has reaped, so that a
 // child ending meanwhile still counts.

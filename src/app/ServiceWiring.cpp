@@ -36,48 +36,65 @@ struct PublishOutcome {
     QString postId;
 };
 
+// The boxes the sources read, as they were when the services were made (at the start of
+// the command): the composer runs sources on threads other than the window's (ParallelWork.h).
+struct SourceBoxes {
+    explicit SourceBoxes(const EditorFields &fields)
+        : keyword(fields.text(Field::Text8)), count(fields.text(Field::Text9)),
+          amazonTicked(fields.isTicked(CheckBox::Check1)), rakutenTicked(fields.isTicked(CheckBox::Check3)),
+          amazonId(amazonTicked ? fields.text(Field::Amazonid) : QString()),
+          rakutenId(rakutenTicked ? fields.text(Field::Rakutenid) : QString())
+    {
+    }
+    QString keyword; // as typed
+    QString count;
+    bool amazonTicked;
+    bool rakutenTicked;
+    QString amazonId; // read only when its box is ticked
+    QString rakutenId;
+};
+
+// The notes of the text sources for the completion message, each written by its own source
+// (they may run at once), shown in this order.
+struct SourceNotes {
+    QString youTube;
+    QString blogSearch;
+};
+
 // The text sources: the way each takes is the settings' (ServiceCall.h). The current ways
 // read the keyword as typed; a YouTube or blog-search failure there is kept in notes.
-void wireTextSources(ComposerServices &services, const Environment &env, EditorFields &fields,
-                     const std::shared_ptr<QStringList> &notes)
+void wireTextSources(ComposerServices &services, const Environment &env,
+                     const std::shared_ptr<const SourceBoxes> &boxes, const std::shared_ptr<SourceNotes> &notes)
 {
     services.findYouTubeEmbed = [&env, notes](const QString &keyword) {
         if (!findsYouTubeWithoutBrowser(keyword, env.settings))
             return FindYouTubeEmbed(keyword, env);
         const YouTubeEmbed found = FindYouTubeEmbedWithoutBrowser(keyword, env);
-        if (!found.note.isEmpty())
-            notes->append(found.note);
+        notes->youTube = found.note;
         return found.code;
     };
     services.fetchFeedDigest = [&env](const QString &feed) { return FetchFeedDigest(feed, env); };
-    services.searchYahooBlogs = [&env, &fields, notes](const QString &k, qint16 n) {
+    services.searchYahooBlogs = [&env, boxes, notes](const QString &k, qint16 n) {
         if (env.settings.blogSearchTemplate.trimmed().isEmpty())
             return SearchYahooBlogs(k, n, env);
-        QString note;
-        const bool fetched = SearchBlogFeed(fields.text(Field::Text8), n, env, &note);
-        if (!note.isEmpty())
-            notes->append(note);
-        return fetched;
+        notes->blogSearch.clear();
+        return SearchBlogFeed(boxes->keyword, n, env, &notes->blogSearch);
     };
 }
 
-// Each product block reads its box first and the typed id only when the box is ticked.
-void wireProductSources(ComposerServices &services, const Environment &env, EditorFields &fields)
+// Each product block uses the typed id only when its box is ticked.
+void wireProductSources(ComposerServices &services, const Environment &env, const std::shared_ptr<const SourceBoxes> &boxes)
 {
-    services.fetchRakutenItems = [&env, &fields](const QString &k, qint16 n) {
-        const bool wanted = fields.isTicked(CheckBox::Check3);
-        const QString typed = wanted ? fields.text(Field::Rakutenid) : QString();
+    services.fetchRakutenItems = [&env, boxes](const QString &k, qint16 n) {
         if (usesRakutenIchiba(env.settings))
-            return FetchRakutenIchibaItems(wanted, typed, fields.text(Field::Text8), n, env);
-        return FetchRakutenItems(wanted, typed, k, n, env);
+            return FetchRakutenIchibaItems(boxes->rakutenTicked, boxes->rakutenId, boxes->keyword, n, env);
+        return FetchRakutenItems(boxes->rakutenTicked, boxes->rakutenId, k, n, env);
     };
-    services.fetchAmazonItems = [&env, &fields](const QString &k) {
-        const bool wanted = fields.isTicked(CheckBox::Check1);
-        const QString typed = wanted ? fields.text(Field::Amazonid) : QString();
+    services.fetchAmazonItems = [&env, boxes](const QString &k) {
         if (usesAmazonCreators(env.settings))
-            return FetchAmazonCreatorsItems(wanted, typed, fields.text(Field::Text8),
-                                            wanted ? ReadItemCount(fields.text(Field::Text9)) : qint16(0), env);
-        return FetchAmazonItems(wanted, typed, k, env);
+            return FetchAmazonCreatorsItems(boxes->amazonTicked, boxes->amazonId, boxes->keyword,
+                                            boxes->amazonTicked ? ReadItemCount(boxes->count) : qint16(0), env);
+        return FetchAmazonItems(boxes->amazonTicked, boxes->amazonId, k, env);
     };
 }
 
@@ -112,14 +129,16 @@ void wirePublishers(ComposerServices &services, const Environment &env, const st
 // notice, the sources' notes and builtInIds (told once per process).
 std::function<void(const QString &)> completionNotifier(std::function<void(const QString &)> notify,
                                                         std::shared_ptr<PublishOutcome> outcome,
-                                                        std::shared_ptr<QStringList> notes, QString builtInIds)
+                                                        std::shared_ptr<SourceNotes> notes, QString builtInIds)
 {
     return [notify = std::move(notify), outcome = std::move(outcome), notes = std::move(notes),
             builtInIds = std::move(builtInIds)](const QString &message) {
         QStringList lines{message};
         if (const QString notice = std::exchange(outcome->notice, QString()); !notice.isEmpty())
             lines << notice;
-        lines << std::exchange(*notes, QStringList());
+        for (QString *note : {&notes->youTube, &notes->blogSearch})
+            if (const QString text = std::exchange(*note, QString()); !text.isEmpty())
+                lines << text;
         if (const QString notice = TakeNoticeOnce(builtInIds); !notice.isEmpty())
             lines << notice;
         if (notify)
@@ -133,10 +152,11 @@ ComposerServices makeComposerServices(const Environment &env, EditorFields &fiel
                                       std::function<void(const QString &)> notify)
 {
     ComposerServices services;
-    auto notes = std::make_shared<QStringList>();
+    auto notes = std::make_shared<SourceNotes>();
     auto outcome = std::make_shared<PublishOutcome>();
-    wireTextSources(services, env, fields, notes);
-    wireProductSources(services, env, fields);
+    const auto boxes = std::make_shared<const SourceBoxes>(fields);
+    wireTextSources(services, env, boxes, notes);
+    wireProductSources(services, env, boxes);
     wirePublishers(services, env, outcome);
     // Product links with the program's own affiliate ids are told of under the first
     // completion message of the process.

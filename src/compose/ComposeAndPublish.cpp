@@ -6,6 +6,7 @@
 #include "compose/RequiredBoxes.h"
 #include "platform/Environment.h"
 #include "platform/Errors.h"
+#include "platform/ParallelWork.h"
 #include "platform/PasswordProtection.h"
 #include "platform/ReplaceAll.h"
 #include "platform/TrimBlanks.h"
@@ -13,6 +14,8 @@
 #include "sources/modUrlEncode.h"
 
 #include <QCoreApplication>
+#include <exception>
+#include <functional>
 
 namespace vellumar {
 namespace {
@@ -36,6 +39,67 @@ const std::function<void(PostRequest &)> &publisherFor(BlogService service, cons
     case BlogService::WordPress: break;
     }
     return required(s.publishWordPress, "The WordPress publisher");
+}
+
+// What the content sources gave in this run.
+struct Sources {
+    QString youTubeBlock;
+    bool feedCheck = true; // an unconfigured feed check counts as passed
+    bool yahoo = false;
+    bool rakuten = false;
+    bool amazon = false;
+};
+
+// Calls the content sources, each with what it needs of the boxes (read here, on the
+// caller's thread). They are fetched at once, so that their round trips overlap: the
+// YouTube lookup on this thread (it may drive a browser), the others each on a thread of
+// its own (ParallelWork.h). The feed check and the Rakuten search run one after the
+// other, as both write "\temp.txt": Rakuten's text is the one kept, as before. What a
+// source threw is thrown once all have returned: the first in the order YouTube, feed
+// check, Yahoo, Rakuten, Amazon, the order they were once called in.
+Sources fetchSources(EditorFields &fields, const Environment &env, const ComposerServices &services, qint16 count)
+{
+    const QString youTubeKeyword = fields.text(Field::Text2);
+    const bool feedConfigured = !env.settings.feedCheckUrl.isEmpty();
+    const auto &findYouTube = youTubeKeyword.isEmpty() ? services.findYouTubeEmbed
+                                                       : required(services.findYouTubeEmbed, "The YouTube lookup");
+    const auto &feed = feedConfigured ? required(services.fetchFeedDigest, "The feed check") : services.fetchFeedDigest;
+    const auto &yahoo = required(services.searchYahooBlogs, "The Yahoo blog search");
+    const auto &rakuten = required(services.fetchRakutenItems, "The Rakuten item search");
+    const auto &amazon = required(services.fetchAmazonItems, "The Amazon item search");
+    const QString eucKeyword = UrlEncodeEucJp(fields.text(Field::Text8));
+    const QString utf8Keyword = UrlEncodeUtf8(fields.text(Field::Text8));
+
+    // What each source threw, kept until all have returned.
+    enum Slot { YouTube, Feed, Yahoo, Rakuten, Amazon, Slots };
+    std::exception_ptr thrown[Slots];
+    const auto keep = [&thrown](Slot slot, const std::function<void()> &fetch) {
+        try {
+            fetch();
+            return true;
+        } catch (...) {
+            thrown[slot] = std::current_exception();
+            return false;
+        }
+    };
+    Sources got;
+    runAtOnce(
+        {
+            [&] {
+                if (!feedConfigured || keep(Feed, [&] { got.feedCheck = feed(env.settings.feedCheckUrl); }))
+                    keep(Rakuten, [&] { got.rakuten = rakuten(utf8Keyword, count); });
+            },
+            [&] { keep(Yahoo, [&] { got.yahoo = yahoo(eucKeyword, count); }); },
+            [&] { keep(Amazon, [&] { got.amazon = amazon(utf8Keyword); }); },
+        },
+        [&] {
+            if (!youTubeKeyword.isEmpty())
+                keep(YouTube, [&] { got.youTubeBlock = findYouTube(youTubeKeyword); });
+        });
+    for (const std::exception_ptr &error : thrown)
+        if (error)
+            std::rethrow_exception(error);
+    return got;
 }
 
 } // namespace
@@ -67,21 +131,7 @@ PostRequest ComposeArticle(EditorFields &fields, const Environment &env, const C
     RequireUserId(fields);
     RefuseSealedPassword(fields.text(Field::Pass));
 
-    const QString youTubeKeyword = fields.text(Field::Text2);
-    const QString youTubeBlock = youTubeKeyword.isEmpty()
-        ? QString()
-        : required(services.findYouTubeEmbed, "The YouTube lookup")(youTubeKeyword);
-
-    // An unconfigured feed check counts as passed.
-    const bool feedCheck = env.settings.feedCheckUrl.isEmpty()
-        ? true
-        : required(services.fetchFeedDigest, "The feed check")(env.settings.feedCheckUrl);
-
-    const QString eucKeyword = UrlEncodeEucJp(fields.text(Field::Text8));
-    const bool yahooFetched = required(services.searchYahooBlogs, "The Yahoo blog search")(eucKeyword, count);
-    const QString utf8Keyword = UrlEncodeUtf8(fields.text(Field::Text8));
-    const bool rakutenFetched = required(services.fetchRakutenItems, "The Rakuten item search")(utf8Keyword, count);
-    const bool amazonFetched = required(services.fetchAmazonItems, "The Amazon item search")(utf8Keyword);
+    const Sources sources = fetchSources(fields, env, services, count);
 
     PostRequest request;
     request.userId = fields.text(Field::Id);
@@ -93,15 +143,15 @@ PostRequest ComposeArticle(EditorFields &fields, const Environment &env, const C
     const QString note = fields.text(Field::Note);
 
     QString blocks;
-    if (feedCheck) {
-        if (yahooFetched)
+    if (sources.feedCheck) {
+        if (sources.yahoo)
             blocks += readBlockFile(QStringLiteral("\\Yahooblog.txt"), env);
-        if (fields.isTicked(CheckBox::Check3) && rakutenFetched)
+        if (fields.isTicked(CheckBox::Check3) && sources.rakuten)
             blocks += readBlockFile(QStringLiteral("\\rakuten.txt"), env);
-        if (fields.isTicked(CheckBox::Check1) && amazonFetched)
+        if (fields.isTicked(CheckBox::Check1) && sources.amazon)
             blocks += readBlockFile(QStringLiteral("\\amazon.txt"), env);
     }
-    request.body = composeBody(note, youTubeBlock, blocks);
+    request.body = composeBody(note, sources.youTubeBlock, blocks);
     request.options = options;
     return request;
 }

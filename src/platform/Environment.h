@@ -1,6 +1,7 @@
 #pragma once
 // What every operation needs besides its own arguments: the settings, the working
 // folder with its code page, and where progress goes.
+#include "platform/ParallelWork.h"
 #include "platform/Progress.h"
 #include "platform/Settings.h"
 #include "platform/WorkingFolder.h"
@@ -11,11 +12,12 @@ struct Environment {
     explicit Environment(const Settings &s)
         : settings(s), folder(s.workingFolder, CodePage(s.codePage)) {}
 
-    // Tells the listener, if any, which step the run is at (see Progress::step).
+    // Tells the listener, if any, which step the run is at (see Progress::step); from a
+    // work of runAtOnce, on the thread that runs the works (ParallelWork.h).
     void reportStep(const QString &text, int index = 0, int total = 0) const
     {
         if (progress)
-            progress->step(text, index, total);
+            reportStepTo(*progress, text, index, total);
     }
 
     Settings settings;

@@ -2,6 +2,7 @@
 
 #include "platform/Environment.h"
 #include "platform/Errors.h"
+#include "platform/ParallelWork.h"
 #include "platform/http/HttpRequest.h"
 #include "platform/WorkingFolder.h"
 #include "platform/XmlDocument.h"
@@ -37,9 +38,15 @@ void writeDump(const QString &name, const QStringList &lines, const WorkingFolde
 bool fetchDumpedAnswer(const QString &url, const QString &dumpName, const QStringList &dumpHead,
                        XmlDocument &answer, const Environment &env)
 {
-    const QString response = fetchResponseText(QStringLiteral("POST"), url, env.settings);
-    writeDump(dumpName, dumpHead + QStringList{response}, env.folder);
-    return loadXmlFrom(answer, url, env.settings);
+    // The dump's request and the answer's do not depend on each other: they are sent at once.
+    bool loaded = false;
+    runAtOnce(
+        {[&] {
+            const QString response = fetchResponseText(QStringLiteral("POST"), url, env.settings);
+            writeDump(dumpName, dumpHead + QStringList{response}, env.folder);
+        }},
+        [&] { loaded = loadXmlFrom(answer, url, env.settings); });
+    return loaded;
 }
 
 bool fetchItemBlock(const QString &url, const QString &dumpName, const QString &blockName,

@@ -23,9 +23,9 @@ QString fetchResponseText(const QString &method, const QString &url, const Setti
 // is skipped.
 void writeDump(const QString &name, const QStringList &lines, const WorkingFolder &folder);
 
-// The fetch step itself: fetchResponseText("POST", url), then dumpHead and the response
-// written to dumpName, then answer loaded from url. False when answer did not load (the
-// block files of an earlier fetch stay).
+// The fetch step itself: fetchResponseText("POST", url), with dumpHead and the response
+// then written to dumpName, and at once (on another thread, ParallelWork.h) answer loaded
+// from url. False when answer did not load (the block files of an earlier fetch stay).
 bool fetchDumpedAnswer(const QString &url, const QString &dumpName, const QStringList &dumpHead,
                        XmlDocument &answer, const Environment &env);
 

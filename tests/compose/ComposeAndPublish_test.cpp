@@ -14,9 +14,16 @@ using vellumar::test::errorOf;
 
 namespace {
 
-// Records every call the composer makes, in order, and what it was given.
+// Records every call the composer makes, in the order made, and what it was given; the
+// sources may be called at once, from threads of their own.
 struct Recorder {
+    std::shared_ptr<std::mutex> mutex = std::make_shared<std::mutex>();
     QStringList calls;
+    void record(const QString &call)
+    {
+        const std::lock_guard lock(*mutex);
+        calls << call;
+    }
     std::optional<PostRequest> published;
     QString publishedBy;
     QStringList messages;
@@ -26,13 +33,13 @@ struct Recorder {
     ComposerServices services()
     {
         ComposerServices s;
-        s.findYouTubeEmbed = [this](const QString &k) { calls << "youtube:" + k; return QStringLiteral("<YT>"); };
-        s.fetchFeedDigest = [this](const QString &a) { calls << "feed:" + a; return feedResult; };
-        s.searchYahooBlogs = [this](const QString &k, qint16 n) { calls << QStringLiteral("yahoo:%1:%2").arg(k).arg(n); return yahooOk; };
-        s.fetchRakutenItems = [this](const QString &k, qint16 n) { calls << QStringLiteral("rakuten:%1:%2").arg(k).arg(n); return rakutenOk; };
-        s.fetchAmazonItems = [this](const QString &k) { calls << "amazon:" + k; return amazonOk; };
+        s.findYouTubeEmbed = [this](const QString &k) { record("youtube:" + k); return QStringLiteral("<YT>"); };
+        s.fetchFeedDigest = [this](const QString &a) { record("feed:" + a); return feedResult; };
+        s.searchYahooBlogs = [this](const QString &k, qint16 n) { record(QStringLiteral("yahoo:%1:%2").arg(k).arg(n)); return yahooOk; };
+        s.fetchRakutenItems = [this](const QString &k, qint16 n) { record(QStringLiteral("rakuten:%1:%2").arg(k).arg(n)); return rakutenOk; };
+        s.fetchAmazonItems = [this](const QString &k) { record("amazon:" + k); return amazonOk; };
         auto publisher = [this](const char *name) {
-            return [this, name](PostRequest &r) { calls << QString::fromLatin1(name); published = r; publishedBy = QString::fromLatin1(name); };
+            return [this, name](PostRequest &r) { record(QString::fromLatin1(name)); published = r; publishedBy = QString::fromLatin1(name); };
         };
         s.publishWordPress = publisher("wordpress");
         s.publishWordPressRest = publisher("wordpress-rest");
@@ -96,7 +103,7 @@ TEST_F(Composer, OnlyCrLfPairsBecomeLineBreaks)
     EXPECT_EQ(recorder.published->body, QStringLiteral("<![CDATA[x\ry\nz<br>w]]>"));
 }
 
-TEST_F(Composer, CallsInOrderWithEncodedKeywordsAndCount)
+TEST_F(Composer, CallsEverySourceWithEncodedKeywordsAndCountThenThePublisher)
 {
     fields.setText(Field::Text2, QStringLiteral("猫 動画"));
     fields.setText(Field::Text8, QStringLiteral("あ b"));
@@ -107,15 +114,22 @@ TEST_F(Composer, CallsInOrderWithEncodedKeywordsAndCount)
     fields.setText(Field::Combo1, "News");
     fields.setText(Field::Title, "T");
     run();
-    const QStringList expected = {
+    QStringList expected = {
         QStringLiteral("youtube:猫 動画"),
         QStringLiteral("feed:http://127.0.0.1:9/?mode=rss"),
         QStringLiteral("yahoo:%A4%A2+b:4"),
         QStringLiteral("rakuten:%E3%81%82+b:4"),
         QStringLiteral("amazon:%E3%81%82+b"),
-        QStringLiteral("wordpress"),
     };
-    EXPECT_EQ(recorder.calls, expected);
+    // The sources in any order (they are fetched at once), the feed check before the
+    // Rakuten search (both write the same file), and the publisher once all have returned.
+    QStringList calls = recorder.calls;
+    ASSERT_EQ(calls.size(), expected.size() + 1);
+    EXPECT_EQ(calls.takeLast(), QStringLiteral("wordpress"));
+    EXPECT_LT(calls.indexOf(expected[1]), calls.indexOf(expected[3]));
+    calls.sort();
+    expected.sort();
+    EXPECT_EQ(calls, expected);
     const PostRequest &r = *recorder.published;
     EXPECT_EQ(r.userId, "u");
     EXPECT_EQ(r.password, "p");

@@ -105,7 +105,7 @@ protected:
     }
 };
 
-TEST_F(ComposeWithCurrentSources, EveryBlockFromTodaysServicesInTheSpecifiedOrder)
+TEST_F(ComposeWithCurrentSources, EveryBlockFromTodaysServicesInTheBodyInTheSpecifiedOrder)
 {
     RecordingProgress progress;
     QElapsedTimer clock;
@@ -123,9 +123,13 @@ TEST_F(ComposeWithCurrentSources, EveryBlockFromTodaysServicesInTheSpecifiedOrde
     EXPECT_TRUE(body.endsWith(QStringLiteral("￥2,000</p>]]>"))) << body.toStdString();
     EXPECT_EQ(messages, QStringList{QStringLiteral("投稿が完了しました！")});
     EXPECT_TRUE(specified.requests().empty()) << listed(specified.requests());
-    EXPECT_EQ(progress.steps, (QStringList{"Searching YouTube (Data API)", "Blog search (feed)",
-                                           "Searching Rakuten (item search API)", "Getting an Amazon token (Creators API)",
-                                           "Searching Amazon (Creators API)"}));
+    // The sources are fetched at once, each source's steps in their order.
+    QStringList steps = progress.steps;
+    EXPECT_LT(steps.indexOf("Getting an Amazon token (Creators API)"), steps.indexOf("Searching Amazon (Creators API)"));
+    steps.sort();
+    EXPECT_EQ(steps, (QStringList{"Blog search (feed)", "Getting an Amazon token (Creators API)",
+                                  "Searching Amazon (Creators API)", "Searching Rakuten (item search API)",
+                                  "Searching YouTube (Data API)"}));
 }
 
 TEST_F(ComposeWithCurrentSources, SettingsChooseEachWay)

@@ -16,6 +16,7 @@
 
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <optional>
 
 using namespace vellumar;
@@ -76,7 +77,7 @@ const char *kAmazon =
     "<p><a href=\"http://amazon.test/dp/4\"><img src=\"\"></a><br>"
     "<font size=-1><a href=\"http://amazon.test/dp/4\">Bare</a></font></p>Band</p>";
 
-TEST_F(ComposeWithSources, ReportsEachSourceInOrder)
+TEST_F(ComposeWithSources, ReportsEachSourceItFetches)
 {
     const struct {
         bool rakuten, amazon;
@@ -92,7 +93,11 @@ TEST_F(ComposeWithSources, ReportsEachSourceInOrder)
         fields.setTicked(CheckBox::Check1, c.amazon);
         RecordingProgress progress;
         run(&progress);
-        EXPECT_EQ(progress.steps, c.steps);
+        // In any order: the sources are fetched at once.
+        QStringList steps = progress.steps, expected = c.steps;
+        steps.sort();
+        expected.sort();
+        EXPECT_EQ(steps, expected);
     }
 }
 
@@ -122,11 +127,19 @@ TEST_F(ComposeWithSources, BodyHoldsYahooRakutenAmazonAfterTheNote)
                                "&Keywords=%E3%81%8A%E8%8C%B6&ContentType=text/xml";
     const std::string rakuten = "/rws/1.11/rest?developerId=7e2c90d4a1f6b38e5d0c47a9b2e61f08&operation=ItemSearch&version=2007-10-25"
                                 "&hits=2&keyword=%E3%81%8A%E8%8C%B6&sort=%2BitemPrice&affiliateId=5b17c09a.4e2d86f3.5b17c09c.9f03a7d2";
-    const std::vector<std::string> expected = {
+    std::vector<std::string> expected = {
         "GET /index.rdf", "GET /?mode=rss",
         "POST /rss?p=%A4%AA%C3%E3&n=2&page=1", "GET /rss?p=%A4%AA%C3%E3&n=2&page=1",
         "POST " + rakuten, "GET " + rakuten, "POST " + amazon, "GET " + amazon,
     };
+    // The sources are fetched at once, each source's two requests too; the feed check's
+    // come before Rakuten's (both write "\temp.txt").
+    const auto at = [&seen](const std::string &request) { return std::find(seen.begin(), seen.end(), request) - seen.begin(); };
+    for (const auto &[before, after] : std::vector<std::pair<std::string, std::string>>{
+             {expected[0], expected[1]}, {expected[1], expected[4]}, {expected[1], expected[5]}})
+        EXPECT_LT(at(before), at(after)) << before << " / " << after;
+    std::sort(seen.begin(), seen.end());
+    std::sort(expected.begin(), expected.end());
     EXPECT_EQ(seen, expected);
 }
 

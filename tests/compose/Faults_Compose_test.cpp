@@ -10,6 +10,8 @@
 #include "fakes/TempFolder.h"
 #include "fakes/TestSettings.h"
 #include "platform/Environment.h"
+#include "platform/ParallelWork.h"
+#include "sources/ResponseDump.h"
 
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
@@ -77,6 +79,11 @@ TEST(ComposeFaults, NoStaleBlockAfterAnyFault)
     const QString noteOnly = QStringLiteral("<![CDATA[note]]>");
 
     run(good); // warm-up: one-time set-up of the libraries
+    // The work threads the sources run on make their HTTP engine (a descriptor) at their
+    // first transfer: each of them makes one before the count is taken.
+    runAtOnce(std::vector<std::function<void()>>(kWorkThreadsAtFirstUse, [&good] {
+        fetchResponseText(QStringLiteral("GET"), good.feedCheckUrl, good);
+    }));
     const int baseline = settledOpenFileCount(openFileCount());
     for (const Row &row : kRows) {
         SCOPED_TRACE(row.fault);

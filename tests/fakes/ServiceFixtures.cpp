@@ -136,15 +136,18 @@ std::vector<RakutenItem> standardRakutenItems()
     };
 }
 
-::testing::AssertionResult FetchedByPostThenGet(const std::vector<RecordedRequest> &requests, const std::string &target)
+::testing::AssertionResult FetchedByPostAndGet(const std::vector<RecordedRequest> &requests, const std::string &target)
 {
     std::string seen;
     for (const RecordedRequest &r : requests)
         seen += " " + r.method + " " + r.target + (r.body.empty() ? "" : " (with a body)") + ";";
-    if (requests.size() == 2 && requests[0].method == "POST" && requests[0].target == target && requests[0].body.empty()
-        && requests[1].method == "GET" && requests[1].target == target)
+    const auto is = [&target](const RecordedRequest &r, const char *method) {
+        return r.method == method && r.target == target && r.body.empty();
+    };
+    if (requests.size() == 2
+        && ((is(requests[0], "POST") && is(requests[1], "GET")) || (is(requests[0], "GET") && is(requests[1], "POST"))))
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "expected POST then GET of " << target << "; got" << seen;
+    return ::testing::AssertionFailure() << "expected a POST and a GET of " << target << "; got" << seen;
 }
 
 FakeContentServices::FakeContentServices()

@@ -53,8 +53,8 @@ std::vector<AmazonItem> standardAmazonItems();
 std::vector<RakutenItem> standardRakutenItems();
 
 // Whether requests are exactly the fetch the sources make of target: a POST without a
-// body, then the document's own GET of the same address.
-::testing::AssertionResult FetchedByPostThenGet(const std::vector<RecordedRequest> &requests, const std::string &target);
+// body and the document's own GET of the same address, in either order (sent at once).
+::testing::AssertionResult FetchedByPostAndGet(const std::vector<RecordedRequest> &requests, const std::string &target);
 
 // One fake server answering every content source on its usual path:
 // "/" (the feed, "?mode=rss"), "/index.rdf" (the ping), "/rss" (blog search),

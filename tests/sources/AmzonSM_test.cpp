@@ -70,7 +70,7 @@ TEST_F(AmazonItems, NothingWhenTheBoxIsClear)
     EXPECT_FALSE(folder.exists(QStringLiteral("xxx.txt")));
 }
 
-TEST_F(AmazonItems, PostThenGetOfTheQueryUrl)
+TEST_F(AmazonItems, PostAndGetOfTheQueryUrl)
 {
     struct Case { const char16_t *tag; QString keyword; std::string target; };
     const Case cases[] = {
@@ -84,7 +84,7 @@ TEST_F(AmazonItems, PostThenGetOfTheQueryUrl)
         server.clearRequests();
         typedTag = QString::fromUtf16(c.tag);
         ASSERT_TRUE(run(c.keyword));
-        EXPECT_TRUE(FetchedByPostThenGet(server.requests(), c.target));
+        EXPECT_TRUE(FetchedByPostAndGet(server.requests(), c.target));
     }
     EXPECT_EQ(amazonItemSearchUrl(QStringLiteral("T"), QStringLiteral("K"), Environment(settings)),
               server.url(QString::fromStdString(query("T", "K"))));

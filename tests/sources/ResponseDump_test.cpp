@@ -62,7 +62,7 @@ TEST(FetchStep, EachFaultGivesItsTextForTheDumpAndNoDocument)
             EXPECT_EQ(document.selectSingleNode(QStringLiteral("//Item")).text(), QStringLiteral("x"));
         }
         if (row.answer) {
-            EXPECT_TRUE(FetchedByPostThenGet(server.requests(), "/api?q=1"));
+            EXPECT_TRUE(FetchedByPostAndGet(server.requests(), "/api?q=1"));
         }
     }
 }

@@ -55,7 +55,7 @@ protected:
     QByteArray bytes(const QString &text) const { return CodePage(settings.codePage).encode(text); }
 };
 
-TEST_F(BlogSearch, PostThenGetOfTheQueryUrl)
+TEST_F(BlogSearch, PostAndGetOfTheQueryUrl)
 {
     struct Case { QString keyword; qint16 count; const char *target; };
     const Case cases[] = {
@@ -66,7 +66,7 @@ TEST_F(BlogSearch, PostThenGetOfTheQueryUrl)
     for (const Case &c : cases) {
         server.clearRequests();
         ASSERT_TRUE(run(c.keyword, c.count));
-        EXPECT_TRUE(FetchedByPostThenGet(server.requests(), c.target));
+        EXPECT_TRUE(FetchedByPostAndGet(server.requests(), c.target));
         EXPECT_EQ(file("yxxx.txt"), bytes(server.url(QString::fromLatin1(c.target)) + QStringLiteral("\r\n")
                                           + QString::fromStdString(blogSearchAnswer(standardBlogEntries())) + QStringLiteral("\r\n")));
     }

@@ -75,7 +75,7 @@ TEST_F(RakutenItems, NothingWhenTheBoxIsClear)
     EXPECT_EQ(file("temp.txt"), kEarlierDump);
 }
 
-TEST_F(RakutenItems, PostThenGetOfTheQueryUrl)
+TEST_F(RakutenItems, PostAndGetOfTheQueryUrl)
 {
     const std::string defaultId = "5b17c09a.4e2d86f3.5b17c09c.9f03a7d2";
     struct Case { const char16_t *affiliate; QString keyword; qint16 count; std::string target; };
@@ -90,7 +90,7 @@ TEST_F(RakutenItems, PostThenGetOfTheQueryUrl)
         server.clearRequests();
         typedTag = QString::fromUtf16(c.affiliate);
         ASSERT_TRUE(run(c.keyword, c.count));
-        EXPECT_TRUE(FetchedByPostThenGet(server.requests(), c.target));
+        EXPECT_TRUE(FetchedByPostAndGet(server.requests(), c.target));
     }
 }
 
