@@ -581,6 +581,15 @@ TEST(BrowserLifecycle, APageMadeAtItsFirstAddressIsWaitedForAsANavigation)
             PauseMs(20);
         EXPECT_EQ(site.count("/popup-ran"), 1);
     }
+    {
+        // Only a web address makes the page there: any other is navigated to as before.
+        Browser blank(settings, Browser::Visibility::Hidden, QStringLiteral("about:blank"));
+        blank.navigate(QStringLiteral("about:blank"));
+        WaitForPage(blank);
+        blank.navigate(site.url("/popup-ran"));
+        WaitForPage(blank);
+        EXPECT_EQ(blank.locationUrl(), site.url("/popup-ran"));
+    }
     DeadAddress dead;
     Browser b(settings, Browser::Visibility::Hidden, dead.url());
     const BrowserError e = errorOf<BrowserError>([&] { b.navigate(dead.url()); });

@@ -120,7 +120,7 @@ void PageSession::open(const QString &firstUrl)
         pageCall(QStringLiteral("Page.enable"), {});
         return;
     }
-    if (page.value(QLatin1String("url")).toString() == firstUrl) {
+    if (isWebAddress(firstUrl)) { // the page was made there
         m_firstUrl = firstUrl;
         m_navigation.beginNavigation();
         m_navigation.awaitFirstNavigation();
