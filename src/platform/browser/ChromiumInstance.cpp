@@ -23,7 +23,7 @@ namespace {
 
 // How long Chromium may take to end after it was asked to close.
 constexpr int kEndMs = 3000;
-// How long the browser may take to set up its page attaching, or to tell a page it made.
+// How long the browser may take to tell a page it has made, once it has answered.
 constexpr int kSetUpMs = 10000;
 
 thread_local SharedBrowserScope *t_scope = nullptr;
@@ -72,7 +72,7 @@ ChromiumInstance::ChromiumInstance(const ChromiumProcess::LaunchPlan &plan) : m_
     });
 }
 
-bool ChromiumInstance::beginPage()
+bool ChromiumInstance::beginPage(int timeoutMs)
 {
     if (!m_attachesPages) {
         // Only pages: a page's service worker is not held.
@@ -82,7 +82,7 @@ bool ChromiumInstance::beginPage()
                                      {QStringLiteral("waitForDebuggerOnStart"), true},
                                      {QStringLiteral("flatten"), true},
                                      {QStringLiteral("filter"), QJsonArray{QJsonObject{{QStringLiteral("type"), QStringLiteral("page")}}}}},
-                         {}, kSetUpMs);
+                         {}, timeoutMs);
             m_attachesPages = true;
         } catch (const ProtocolError &) {
             m_attachesPages = false;

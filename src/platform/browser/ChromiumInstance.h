@@ -57,8 +57,9 @@ public:
     // until resumed (so that a page made at its first address loses none of its events):
     // beginPage() before Target.createTarget, then takePage(its target id) gives the page's
     // protocol session, still held. Any other page (a popup) goes on at once, unattached.
-    // False when the browser cannot attach pages so (then nothing is held).
-    bool beginPage();
+    // False when the browser cannot attach pages so (then nothing is held). The first
+    // time, the browser may take timeoutMs to answer (it may be coming up).
+    bool beginPage(int timeoutMs);
     // The session of the page made since beginPage(), waiting for it to be told (it comes
     // before the reply to Target.createTarget); empty when it does not come. With no
     // target id (the page was not made), lets any page made meanwhile go.

@@ -74,7 +74,7 @@ void PageSession::open(const QString &firstUrl)
                               .toString();
             page.insert(QStringLiteral("browserContextId"), m_contextId);
         }
-        held = m_browser->beginPage();
+        held = m_browser->beginPage(kStartMs);
         // Made at its first address, the page's first document is that page rather than a
         // blank one first: held until its events are on, it loses none of them.
         if (held && isWebAddress(firstUrl))
