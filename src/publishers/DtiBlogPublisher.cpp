@@ -20,8 +20,8 @@ void publishDtiBlog(PostRequest &request, const Environment &env, PageSteps &ste
 
     Form login = browser.document().form(QStringLiteral("form1"));
     RefusePlainHttpLoginForm(browser, login, env.settings, steps.headline());
-    login.element(QStringLiteral("id")).setValue(request.userId);
-    login.element(QStringLiteral("pass")).setValue(request.password);
+    login.setField(QStringLiteral("id"), request.userId);
+    login.setField(QStringLiteral("pass"), request.password);
     login.element(QStringLiteral("submit")).click();
     WaitForPage(browser);
     steps.loginSubmitted(browser, QStringLiteral("pass"));
@@ -50,9 +50,9 @@ void publishDtiBlog(PostRequest &request, const Environment &env, PageSteps &ste
 
     steps.begin(PageStep::Title);
     Form entry = browser.document().form(QStringLiteral("entry"));
-    entry.element(QStringLiteral("entry[title]")).setValue(request.title);
+    entry.setField(QStringLiteral("entry[title]"), request.title);
     steps.begin(PageStep::Body);
-    entry.element(QStringLiteral("entry[body]")).setValue(request.body);
+    entry.setField(QStringLiteral("entry[body]"), request.body);
     steps.begin(PageStep::Save);
     browser.navigate2(QStringLiteral("JavaScript:Editor.commands.submit('save').execute()"));
     WaitForPage(browser);

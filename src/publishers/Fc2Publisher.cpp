@@ -17,7 +17,7 @@ namespace {
 // ideographic space.
 qsizetype findCategory(Browser &browser, const QString &category, QString &markup)
 {
-    markup = browser.document().body().innerHtml();
+    markup = browser.document().bodyInnerHtml();
     return markup.indexOf(QLatin1Char('>') + escapeText(category) + QChar(0x3000) + QStringLiteral("</OPTION>"));
 }
 
@@ -33,8 +33,8 @@ QString publishFc2(PostRequest &request, const Environment &env, PageSteps &step
 
     Form login = browser.document().form(QStringLiteral("login"));
     RefusePlainHttpLoginForm(browser, login, env.settings, steps.headline());
-    login.element(QStringLiteral("id")).setValue(request.userId);
-    login.element(QStringLiteral("pass")).setValue(request.password);
+    login.setField(QStringLiteral("id"), request.userId);
+    login.setField(QStringLiteral("pass"), request.password);
     login.submit();
     WaitForPage(browser);
     steps.loginSubmitted(browser, QStringLiteral("pass"));
@@ -59,9 +59,9 @@ QString publishFc2(PostRequest &request, const Environment &env, PageSteps &step
 
     steps.begin(PageStep::Title);
     Form entry = browser.document().form(QStringLiteral("entry"));
-    entry.element(QStringLiteral("entry[title]")).setValue(request.title);
+    entry.setField(QStringLiteral("entry[title]"), request.title);
     steps.begin(PageStep::Body);
-    entry.element(QStringLiteral("entry[body]")).setValue(request.body);
+    entry.setField(QStringLiteral("entry[body]"), request.body);
     steps.begin(PageStep::Save);
     browser.navigate2(QStringLiteral("JavaScript:Editor.commands.submit('save').execute()"));
     WaitForPage(browser);

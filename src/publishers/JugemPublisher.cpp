@@ -44,8 +44,8 @@ QString publishJugem(PostRequest &request, const Environment &env, PageSteps &st
 
     Form login = browser.document().form(QStringLiteral("login_form"));
     RefusePlainHttpLoginForm(browser, login, env.settings, steps.headline());
-    login.element(QStringLiteral("account_name")).setValue(request.userId);
-    login.element(QStringLiteral("password")).setValue(request.password);
+    login.setField(QStringLiteral("account_name"), request.userId);
+    login.setField(QStringLiteral("password"), request.password);
     login.submit();
     WaitForPage(browser);
     steps.loginSubmitted(browser, QStringLiteral("password"));
@@ -56,7 +56,7 @@ QString publishJugem(PostRequest &request, const Environment &env, PageSteps &st
     WaitForPage(browser);
 
     Document doc = browser.document();
-    WriteMarkupDump(kDump, doc.body().innerHtml(), env.folder);
+    WriteMarkupDump(kDump, doc.bodyInnerHtml(), env.folder);
     const std::optional<QString> value = FindJugemCategoryValue(env.folder.readLines(kDump), request.category);
     Element categoryList = doc.all(QStringLiteral("category_id"));
     if (value) {
@@ -69,9 +69,9 @@ QString publishJugem(PostRequest &request, const Environment &env, PageSteps &st
 
     steps.begin(PageStep::Title);
     Form entry = doc.form(QStringLiteral("form1"));
-    entry.element(QStringLiteral("title")).setValue(request.title);
+    entry.setField(QStringLiteral("title"), request.title);
     steps.begin(PageStep::Body);
-    entry.element(QStringLiteral("description")).setValue(request.body);
+    entry.setField(QStringLiteral("description"), request.body);
     steps.begin(PageStep::Save);
     entry.submit();
     WaitForPage(browser);

@@ -56,7 +56,7 @@ PageSteps::PageSteps(const Environment &env, const char *service)
 std::unique_ptr<Browser> PageSteps::startAndOpen(const QString &address, Opening opening)
 {
     begin(PageStep::StartBrowser);
-    auto browser = std::make_unique<Browser>(m_env.settings, Browser::Visibility::Visible);
+    auto browser = std::make_unique<Browser>(m_env.settings, Browser::Visibility::Visible, address);
     begin(PageStep::Login);
     try {
         browser->navigate(address);

@@ -69,7 +69,7 @@ void chooseCategory(Browser &browser, const QString &category, int blogIndex, co
         selectBlog(browser, blogIndex);
         WaitForPage(browser);
         Form input = browser.document().form(QStringLiteral("input_form"));
-        input.element(QStringLiteral("category__name")).setValue(category);
+        input.setField(QStringLiteral("category__name"), category);
         input.submit();
         WaitForPage(browser);
 
@@ -131,8 +131,8 @@ QString publishSeesaa(PostRequest &request, const Environment &env, PageSteps &s
     WaitForPage(browser);
     Form login = browser.document().form(0);
     RefusePlainHttpLoginForm(browser, login, env.settings, steps.headline());
-    login.element(QStringLiteral("member__email")).setValue(request.userId);
-    login.element(QStringLiteral("member__password")).setValue(request.password);
+    login.setField(QStringLiteral("member__email"), request.userId);
+    login.setField(QStringLiteral("member__password"), request.password);
     login.submit();
     WaitForPage(browser);
     steps.loginSubmitted(browser, QStringLiteral("member__password"));
@@ -170,9 +170,9 @@ QString publishSeesaa(PostRequest &request, const Environment &env, PageSteps &s
 
     steps.begin(PageStep::Title);
     Form article = browser.document().form(QStringLiteral("myform"));
-    article.element(QStringLiteral("article__subject")).setValue(request.title);
+    article.setField(QStringLiteral("article__subject"), request.title);
     steps.begin(PageStep::Body);
-    article.element(QStringLiteral("article__body")).setValue(request.body);
+    article.setField(QStringLiteral("article__body"), request.body);
     steps.begin(PageStep::Save);
     article.submit();
     WaitForPage(browser);

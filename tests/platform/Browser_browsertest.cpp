@@ -2,6 +2,7 @@
 // local site.
 #include "fakes/ErrorOf.h"
 #include "fakes/FakeSite.h"
+#include "fakes/LoopbackServer.h"
 #include "fakes/TempFolder.h"
 #include "fakes/TestSettings.h"
 #include "platform/browser/Browser.h"
@@ -123,6 +124,10 @@ TEST_F(BrowserTest, FormsFieldsAndLinks)
     EXPECT_EQ(q.value(), QStringLiteral("start"));
     q.setValue(QStringLiteral("日本 語 & more"));
     EXPECT_EQ(q.value(), QStringLiteral("日本 語 & more"));
+    // Found and filled in one call to the page, the first field of a name taken.
+    f.setField(QStringLiteral("q"), QStringLiteral("filled ' \" \\ in one"));
+    EXPECT_EQ(q.value(), QStringLiteral("filled ' \" \\ in one"));
+    f.setField(QStringLiteral("q"), QStringLiteral("日本 語 & more"));
     EXPECT_EQ(doc.form(1).asElement().attribute(QStringLiteral("id")), QStringLiteral("second"));
     EXPECT_EQ(doc.form(QStringLiteral("second")).asElement().attribute(QStringLiteral("missing")), QString());
 
@@ -159,7 +164,9 @@ TEST_F(BrowserTest, FormsFieldsAndLinks)
 // line, never in the line the user reads first.
 TEST_F(BrowserTest, MissingThingsAreNamedOnTheDetailLineAndStaleElementsRaise)
 {
-    site->setPage("/plain", "<html><body><form name=\"login\"><input name=\"id\"></form><div id=\"d\">x</div></body></html>");
+    site->setPage("/plain", "<html><body><form name=\"login\"><input name=\"id\"><fieldset name=\"group\"></fieldset></form>"
+                            "<div id=\"d\">x</div></body></html>");
+    site->setPage("/bodiless", "<html><body onload=\"document.documentElement.removeChild(document.body)\"></body></html>");
     site->setPage("/other", "<html><body>other</body></html>");
     open("/plain");
     auto linesOf = [](const std::function<void()> &call) {
@@ -184,9 +191,16 @@ TEST_F(BrowserTest, MissingThingsAreNamedOnTheDetailLineAndStaleElementsRaise)
         {"a field of a form", [&] { doc.form(QStringLiteral("login")).element(QStringLiteral("pass")); },
          QStringLiteral("The form on the page does not have the box this step fills in."),
          QStringLiteral("Details: field \"pass\" of the form \"login\""), QStringLiteral("pass")},
+        {"a field filled in one call", [&] { doc.form(QStringLiteral("login")).setField(QStringLiteral("pass"), QStringLiteral("pw")); },
+         QStringLiteral("The form on the page does not have the box this step fills in."),
+         QStringLiteral("Details: field \"pass\" of the form \"login\""), QStringLiteral("pass")},
         {"a member of an element", [&] { doc.all(QStringLiteral("d")).value(); },
          QStringLiteral("A box or button on the page is not of the kind this step expects."),
          QStringLiteral("Details: element \"d\" has no member Value"), QStringLiteral("Value")},
+        {"the value of a field filled in one call",
+         [&] { doc.form(QStringLiteral("login")).setField(QStringLiteral("group"), QStringLiteral("pw")); },
+         QStringLiteral("A box or button on the page is not of the kind this step expects."),
+         QStringLiteral("Details: field \"group\" of the form \"login\" has no member Value"), QStringLiteral("Value")},
     };
     for (const auto &c : cases) {
         const QStringList lines = linesOf(c.call);
@@ -194,11 +208,20 @@ TEST_F(BrowserTest, MissingThingsAreNamedOnTheDetailLineAndStaleElementsRaise)
         EXPECT_FALSE(lines.value(0).contains(c.name)) << c.what;
     }
 
-    Element id = doc.form(QStringLiteral("login")).element(QStringLiteral("id"));
+    Form login = doc.form(QStringLiteral("login"));
+    Element id = login.element(QStringLiteral("id"));
     open("/other");
     EXPECT_EQ(linesOf([&] { id.value(); }),
               (QStringList{QStringLiteral("A box or button this step uses is no longer on the page."),
                            QStringLiteral("Details: field \"id\" of the form \"login\"")}));
+    EXPECT_EQ(linesOf([&] { login.setField(QStringLiteral("id"), QStringLiteral("taro")); }),
+              (QStringList{QStringLiteral("A box or button this step uses is no longer on the page."),
+                           QStringLiteral("Details: form \"login\"")}));
+    EXPECT_EQ(browser->document().bodyInnerHtml(), QStringLiteral("other"));
+    // A page whose script took its body away.
+    open("/bodiless");
+    EXPECT_EQ(linesOf([&] { browser->document().bodyInnerHtml(); }),
+              (QStringList{QStringLiteral("The page has no body."), QStringLiteral("Details: body of the page")}));
 }
 
 // --- WaitForPage ---
@@ -525,6 +548,52 @@ TEST(BrowserLifecycle, ANavigationRunsNoScriptInThePageItLeaves)
     }
     EXPECT_EQ(b.document().readyState(), QStringLiteral("complete"));
     EXPECT_NO_THROW(b.document().all(QStringLiteral("second")));
+}
+
+// A page made at its first address is waited for as a navigation to it would be (no
+// second request for it, no script in the page before its load), pages it opens go on
+// by themselves, and an address that does not load fails with the browser's reason, as
+// a navigation to it does.
+TEST(BrowserLifecycle, APageMadeAtItsFirstAddressIsWaitedForAsANavigation)
+{
+    TempFolder folder;
+    PageSite site;
+    site.setPage("/first", "<html><body><p id=\"first\">1</p><script>window.open('/popup');</script></body></html>", 500);
+    site.setPage("/popup", "<html><body><script>new Image().src = '/popup-ran';</script></body></html>");
+    site.setPage("/popup-ran", "ran");
+    const Settings settings = testSettings(folder.path());
+    {
+        const CommandTrace trace;
+        QElapsedTimer timer;
+        timer.start();
+        Browser b(settings, Browser::Visibility::Hidden, site.url("/first"));
+        b.navigate(site.url("/first"));
+        WaitForPage(b);
+        EXPECT_GE(timer.elapsed(), 450);
+        EXPECT_EQ(b.locationUrl(), site.url("/first"));
+        EXPECT_EQ(CommandTrace::count(QStringLiteral("Page.navigate")), 0) << CommandTrace::all().toStdString();
+        EXPECT_EQ(CommandTrace::count(QStringLiteral("Runtime.evaluate")), 0) << CommandTrace::all().toStdString();
+        EXPECT_EQ(site.count("/first"), 1);
+        EXPECT_NO_THROW(b.document().all(QStringLiteral("first")));
+        // The popup's script runs: it is not held for an attachment that never comes.
+        timer.restart();
+        while (site.count("/popup-ran") == 0 && timer.elapsed() < 10000)
+            PauseMs(20);
+        EXPECT_EQ(site.count("/popup-ran"), 1);
+    }
+    {
+        // Only a web address makes the page there: any other is navigated to as before.
+        Browser blank(settings, Browser::Visibility::Hidden, QStringLiteral("about:blank"));
+        blank.navigate(QStringLiteral("about:blank"));
+        WaitForPage(blank);
+        blank.navigate(site.url("/popup-ran"));
+        WaitForPage(blank);
+        EXPECT_EQ(blank.locationUrl(), site.url("/popup-ran"));
+    }
+    DeadAddress dead;
+    Browser b(settings, Browser::Visibility::Hidden, dead.url());
+    const BrowserError e = errorOf<BrowserError>([&] { b.navigate(dead.url()); });
+    EXPECT_TRUE(e.message().contains(QStringLiteral("ERR_CONNECTION_REFUSED"))) << e.message().toStdString();
 }
 
 // In a shared-browser scope (an auto-post run) pages share one Chromium, each in a context

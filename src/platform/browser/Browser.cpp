@@ -175,17 +175,46 @@ bool Element::selectOptionByLabel(const QString &label)
 
 // --- Form ---
 
+namespace {
+
+// The form's field of the name in arguments[1] (the first of several of that name) as e.
+const char kFindField[] = "var e = arguments[0].elements.namedItem(arguments[1]); "
+                          "if (e && !(e instanceof Element)) e = e[0]; ";
+const char kNoField[] = QT_TRANSLATE_NOOP("Browser", "The form on the page does not have the box this step fills in.");
+
+QString fieldDescription(const QString &name, const Element &form)
+{
+    return QCoreApplication::translate("Browser", "field %1 of the %2").arg(quoted(name), form.description());
+}
+
+} // namespace
+
 Element Form::element(const QString &name) const
 {
-    const QJsonValue v = m_form.session()->execute(
-        QStringLiteral("var e = arguments[0].elements.namedItem(arguments[1]); "
-                       "if (e && !(e instanceof Element)) e = e[0]; return e || null;"),
-        QJsonArray{ScriptRunner::elementArg(m_form.reference()), name}, m_form.description());
+    const QJsonValue v = m_form.session()->execute(QLatin1String(kFindField) + QStringLiteral("return e || null;"),
+                                                   QJsonArray{ScriptRunner::elementArg(m_form.reference()), name},
+                                                   m_form.description());
     const QString ref = ScriptRunner::referenceOf(v);
-    const QString description = QCoreApplication::translate("Browser", "field %1 of the %2").arg(quoted(name), m_form.description());
+    const QString description = fieldDescription(name, m_form);
     if (ref.isEmpty())
-        missing(QT_TRANSLATE_NOOP("Browser", "The form on the page does not have the box this step fills in."), description);
+        missing(kNoField, description);
     return Element(m_form.session(), ref, description);
+}
+
+void Form::setField(const QString &name, const QString &value)
+{
+    // 0: filled; 1: no such field; 2: a field without a value.
+    const int outcome = m_form.session()
+                            ->execute(QLatin1String(kFindField)
+                                          + QStringLiteral("if (!e) return 1; if (!('value' in e)) return 2; "
+                                                           "e.value = arguments[2]; return 0;"),
+                                      QJsonArray{ScriptRunner::elementArg(m_form.reference()), name, value},
+                                      m_form.description())
+                            .toInt(-1);
+    if (outcome == 1)
+        missing(kNoField, fieldDescription(name, m_form));
+    if (outcome == 2)
+        noMember(Element(m_form.session(), {}, fieldDescription(name, m_form)), "Value");
 }
 
 void Form::submit()
@@ -231,6 +260,15 @@ Element Document::body() const
                           QCoreApplication::translate("Browser", "body of the page"), kNoBody);
 }
 
+QString Document::bodyInnerHtml() const
+{
+    const QJsonValue markup = m_session->execute(
+        markupSerialiser() + QStringLiteral("return document.body ? vellumarSerialise(document.body, false) : null;"));
+    if (!markup.isString())
+        missing(kNoBody, QCoreApplication::translate("Browser", "body of the page"));
+    return markup.toString();
+}
+
 Element Document::all(const QString &nameOrId) const
 {
     const QJsonValue v = m_session->execute(
@@ -271,8 +309,8 @@ QList<Element> Document::links() const
 
 // --- Browser ---
 
-Browser::Browser(const Settings &settings, Visibility visibility)
-    : m_session(std::make_shared<PageSession>(settings, visibility == Visibility::Hidden))
+Browser::Browser(const Settings &settings, Visibility visibility, const QString &firstAddress)
+    : m_session(std::make_shared<PageSession>(settings, visibility == Visibility::Hidden, firstAddress))
 {
 }
 

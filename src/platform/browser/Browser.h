@@ -53,6 +53,8 @@ class Form {
 public:
     // The field of the given name among the form's elements.
     Element element(const QString &name) const;
+    // element(name).setValue(value) in one call to the page, raising the same errors.
+    void setField(const QString &name, const QString &value);
     void submit();
     const Element &asElement() const { return m_form; }
 
@@ -66,6 +68,8 @@ class Document {
 public:
     QString readyState() const;
     Element body() const;
+    // body().innerHtml() in one call to the page, raising the same error.
+    QString bodyInnerHtml() const;
     // The element of the given name or id (the old All collection).
     Element all(const QString &nameOrId) const;
     Form form(const QString &name) const;
@@ -82,9 +86,11 @@ class Browser {
 public:
     enum class Visibility { Hidden, Visible };
 
-    // Starts Chromium and opens its page. Throws BrowserError with what to install when
-    // Chromium cannot be found or started.
-    Browser(const Settings &settings, Visibility visibility);
+    // Starts Chromium and opens its page, at firstAddress when given (an http or https
+    // address; navigate(firstAddress) then waits for that page's start instead of asking
+    // for it again). Throws BrowserError with what to install when Chromium cannot be
+    // found or started.
+    Browser(const Settings &settings, Visibility visibility, const QString &firstAddress = {});
     ~Browser();
     Browser(const Browser &) = delete;
     Browser &operator=(const Browser &) = delete;

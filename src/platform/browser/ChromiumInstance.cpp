@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QTemporaryDir>
 
 #include <atomic>
@@ -22,6 +23,8 @@ namespace {
 
 // How long Chromium may take to end after it was asked to close.
 constexpr int kEndMs = 3000;
+// How long the browser may take to tell a page it has made, once it has answered.
+constexpr int kSetUpMs = 10000;
 
 thread_local SharedBrowserScope *t_scope = nullptr;
 std::atomic_int g_started{0};
@@ -59,10 +62,71 @@ ChromiumInstance::ChromiumInstance(const ChromiumProcess::LaunchPlan &plan) : m_
     ::close(pair[1]);
     ++g_started;
     m_pipe->setEventHandler([this](const QString &method, const QJsonObject &params, const QString &sessionId) {
+        if (sessionId.isEmpty()) {
+            onBrowserEvent(method, params);
+            return;
+        }
         const auto session = m_sessions.find(sessionId);
-        if (session != m_sessions.end() && !sessionId.isEmpty())
+        if (session != m_sessions.end())
             session->second(method, params);
     });
+}
+
+bool ChromiumInstance::beginPage(int timeoutMs)
+{
+    if (!m_attachesPages) {
+        // Only pages: a page's service worker is not held.
+        try {
+            m_pipe->call(QStringLiteral("Target.setAutoAttach"),
+                         QJsonObject{{QStringLiteral("autoAttach"), true},
+                                     {QStringLiteral("waitForDebuggerOnStart"), true},
+                                     {QStringLiteral("flatten"), true},
+                                     {QStringLiteral("filter"), QJsonArray{QJsonObject{{QStringLiteral("type"), QStringLiteral("page")}}}}},
+                         {}, timeoutMs);
+            m_attachesPages = true;
+        } catch (const ProtocolError &) {
+            m_attachesPages = false;
+        }
+    }
+    m_pageBegun = *m_attachesPages;
+    for (const auto &made : std::exchange(m_madePages, {}))
+        letGo(made.second);
+    return *m_attachesPages;
+}
+
+QString ChromiumInstance::takePage(const QString &targetId)
+{
+    if (!m_pageBegun)
+        return QString();
+    if (!targetId.isEmpty())
+        m_pipe->waitUntil(kSetUpMs, [&] { return m_madePages.count(targetId) > 0; });
+    m_pageBegun = false;
+    QString session;
+    for (const auto &made : std::exchange(m_madePages, {})) {
+        if (made.first == targetId)
+            session = made.second;
+        else
+            letGo(made.second);
+    }
+    return session;
+}
+
+void ChromiumInstance::onBrowserEvent(const QString &method, const QJsonObject &params)
+{
+    if (method != QLatin1String("Target.attachedToTarget"))
+        return;
+    const QString sessionId = params.value(QLatin1String("sessionId")).toString();
+    const QString targetId = params.value(QLatin1String("targetInfo")).toObject().value(QLatin1String("targetId")).toString();
+    if (m_pageBegun)
+        m_madePages[targetId] = sessionId;
+    else
+        letGo(sessionId); // a page that the page opened (a popup): it goes its own way
+}
+
+void ChromiumInstance::letGo(const QString &sessionId)
+{
+    m_pipe->post(QStringLiteral("Runtime.runIfWaitingForDebugger"), {}, sessionId);
+    m_pipe->post(QStringLiteral("Target.detachFromTarget"), QJsonObject{{QStringLiteral("sessionId"), sessionId}});
 }
 
 ChromiumInstance::~ChromiumInstance()

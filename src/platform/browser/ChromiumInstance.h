@@ -16,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <utility>
 
 class QTemporaryDir;
@@ -52,6 +53,18 @@ public:
     // browser's own context yet; every later page makes a context of its own.
     bool takeOwnContext() { return !std::exchange(m_ownContextTaken, true); }
 
+    // Pages are attached as the browser makes them, held before their first navigation
+    // until resumed (so that a page made at its first address loses none of its events):
+    // beginPage() before Target.createTarget, then takePage(its target id) gives the page's
+    // protocol session, still held. Any other page (a popup) goes on at once, unattached.
+    // False when the browser cannot attach pages so (then nothing is held). The first
+    // time, the browser may take timeoutMs to answer (it may be coming up).
+    bool beginPage(int timeoutMs);
+    // The session of the page made since beginPage(), waiting for it to be told (it comes
+    // before the reply to Target.createTarget); empty when it does not come. With no
+    // target id (the page was not made), lets any page made meanwhile go.
+    QString takePage(const QString &targetId);
+
     using EventHandler = std::function<void(const QString &method, const QJsonObject &params)>;
     // Events of the protocol session sessionId go to handler until it is removed.
     void addSession(const QString &sessionId, EventHandler handler);
@@ -64,6 +77,8 @@ public:
 private:
     friend class SharedBrowserScope;
     QString errorLogPath() const;
+    void onBrowserEvent(const QString &method, const QJsonObject &params);
+    void letGo(const QString &sessionId);
 
     ChromiumProcess::LaunchPlan m_plan;
     std::unique_ptr<QTemporaryDir> m_profile;
@@ -72,6 +87,9 @@ private:
     std::map<QString, EventHandler> m_sessions;
     bool m_shared = false;
     bool m_ownContextTaken = false;
+    std::optional<bool> m_attachesPages; // whether the browser attaches pages as it makes them
+    bool m_pageBegun = false;            // a page is being made: its session is kept for takePage
+    std::map<QString, QString> m_madePages; // target id -> session, of pages made since beginPage()
 };
 
 // Makes the page sessions of this thread share their browsers while it lives (see above).

@@ -110,7 +110,12 @@ ChromiumProcess::LaunchPlan ChromiumProcess::plan(const Settings &settings, bool
                               QStringLiteral("--disable-backgrounding-occluded-windows"),
                               QStringLiteral("--disable-renderer-backgrounding"),
                               QStringLiteral("--password-store=basic"),
-                              QStringLiteral("--enable-automation")};
+                              QStringLiteral("--enable-automation"),
+                              // Each new window would load two web pages of its own for
+                              // the address bar's suggestions (a renderer's work per
+                              // window, so per page opened); the built-in list does.
+                              QStringLiteral("--disable-features=WebUIOmniboxPopup,WebUIOmniboxAimPopup,"
+                                             "WebUIOmniboxFullPopup")};
     if (p.headless)
         p.arguments << QStringLiteral("--headless=new");
     if (::geteuid() == 0)

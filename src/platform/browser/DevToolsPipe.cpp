@@ -11,10 +11,12 @@
 #include <QSocketNotifier>
 #include <QUrl>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <vector>
 
 namespace vellumar {
 
@@ -122,34 +124,58 @@ bool DevToolsPipe::post(const QString &method, const QJsonObject &params, const 
 QJsonObject DevToolsPipe::call(const QString &method, const QJsonObject &params, const QString &sessionId,
                                std::optional<int> timeout)
 {
+    return callTogether({Command{method, params, sessionId}}, timeout).constFirst();
+}
+
+BrowserError DevToolsPipe::noAnswer(int timeoutMs)
+{
+    return BrowserError(QCoreApplication::translate("Browser", "The browser did not answer within %1 seconds; "
+                                                               "its page may be stuck.")
+                            .arg(timeoutMs / 1000));
+}
+
+QList<QJsonObject> DevToolsPipe::callTogether(const QList<Command> &commands, std::optional<int> timeout)
+{
     const int timeoutMs = timeout.value_or(m_callTimeoutMs);
     RunControl::throwIfStopRequested();
     if (m_closed)
         throw BrowserEnded(browserEndedText());
-    const int id = send(method, params, sessionId);
-    m_awaited[id]; // its reply is kept when it comes
-    m_methods[id] = method;
     struct Forget {
         DevToolsPipe &pipe;
-        int id;
+        std::vector<int> ids;
         ~Forget()
         {
-            pipe.m_awaited.erase(id);
-            pipe.m_methods.erase(id);
+            for (const int id : ids) {
+                pipe.m_awaited.erase(id);
+                pipe.m_methods.erase(id);
+            }
         }
-    } forget{*this, id};
-    const std::optional<Reply> &reply = m_awaited.at(id);
-    if (!waitUntil(timeoutMs, [&] { return reply.has_value(); })) {
+    } forget{*this, {}};
+    for (const Command &c : commands) {
+        const int id = send(c.method, c.params, c.sessionId);
+        m_awaited[id]; // its reply is kept when it comes
+        m_methods[id] = c.method;
+        forget.ids.push_back(id);
+    }
+    const auto allCame = [&] {
+        return std::all_of(forget.ids.begin(), forget.ids.end(), [&](int id) { return m_awaited.at(id).has_value(); });
+    };
+    if (!waitUntil(timeoutMs, allCame)) {
         if (m_closed)
             throw BrowserEnded(browserEndedText());
-        qCDebug(lcCdp).noquote() << "timed out:" << id << method;
-        throw BrowserError(QCoreApplication::translate("Browser", "The browser did not answer within %1 seconds; "
-                                                                 "its page may be stuck.")
-                               .arg(timeoutMs / 1000));
+        for (const int id : forget.ids)
+            if (!m_awaited.at(id))
+                qCDebug(lcCdp).noquote() << "timed out:" << id << m_methods[id];
+        throw noAnswer(timeoutMs);
     }
-    if (reply->error)
-        throw ProtocolError(method, reply->error->first, reply->error->second);
-    return reply->result;
+    QList<QJsonObject> results;
+    for (qsizetype i = 0; i < commands.size(); ++i) {
+        const Reply &reply = *m_awaited.at(forget.ids[size_t(i)]);
+        if (reply.error)
+            throw ProtocolError(commands[i].method, reply.error->first, reply.error->second);
+        results.append(reply.result);
+    }
+    return results;
 }
 
 void DevToolsPipe::flush()

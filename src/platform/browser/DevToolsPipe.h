@@ -11,6 +11,7 @@
 
 #include <QByteArray>
 #include <QJsonObject>
+#include <QList>
 #include <QLoggingCategory>
 #include <QString>
 #include <functional>
@@ -61,6 +62,17 @@ public:
     // (by default the call time-out) has passed, RunStopped on a stop request.
     QJsonObject call(const QString &method, const QJsonObject &params = {}, const QString &sessionId = {},
                      std::optional<int> timeoutMs = {});
+    // Sends the commands at once and waits for all their replies, which it returns in
+    // order; throws as call() does, for the first command that failed.
+    struct Command {
+        QString method;
+        QJsonObject params;
+        QString sessionId;
+    };
+    QList<QJsonObject> callTogether(const QList<Command> &commands, std::optional<int> timeoutMs = {});
+    int callTimeoutMs() const { return m_callTimeoutMs; }
+    // "The browser did not answer within ... seconds": what a call that timed out raises.
+    static BrowserError noAnswer(int timeoutMs);
     // Sends a command whose reply is not waited for; false when the browser has ended.
     // Never throws, so event handlers may post.
     bool post(const QString &method, const QJsonObject &params = {}, const QString &sessionId = {});

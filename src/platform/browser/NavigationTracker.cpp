@@ -34,6 +34,7 @@ bool NavigationTracker::onEvent(const QString &method, const QJsonObject &params
             return true;
         if (method == QLatin1String("Page.frameStartedNavigating"))
             m_navigationEvents = true;
+        adoptFirstLoader(params.value(QLatin1String("loaderId")).toString());
         const qint64 at = m_requestedAt ? m_requestedAt : nowUs();
         m_requestedAt = 0;
         m_startedAt.emplace_back(params.value(QLatin1String("loaderId")).toString(), at);
@@ -50,7 +51,9 @@ bool NavigationTracker::onEvent(const QString &method, const QJsonObject &params
         if (frame.value(QLatin1String("id")).toString() != m_mainFrame || frame.contains(QLatin1String("parentId")))
             return true;
         const QString loader = frame.value(QLatin1String("loaderId")).toString();
+        adoptFirstLoader(loader);
         m_documentLoader = loader;
+        m_documentFailed = frame.contains(QLatin1String("unreachableUrl"));
         const auto started = std::find_if(m_startedAt.rbegin(), m_startedAt.rend(),
                                           [&](const auto &navigation) { return navigation.first == loader; });
         m_documentStartedAt = started != m_startedAt.rend() ? started->second : m_events.lastStartedAt;
@@ -74,6 +77,22 @@ bool NavigationTracker::onEvent(const QString &method, const QJsonObject &params
         return true;
     }
     return false;
+}
+
+void NavigationTracker::adoptFirstLoader(const QString &loaderId)
+{
+    if (m_awaitedLoader == QLatin1String(kFirstLoader) && !loaderId.isEmpty())
+        m_awaitedLoader = loaderId;
+}
+
+void NavigationTracker::documentFound(const QString &loaderId, const QString &url, bool failed)
+{
+    if (loaderId.isEmpty() || loaderId == m_documentLoader || url.isEmpty() || url == QLatin1String("about:blank"))
+        return;
+    adoptFirstLoader(loaderId);
+    m_documentLoader = loaderId;
+    m_documentFailed = failed;
+    m_documentStartedAt = m_actionBeganAt;
 }
 
 QString NavigationTracker::beginAction()

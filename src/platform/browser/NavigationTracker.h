@@ -42,6 +42,16 @@ public:
     // document is then the action's new page.
     void beginNavigation();
     void navigationStarted(const QString &loaderId) { m_awaitedLoader = loaderId; }
+    // For a page made at its first address: the loader of the page's first navigation is
+    // the one awaited (beginNavigation() first).
+    void awaitFirstNavigation() { m_awaitedLoader = QLatin1String(kFirstLoader); }
+    // Whether the current document is the browser's error page for an address that did
+    // not load.
+    bool documentFailed() const { return m_documentFailed; }
+    // The page's current document as the browser tells it when asked (its events may have
+    // gone before they were on): a document other than the first blank one counts as
+    // committed by the navigation the action began, as its Page.frameNavigated would.
+    void documentFound(const QString &loaderId, const QString &url, bool failed);
     // Whether the action is a navigation told by its loader, and whether that loader's
     // document has replaced the one the action began on.
     bool awaitsLoader() const { return !m_awaitedLoader.isEmpty(); }
@@ -56,6 +66,9 @@ public:
     static qint64 nowUs();
 
 private:
+    static constexpr char kFirstLoader[] = "(the first)"; // no loader id looks so
+    void adoptFirstLoader(const QString &loaderId);
+
     QString m_mainFrame;
     PageEvents m_events;
     bool m_navigationEvents = false; // the browser tells each navigation's start
@@ -63,6 +76,7 @@ private:
     std::deque<std::pair<QString, qint64>> m_startedAt; // the last navigations (loader id): when each started
     qint64 m_documentStartedAt = 0;  // when the navigation of the current document started
     QString m_documentLoader;        // the loader of the current document
+    bool m_documentFailed = false;   // the current document is an error page
     QString m_awaitedLoader;         // the loader of the navigation the action asked for
     QString m_token;
     qint64 m_actionBeganAt = 0;

@@ -10,6 +10,8 @@
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QUrl>
+#include <utility>
 
 namespace vellumar {
 namespace {
@@ -19,7 +21,7 @@ constexpr int kStartMs = 60000;
 
 } // namespace
 
-PageSession::PageSession(const Settings &settings, bool hidden)
+PageSession::PageSession(const Settings &settings, bool hidden, const QString &firstUrl)
 {
     const ChromiumProcess::LaunchPlan launch = ChromiumProcess::plan(settings, hidden);
     m_headless = launch.headless;
@@ -27,7 +29,7 @@ PageSession::PageSession(const Settings &settings, bool hidden)
     m_pipe = &m_browser->pipe();
     m_pipe->setCallTimeoutMs(settings.browserCallTimeoutSeconds * 1000);
     try {
-        open();
+        open(firstUrl);
     } catch (...) {
         quit();
         throw;
@@ -42,9 +44,26 @@ PageSession::~PageSession()
     }
 }
 
-void PageSession::open()
+namespace {
+
+bool isWebAddress(const QString &url)
+{
+    const QUrl u(url);
+    return u.isValid() && (u.scheme() == QLatin1String("http") || u.scheme() == QLatin1String("https"));
+}
+
+[[noreturn]] void noPage(const ProtocolError &e)
+{
+    throw BrowserError(QCoreApplication::translate("Browser", "Chromium did not open a page. %1").arg(chromiumInstallHint())
+                       + detailLine(e.protocolMessage()));
+}
+
+} // namespace
+
+void PageSession::open(const QString &firstUrl)
 {
     QJsonObject page{{QStringLiteral("url"), QStringLiteral("about:blank")}};
+    bool held = false; // the page is attached as it is made, and waits to be resumed
     try {
         // In a shared browser nothing of an earlier page (cookies, storage, a login)
         // reaches this one: each page after the first has a context of its own. The first
@@ -55,12 +74,21 @@ void PageSession::open()
                               .toString();
             page.insert(QStringLiteral("browserContextId"), m_contextId);
         }
-        m_targetId = m_pipe->call(QStringLiteral("Target.createTarget"), page, {}, kStartMs)
-                         .value(QStringLiteral("targetId"))
-                         .toString();
+        held = m_browser->beginPage(kStartMs);
+        // Made at its first address, the page's first document is that page rather than a
+        // blank one first: held until its events are on, it loses none of them.
+        if (held && isWebAddress(firstUrl))
+            page.insert(QStringLiteral("url"), firstUrl);
+        try {
+            m_targetId = m_pipe->call(QStringLiteral("Target.createTarget"), page, {}, kStartMs)
+                             .value(QStringLiteral("targetId"))
+                             .toString();
+        } catch (...) {
+            m_browser->takePage({});
+            throw;
+        }
     } catch (const ProtocolError &e) {
-        throw BrowserError(QCoreApplication::translate("Browser", "Chromium did not open a page. %1").arg(chromiumInstallHint())
-                           + detailLine(e.protocolMessage()));
+        noPage(e);
     } catch (const BrowserEnded &) {
         throw BrowserError(QCoreApplication::translate("Browser", "Chromium ended as soon as it was started. %1")
                                .arg(chromiumInstallHint())
@@ -71,20 +99,43 @@ void PageSession::open()
                                .arg(chromiumInstallHint()));
     }
     m_navigation.setMainFrame(m_targetId);
-    QJsonObject attached;
-    try {
-        attached = m_pipe->call(QStringLiteral("Target.attachToTarget"),
-                                QJsonObject{{QStringLiteral("targetId"), m_targetId}, {QStringLiteral("flatten"), true}});
-    } catch (const ProtocolError &e) {
-        throw BrowserError(QCoreApplication::translate("Browser", "Chromium did not open a page. %1").arg(chromiumInstallHint())
-                           + detailLine(e.protocolMessage()));
+    if (held)
+        m_sessionId = m_browser->takePage(m_targetId);
+    if (m_sessionId.isEmpty()) {
+        held = false;
+        try {
+            m_sessionId = m_pipe->call(QStringLiteral("Target.attachToTarget"),
+                                       QJsonObject{{QStringLiteral("targetId"), m_targetId}, {QStringLiteral("flatten"), true}})
+                              .value(QStringLiteral("sessionId"))
+                              .toString();
+        } catch (const ProtocolError &e) {
+            noPage(e);
+        }
     }
-    m_sessionId = attached.value(QStringLiteral("sessionId")).toString();
     if (m_targetId.isEmpty() || m_sessionId.isEmpty())
         throw BrowserError(QCoreApplication::translate("Browser", "Chromium did not open a page. %1").arg(chromiumInstallHint()));
     m_browser->addSession(m_sessionId, [this](const QString &method, const QJsonObject &params) { onEvent(method, params); });
     m_scripts = std::make_unique<ScriptRunner>(*m_pipe, m_sessionId);
-    pageCall(QStringLiteral("Page.enable"), {});
+    if (!held) {
+        pageCall(QStringLiteral("Page.enable"), {});
+        return;
+    }
+    if (isWebAddress(firstUrl)) { // the page was made there
+        m_firstUrl = firstUrl;
+        m_navigation.beginNavigation();
+        m_navigation.awaitFirstNavigation();
+    }
+    // The page's events on, then it goes on. Its first document may have come before its
+    // events were on: the frame tree tells.
+    const QList<QJsonObject> replies =
+        m_pipe->callTogether({{QStringLiteral("Page.enable"), {}, m_sessionId},
+                              {QStringLiteral("Runtime.runIfWaitingForDebugger"), {}, m_sessionId},
+                              {QStringLiteral("Page.getFrameTree"), {}, m_sessionId}});
+    const QJsonObject frame =
+        replies.constLast().value(QLatin1String("frameTree")).toObject().value(QLatin1String("frame")).toObject();
+    if (!m_firstUrl.isEmpty())
+        m_navigation.documentFound(frame.value(QLatin1String("loaderId")).toString(),
+                                   frame.value(QLatin1String("url")).toString(), frame.contains(QLatin1String("unreachableUrl")));
 }
 
 pid_t PageSession::browserPid() const
@@ -129,8 +180,29 @@ QJsonValue PageSession::execute(const QString &script, const QJsonArray &args, c
     return m_scripts->execute(script, args, what, mode);
 }
 
+bool PageSession::firstNavigationCommitted()
+{
+    // Page.navigate would answer once the page's new document has come (or none will).
+    const PageEvents &events = m_navigation.events();
+    const qint64 began = m_navigation.actionBeganAt();
+    const auto settled = [&] {
+        return m_navigation.awaitedDocumentCommitted() || (events.lastStartedAt >= began && !events.pending);
+    };
+    DevToolsPipe &browser = pipe();
+    if (!browser.waitUntil(browser.callTimeoutMs(), settled)) {
+        if (browser.closed())
+            throw BrowserEnded(QCoreApplication::translate("Browser", "The browser has ended."));
+        throw DevToolsPipe::noAnswer(browser.callTimeoutMs());
+    }
+    return !(m_navigation.awaitedDocumentCommitted() && m_navigation.documentFailed());
+}
+
 void PageSession::navigate(const QString &url)
 {
+    // The page made at this address: its navigation is under way. When it ended on the
+    // browser's error page, the address is asked for again, to learn why it failed.
+    if (!m_firstUrl.isEmpty() && std::exchange(m_firstUrl, {}) == url && firstNavigationCommitted())
+        return;
     pipe().readArrived(); // the events so far belong to what came before
     m_navigation.beginNavigation();
     QString failure;

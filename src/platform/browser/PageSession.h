@@ -22,9 +22,11 @@ struct Settings;
 
 class PageSession {
 public:
-    // Starts Chromium and opens its page. Throws BrowserError when it cannot be started
-    // or does not come up, RunStopped on a stop request.
-    PageSession(const Settings &settings, bool hidden);
+    // Starts Chromium and opens its page: at firstUrl when it is an http or https address
+    // (its navigation begun as an action; navigate(firstUrl) then waits for its start),
+    // else blank. Throws BrowserError when it cannot be started or does not come up,
+    // RunStopped on a stop request.
+    PageSession(const Settings &settings, bool hidden, const QString &firstUrl = {});
     ~PageSession();
     PageSession(const PageSession &) = delete;
     PageSession &operator=(const PageSession &) = delete;
@@ -67,7 +69,8 @@ public:
     void quit();
 
 private:
-    void open();
+    void open(const QString &firstUrl);
+    bool firstNavigationCommitted();
     void onEvent(const QString &method, const QJsonObject &params);
     DevToolsPipe &pipe();
     QJsonObject pageCall(const QString &method, const QJsonObject &params);
@@ -79,6 +82,7 @@ private:
     QString m_contextId; // the page's own browser context, in a shared browser
     QString m_targetId;  // the page's target, also its main frame's id
     QString m_sessionId; // the protocol session attached to the page
+    QString m_firstUrl;  // the address the page was made at, until navigate() takes it
     bool m_headless = true;
 };
 
