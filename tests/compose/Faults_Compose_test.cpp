@@ -11,6 +11,7 @@
 #include "fakes/TestSettings.h"
 #include "platform/Environment.h"
 #include "platform/ParallelWork.h"
+#include "platform/RunControl.h"
 #include "sources/ResponseDump.h"
 
 #include <QElapsedTimer>
@@ -79,10 +80,12 @@ TEST(ComposeFaults, NoStaleBlockAfterAnyFault)
     const QString noteOnly = QStringLiteral("<![CDATA[note]]>");
 
     run(good); // warm-up: one-time set-up of the libraries
-    // The work threads the sources run on make their HTTP engine (a descriptor) at their
-    // first transfer: each of them makes one before the count is taken.
+    // The work threads the sources run on make their HTTP engine at their first transfer
+    // and their event dispatcher at their first event-loop wait (a descriptor each): each
+    // thread makes both before the count is taken.
     runAtOnce(std::vector<std::function<void()>>(kWorkThreadsAtFirstUse, [&good] {
         fetchResponseText(QStringLiteral("GET"), good.feedCheckUrl, good);
+        sleepInEventLoop(1);
     }));
     const int baseline = settledOpenFileCount(openFileCount());
     for (const Row &row : kRows) {
