@@ -1,6 +1,7 @@
 #include "platform/ParallelWork.h"
 
 #include "platform/EventLoopWait.h"
+#include "platform/JobThread.h"
 #include "platform/Progress.h"
 #include "platform/RunControl.h"
 
@@ -8,12 +9,9 @@
 #include <QObject>
 #include <algorithm>
 #include <condition_variable>
-#include <deque>
 #include <exception>
 #include <memory>
 #include <mutex>
-#include <pthread.h>
-#include <thread>
 
 namespace vellumar {
 namespace {
@@ -21,59 +19,6 @@ namespace {
 // The caller's object that the steps of the work running on this thread are queued to
 // (null: the thread runs no work of runAtOnce).
 thread_local QObject *t_caller = nullptr;
-
-// One long-lived thread running the jobs handed to it, one after another. A plain thread,
-// joined when it ends: Qt adopts it at its first wait in an event loop, and what the
-// libraries keep for the thread (OpenSSL's state, Qt's) is freed before the join returns.
-class WorkThread {
-public:
-    WorkThread() : m_thread([this] { run(); }) {}
-
-    void post(std::function<void()> job)
-    {
-        {
-            const std::lock_guard lock(m_mutex);
-            m_jobs.push_back(std::move(job));
-        }
-        m_wake.notify_one();
-    }
-
-    // Ends the thread once its jobs have run.
-    void finish()
-    {
-        {
-            const std::lock_guard lock(m_mutex);
-            m_stop = true;
-        }
-        m_wake.notify_one();
-        if (m_thread.joinable())
-            m_thread.join();
-    }
-
-private:
-    void run()
-    {
-        ::pthread_setname_np(::pthread_self(), "vellumar-work");
-        for (;;) {
-            std::function<void()> job;
-            {
-                std::unique_lock lock(m_mutex);
-                m_wake.wait(lock, [this] { return m_stop || !m_jobs.empty(); });
-                if (m_jobs.empty())
-                    return;
-                job = std::move(m_jobs.front());
-                m_jobs.pop_front();
-            }
-            job(); // never throws: runAtOnce keeps what its work threw
-        }
-    }
-
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    std::deque<std::function<void()>> m_jobs;
-    bool m_stop = false;
-    std::thread m_thread; // last: starts once the rest is set
-};
 
 // The threads, made as works need them and ended with the application object, while its
 // event dispatchers are still there (a thread's HTTP engine goes with the thread).
@@ -85,22 +30,22 @@ public:
         return pool;
     }
 
-    std::vector<WorkThread *> take(size_t count)
+    std::vector<JobThread *> take(size_t count)
     {
         const std::lock_guard lock(m_mutex);
         // All at the first use, so that later runs find every thread there.
         const size_t wanted = m_all.empty() ? std::max(count, size_t(kWorkThreadsAtFirstUse)) : count;
         while (m_idle.size() < wanted) {
-            auto thread = std::make_unique<WorkThread>();
+            auto thread = std::make_unique<JobThread>("vellumar-work");
             m_idle.push_back(thread.get());
             m_all.push_back(std::move(thread));
         }
-        std::vector<WorkThread *> taken(m_idle.end() - std::ptrdiff_t(count), m_idle.end());
+        std::vector<JobThread *> taken(m_idle.end() - std::ptrdiff_t(count), m_idle.end());
         m_idle.resize(m_idle.size() - count);
         return taken;
     }
 
-    void giveBack(const std::vector<WorkThread *> &threads)
+    void giveBack(const std::vector<JobThread *> &threads)
     {
         const std::lock_guard lock(m_mutex);
         m_idle.insert(m_idle.end(), threads.begin(), threads.end());
@@ -108,7 +53,7 @@ public:
 
     void endAll()
     {
-        std::vector<std::unique_ptr<WorkThread>> all;
+        std::vector<std::unique_ptr<JobThread>> all;
         {
             const std::lock_guard lock(m_mutex);
             all.swap(m_all);
@@ -124,8 +69,8 @@ private:
     Pool() { qAddPostRoutine([] { Pool::instance().endAll(); }); }
 
     std::mutex m_mutex;
-    std::vector<std::unique_ptr<WorkThread>> m_all;
-    std::vector<WorkThread *> m_idle;
+    std::vector<std::unique_ptr<JobThread>> m_all;
+    std::vector<JobThread *> m_idle;
 };
 
 } // namespace
@@ -145,7 +90,7 @@ void runAtOnce(const std::vector<std::function<void()>> &works, const std::funct
     } ends;
     ends.errors.resize(works.size());
     QObject caller; // on this thread: the works' steps and wake-ups are queued to it
-    const std::vector<WorkThread *> threads = Pool::instance().take(works.size());
+    const std::vector<JobThread *> threads = Pool::instance().take(works.size());
     for (size_t i = 0; i < works.size(); ++i) {
         threads[i]->post([&, i] {
             QObject *const before = std::exchange(t_caller, &caller);
