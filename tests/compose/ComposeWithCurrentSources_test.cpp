@@ -105,7 +105,7 @@ protected:
     }
 };
 
-TEST_F(ComposeWithCurrentSources, EveryBlockFromTodaysServicesInTheBodyInTheSpecifiedOrder)
+TEST_F(ComposeWithCurrentSources, EveryBlockFromTodaysServicesInTheBodyInItsOrder)
 {
     RecordingProgress progress;
     QElapsedTimer clock;
