@@ -115,21 +115,28 @@ TextFileWriter WorkingFolder::openAnew(const QString &name) const
     return TextFileWriter(ReplacePrivateFile(path, seen ? &info : nullptr), path, m_codePage);
 }
 
-TextFileWriter WorkingFolder::open(const QString &name, bool append) const
+template <typename Opening>
+TextFileWriter WorkingFolder::inFolder(Opening &&opening) const
 {
     try {
-        return append ? TextFileWriter(filePath(name), m_codePage, true) : openAnew(name);
+        return opening();
     } catch (const FileError &) {
         if (QFileInfo(m_path).isDir())
             throw;
     }
     MakePrivateFolders(m_path); // the folder is made once, when a file first needs it
-    return append ? TextFileWriter(filePath(name), m_codePage, true) : openAnew(name);
+    return opening();
 }
 
-TextFileWriter WorkingFolder::openForOutput(const QString &name) const { return open(name, false); }
+TextFileWriter WorkingFolder::openForOutput(const QString &name) const
+{
+    return inFolder([&] { return openAnew(name); });
+}
 
-TextFileWriter WorkingFolder::openForAppend(const QString &name) const { return open(name, true); }
+TextFileWriter WorkingFolder::openForAppend(const QString &name) const
+{
+    return inFolder([&] { return TextFileWriter(filePath(name), m_codePage, true); });
+}
 
 TextFileWriter WorkingFolder::openForOverwrite(const QString &name) const
 {
@@ -145,14 +152,7 @@ TextFileWriter WorkingFolder::openForOverwrite(const QString &name) const
         const int kept = OverwritablePrivateFile(fd, path, &size);
         return TextFileWriter(kept, path, m_codePage, size);
     };
-    try {
-        return overwrite();
-    } catch (const FileError &) {
-        if (QFileInfo(m_path).isDir())
-            throw;
-    }
-    MakePrivateFolders(m_path); // the folder is made once, when a file first needs it
-    return overwrite();
+    return inFolder(overwrite);
 }
 
 namespace {

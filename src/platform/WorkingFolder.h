@@ -61,9 +61,10 @@ public:
 
 private:
     struct NameCache;
-    // Opens the file for writing; when that fails and the folder is missing, makes it and
-    // tries again.
-    TextFileWriter open(const QString &name, bool append) const;
+    // Runs opening (an opening for writing); when that fails and the folder is missing,
+    // makes the folder and runs it again.
+    template <typename Opening>
+    TextFileWriter inFolder(Opening &&opening) const;
     TextFileWriter openAnew(const QString &name) const;
     // The case rule in one place: probe is given the path of the name as given, then,
     // while it finds nothing there (returns false), the path of a name found in another

@@ -24,11 +24,6 @@ Q_LOGGING_CATEGORY(lcCdp, "vellumar.cdp", QtWarningMsg)
 
 namespace {
 
-QString browserEndedText()
-{
-    return QCoreApplication::translate("Browser", "The browser has ended.");
-}
-
 // What the trace shows of a command: never a script or its arguments, which may hold a
 // password; an address without its user part or query.
 QString traced(const QString &method, const QJsonObject &params)
@@ -127,6 +122,8 @@ QJsonObject DevToolsPipe::call(const QString &method, const QJsonObject &params,
     return callTogether({Command{method, params, sessionId}}, timeout).constFirst();
 }
 
+BrowserEnded DevToolsPipe::ended() { return BrowserEnded(QCoreApplication::translate("Browser", "The browser has ended.")); }
+
 BrowserError DevToolsPipe::noAnswer(int timeoutMs)
 {
     return BrowserError(QCoreApplication::translate("Browser", "The browser did not answer within %1 seconds; "
@@ -139,7 +136,7 @@ QList<QJsonObject> DevToolsPipe::callTogether(const QList<Command> &commands, st
     const int timeoutMs = timeout.value_or(m_callTimeoutMs);
     RunControl::throwIfStopRequested();
     if (m_closed)
-        throw BrowserEnded(browserEndedText());
+        throw ended();
     struct Forget {
         DevToolsPipe &pipe;
         std::vector<int> ids;
@@ -162,7 +159,7 @@ QList<QJsonObject> DevToolsPipe::callTogether(const QList<Command> &commands, st
     };
     if (!waitUntil(timeoutMs, allCame)) {
         if (m_closed)
-            throw BrowserEnded(browserEndedText());
+            throw ended();
         for (const int id : forget.ids)
             if (!m_awaited.at(id))
                 qCDebug(lcCdp).noquote() << "timed out:" << id << m_methods[id];

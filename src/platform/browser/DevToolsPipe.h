@@ -73,6 +73,8 @@ public:
     int callTimeoutMs() const { return m_callTimeoutMs; }
     // "The browser did not answer within ... seconds": what a call that timed out raises.
     static BrowserError noAnswer(int timeoutMs);
+    // "The browser has ended.": what a call to a browser that has ended raises.
+    static BrowserEnded ended();
     // Sends a command whose reply is not waited for; false when the browser has ended.
     // Never throws, so event handlers may post.
     bool post(const QString &method, const QJsonObject &params = {}, const QString &sessionId = {});

@@ -191,7 +191,7 @@ bool PageSession::firstNavigationCommitted()
     DevToolsPipe &browser = pipe();
     if (!browser.waitUntil(browser.callTimeoutMs(), settled)) {
         if (browser.closed())
-            throw BrowserEnded(QCoreApplication::translate("Browser", "The browser has ended."));
+            throw DevToolsPipe::ended();
         throw DevToolsPipe::noAnswer(browser.callTimeoutMs());
     }
     return !(m_navigation.awaitedDocumentCommitted() && m_navigation.documentFailed());
@@ -266,7 +266,7 @@ void PageSession::waitForEvent(quint64 seen, int ms)
     DevToolsPipe &browser = pipe();
     browser.waitUntil(ms, [this, seen] { return m_navigation.events().events > seen; });
     if (browser.closed())
-        throw BrowserEnded(QCoreApplication::translate("Browser", "The browser has ended."));
+        throw DevToolsPipe::ended();
 }
 
 void PageSession::quit()

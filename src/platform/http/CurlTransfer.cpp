@@ -21,8 +21,9 @@ namespace {
 
 // The multi handle of a thread whose transfers wait in its event loop, with what drives
 // it there: a timer for libcurl's time-outs and one epoll set holding the transfers'
-// sockets, watched by a single notifier. Sockets come and go in the epoll set alone, so the event loop's own set of descriptors never changes
-// during a transfer (each change of it would wake the loop once more). These stay.
+// sockets, watched by a single notifier. Sockets come and go in the epoll set alone, so
+// the event loop's own set of descriptors never changes during a transfer (each change of
+// it would wake the loop once more). These stay.
 class EventLoopEngine {
 public:
     EventLoopEngine() : m_multi(curl_multi_init()), m_epoll(::epoll_create1(EPOLL_CLOEXEC))
