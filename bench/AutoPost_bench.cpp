@@ -307,9 +307,6 @@ int main(int argc, char **argv)
     };
     const bench::Pairs p = bench::interleaved(kRowPairs, [&] { return timed(programCpu, [&] { runProgram(kRows); }); },
                                               [&] { return timed(referenceCpu, runReference); });
-    if (qEnvironmentVariableIsSet("VELLUMAR_BENCH_PAIRS_SHOWN"))
-        for (size_t i = 0; i < p.ours.size(); ++i)
-            std::printf("pair %zu: ours %.3f s, reference %.3f s\n", i + 1, p.ours[i], p.reference[i]);
     const double runs = kRowPairs + 1; // with the warm-up pair
     std::printf("%d rows a run, %d pairs interleaved; CPU per row: program %.3f ms, reference %.3f ms\n", kRows,
                 kRowPairs, 1000 * programCpu / runs / kRows, 1000 * referenceCpu / runs / kRows);

@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
+#include <QtGlobal>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -127,8 +128,12 @@ inline bool report(const char *name, double ours, double reference, const char *
 
 // The result line of interleaved pairs: the ratio of each pair (ours / reference), its
 // min/median/max, and the medians of both sides; the goal is on the median ratio.
+// VELLUMAR_BENCH_PAIRS_SHOWN=1 prints each pair's times first.
 inline bool reportPairs(const char *name, const Pairs &pairs, const char *unit, double goal)
 {
+    if (qEnvironmentVariableIsSet("VELLUMAR_BENCH_PAIRS_SHOWN"))
+        for (size_t i = 0; i < pairs.ours.size() && i < pairs.reference.size(); ++i)
+            std::printf("pair %zu: ours %.4f %s, reference %.4f %s\n", i + 1, pairs.ours[i], unit, pairs.reference[i], unit);
     std::vector<double> ratios;
     for (size_t i = 0; i < pairs.ours.size() && i < pairs.reference.size(); ++i)
         if (pairs.reference[i] > 0)

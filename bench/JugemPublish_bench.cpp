@@ -6,6 +6,8 @@
 // - one publish against a Playwright script doing the same steps (bench/jugem-playwright.mjs),
 //   a second, printed reference;
 // - an auto-post run of 5 JUGEM rows (one shared browser) against 5 separate publishes.
+// To profile: VELLUMAR_BENCH_PART=floor|playwright|rows runs that part alone, and
+// VELLUMAR_BENCH_PAIRS sets the number of pairs.
 #include "BenchSupport.h"
 #include "RawDevTools.h"
 #include "app/ServiceWiring.h"
@@ -34,7 +36,9 @@ int main(int argc, char **argv)
     const PostRequest article{QStringLiteral("taro"), QStringLiteral("s3cret"), QStringLiteral("blog"), site.loginUrl(),
                               QStringLiteral("News"), QStringLiteral("Bench title"),
                               QStringLiteral("<![CDATA[Body of the bench article<br>second line]]>")};
-    const int pairs = 9;
+    const int pairs = qEnvironmentVariableIsSet("VELLUMAR_BENCH_PAIRS") ? qEnvironmentVariableIntValue("VELLUMAR_BENCH_PAIRS") : 9;
+    const QByteArray part = qgetenv("VELLUMAR_BENCH_PART");
+    const auto runs = [&](const char *name) { return part.isEmpty() || part == name; };
     auto ours = [&] { return bench::seconds([&] { PostRequest r = article; PublishJugem(r, env); }); };
     auto floor = [&] {
         return bench::seconds([&] {
@@ -57,21 +61,26 @@ int main(int argc, char **argv)
     };
 
     bool met = true;
-    int before = site.count("/admin/entry");
-    const bench::Pairs againstFloor = bench::interleaved(pairs, ours, floor);
-    const int floorPosts = site.count("/admin/entry") - before;
-    std::printf("posts recorded against the floor: %d (expected %d)\n", floorPosts, 2 * (pairs + 1));
-    met &= floorPosts == 2 * (pairs + 1);
-    met &= bench::reportPairs("JUGEM publish vs raw DevTools floor", againstFloor, "s", 1.0);
-
-    before = site.count("/admin/entry");
-    const bench::Pairs againstPlaywright = bench::interleaved(pairs, ours, playwright);
-    if (scriptFailed) {
-        std::fprintf(stderr, "the Playwright script failed (is playwright-core in bench/node_modules?)\n");
-        return 1;
+    if (runs("floor")) {
+        const int before = site.count("/admin/entry");
+        const bench::Pairs againstFloor = bench::interleaved(pairs, ours, floor);
+        const int floorPosts = site.count("/admin/entry") - before;
+        std::printf("posts recorded against the floor: %d (expected %d)\n", floorPosts, 2 * (pairs + 1));
+        met &= floorPosts == 2 * (pairs + 1);
+        met &= bench::reportPairs("JUGEM publish vs raw DevTools floor", againstFloor, "s", 1.0);
     }
-    met &= site.count("/admin/entry") - before == 2 * (pairs + 1);
-    met &= bench::reportPairs("JUGEM publish vs Playwright", againstPlaywright, "s", 1.0);
+    if (runs("playwright")) {
+        const int before = site.count("/admin/entry");
+        const bench::Pairs againstPlaywright = bench::interleaved(pairs, ours, playwright);
+        if (scriptFailed) {
+            std::fprintf(stderr, "the Playwright script failed (is playwright-core in bench/node_modules?)\n");
+            return 1;
+        }
+        met &= site.count("/admin/entry") - before == 2 * (pairs + 1);
+        met &= bench::reportPairs("JUGEM publish vs Playwright", againstPlaywright, "s", 1.0);
+    }
+    if (!runs("rows"))
+        return met ? 0 : 2;
 
     // Five rows in one auto-post run against five publishes one after another.
     const int rows = 5;

@@ -622,8 +622,9 @@ TEST(BrowserLifecycle, PagesOfASharedScopeShareOneBrowserButNoCookies)
             EXPECT_EQ(cookieAndStorage(a), QStringLiteral("login=taro|v"));
             first = a.session().browserPid();
         }
-        // The first page had the new browser's own context: only the later ones make theirs.
-        EXPECT_EQ(CommandTrace::count(QStringLiteral("Target.createBrowserContext")), 0) << CommandTrace::all().toStdString();
+        // The first page had the new browser's own context: only the later ones have theirs,
+        // each made ahead while the page before it worked.
+        EXPECT_EQ(CommandTrace::count(QStringLiteral("Target.createBrowserContext")), 1) << CommandTrace::all().toStdString();
         for (const char *name : {"b", "c"}) {
             Browser later(settings, Browser::Visibility::Hidden);
             EXPECT_EQ(later.session().browserPid(), first) << name;
@@ -632,7 +633,7 @@ TEST(BrowserLifecycle, PagesOfASharedScopeShareOneBrowserButNoCookies)
             EXPECT_EQ(cookieAndStorage(later), QStringLiteral("|null")) << name;
             later.session().execute(QStringLiteral("document.cookie = 'login=jiro; max-age=3600'; localStorage.setItem('k', 'w');"));
         }
-        EXPECT_EQ(CommandTrace::count(QStringLiteral("Target.createBrowserContext")), 2) << CommandTrace::all().toStdString();
+        EXPECT_EQ(CommandTrace::count(QStringLiteral("Target.createBrowserContext")), 3) << CommandTrace::all().toStdString();
         EXPECT_EQ(CommandTrace::count(QStringLiteral("Target.disposeBrowserContext")), 2) << CommandTrace::all().toStdString();
     }
     {

@@ -94,6 +94,48 @@ bool ChromiumInstance::beginPage(int timeoutMs)
     return *m_attachesPages;
 }
 
+QString ChromiumInstance::newContext(int timeoutMs)
+{
+    if (const std::optional<int> ahead = std::exchange(m_contextAhead, std::nullopt)) {
+        try {
+            m_contextMade = m_pipe->finishCall(*ahead, timeoutMs).value(QLatin1String("browserContextId")).toString();
+        } catch (const ProtocolError &) {
+            // Asked again below, to raise what the browser says now.
+        }
+    }
+    if (QString context = std::exchange(m_contextMade, {}); !context.isEmpty())
+        return context;
+    return m_pipe->call(QStringLiteral("Target.createBrowserContext"), {}, {}, timeoutMs)
+        .value(QLatin1String("browserContextId"))
+        .toString();
+}
+
+bool ChromiumInstance::stillUp()
+{
+    // An answer now tells: the reply to the context made ahead when it is still to come,
+    // else a browser command that costs next to nothing.
+    try {
+        m_pipe->readArrived();
+        const std::optional<int> ahead = std::exchange(m_contextAhead, std::nullopt);
+        const bool answerToCome = ahead && !m_pipe->answered(*ahead);
+        if (ahead)
+            m_contextMade = m_pipe->finishCall(*ahead).value(QLatin1String("browserContextId")).toString();
+        if (!answerToCome)
+            m_pipe->call(QStringLiteral("Browser.getVersion"));
+    } catch (const BrowserEnded &) {
+        return false;
+    } catch (const ProtocolError &) {
+        // It answered. The next page asks for its context itself.
+    }
+    return running();
+}
+
+void ChromiumInstance::makeContextAhead()
+{
+    if (m_shared && !m_contextAhead && running())
+        m_contextAhead = m_pipe->startCall({QStringLiteral("Target.createBrowserContext"), {}, {}});
+}
+
 QString ChromiumInstance::takePage(const QString &targetId)
 {
     if (!m_pageBegun)
@@ -143,7 +185,7 @@ std::shared_ptr<ChromiumInstance> ChromiumInstance::forPage(const ChromiumProces
         return std::make_shared<ChromiumInstance>(plan);
     const QStringList key = QStringList{plan.chromium} + plan.arguments;
     std::shared_ptr<ChromiumInstance> &instance = t_scope->m_instances[key];
-    if (!instance || !instance->running()) {
+    if (!instance || !instance->running() || !instance->stillUp()) {
         instance.reset(); // a browser that has ended (a crash) makes way for a fresh one
         instance = std::make_shared<ChromiumInstance>(plan);
         instance->m_shared = true;
@@ -205,6 +247,8 @@ void ChromiumInstance::removeSession(const QString &sessionId)
 
 void ChromiumInstance::end()
 {
+    if (const std::optional<int> ahead = std::exchange(m_contextAhead, std::nullopt); ahead && m_pipe)
+        m_pipe->dropCall(*ahead); // the context goes with the browser
     if (m_process) {
         // After a stop the browser is ended at once: its profile is private and goes anyway.
         if (!RunControl::stopRequested() && m_pipe && !m_pipe->closed() && m_pipe->post(QStringLiteral("Browser.close"))) {

@@ -52,6 +52,14 @@ public:
     // For the first page of a shared browser: true once, when no page has used the
     // browser's own context yet; every later page makes a context of its own.
     bool takeOwnContext() { return !std::exchange(m_ownContextTaken, true); }
+    // For every later page: a browser context of its own, the one made ahead for it when
+    // there is one (makeContextAhead). Throws as DevToolsPipe::call does.
+    QString newContext(int timeoutMs);
+    // For a shared browser, while a page works: starts making the next page's context, so
+    // that the next page need not wait for it. Does nothing when one is being made.
+    // (Making the next page itself ahead was measured slower: the browser makes a new
+    // window for it, which holds up the working page's loads for about as long as it saves.)
+    void makeContextAhead();
 
     // Pages are attached as the browser makes them, held before their first navigation
     // until resumed (so that a page made at its first address loses none of its events):
@@ -76,6 +84,10 @@ public:
 
 private:
     friend class SharedBrowserScope;
+    // For a shared browser about to be used again: false when it has ended since its last
+    // page (the reply to the context made ahead tells; a crash after a page's last step
+    // is noticed here rather than by the next page).
+    bool stillUp();
     QString errorLogPath() const;
     void onBrowserEvent(const QString &method, const QJsonObject &params);
     void letGo(const QString &sessionId);
@@ -90,6 +102,8 @@ private:
     std::optional<bool> m_attachesPages; // whether the browser attaches pages as it makes them
     bool m_pageBegun = false;            // a page is being made: its session is kept for takePage
     std::map<QString, QString> m_madePages; // target id -> session, of pages made since beginPage()
+    std::optional<int> m_contextAhead;      // the call making the next page's context
+    QString m_contextMade;                  // its context, once its reply has been taken
 };
 
 // Makes the page sessions of this thread share their browsers while it lives (see above).

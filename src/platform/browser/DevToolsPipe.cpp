@@ -133,43 +133,74 @@ BrowserError DevToolsPipe::noAnswer(int timeoutMs)
 
 QList<QJsonObject> DevToolsPipe::callTogether(const QList<Command> &commands, std::optional<int> timeout)
 {
-    const int timeoutMs = timeout.value_or(m_callTimeoutMs);
+    std::vector<int> ids;
+    try {
+        for (const Command &c : commands)
+            ids.push_back(startCall(c));
+    } catch (...) {
+        for (const int id : ids)
+            dropCall(id);
+        throw;
+    }
+    return finishAll(ids, timeout.value_or(m_callTimeoutMs));
+}
+
+int DevToolsPipe::startCall(const Command &command)
+{
     RunControl::throwIfStopRequested();
     if (m_closed)
         throw ended();
+    const int id = send(command.method, command.params, command.sessionId);
+    m_awaited[id]; // its reply is kept when it comes
+    m_methods[id] = command.method;
+    return id;
+}
+
+QJsonObject DevToolsPipe::finishCall(int id, std::optional<int> timeout)
+{
+    return finishAll({id}, timeout.value_or(m_callTimeoutMs)).constFirst();
+}
+
+void DevToolsPipe::dropCall(int id)
+{
+    m_awaited.erase(id);
+    m_methods.erase(id);
+}
+
+bool DevToolsPipe::answered(int id) const
+{
+    const auto awaited = m_awaited.find(id);
+    return awaited != m_awaited.end() && awaited->second.has_value();
+}
+
+QList<QJsonObject> DevToolsPipe::finishAll(const std::vector<int> &ids, int timeoutMs)
+{
     struct Forget {
         DevToolsPipe &pipe;
-        std::vector<int> ids;
+        const std::vector<int> &ids;
         ~Forget()
         {
-            for (const int id : ids) {
-                pipe.m_awaited.erase(id);
-                pipe.m_methods.erase(id);
-            }
+            for (const int id : ids)
+                pipe.dropCall(id);
         }
-    } forget{*this, {}};
-    for (const Command &c : commands) {
-        const int id = send(c.method, c.params, c.sessionId);
-        m_awaited[id]; // its reply is kept when it comes
-        m_methods[id] = c.method;
-        forget.ids.push_back(id);
-    }
+    } forget{*this, ids};
+    RunControl::throwIfStopRequested();
     const auto allCame = [&] {
-        return std::all_of(forget.ids.begin(), forget.ids.end(), [&](int id) { return m_awaited.at(id).has_value(); });
+        return std::all_of(ids.begin(), ids.end(), [&](int id) { return m_awaited.at(id).has_value(); });
     };
-    if (!waitUntil(timeoutMs, allCame)) {
+    if (!allCame() && !waitUntil(timeoutMs, allCame)) {
         if (m_closed)
             throw ended();
-        for (const int id : forget.ids)
+        for (const int id : ids)
             if (!m_awaited.at(id))
                 qCDebug(lcCdp).noquote() << "timed out:" << id << m_methods[id];
         throw noAnswer(timeoutMs);
     }
     QList<QJsonObject> results;
-    for (qsizetype i = 0; i < commands.size(); ++i) {
-        const Reply &reply = *m_awaited.at(forget.ids[size_t(i)]);
+    for (const int id : ids) {
+        const Reply &reply = *m_awaited.at(id);
         if (reply.error)
-            throw ProtocolError(commands[i].method, reply.error->first, reply.error->second);
+            throw ProtocolError(m_methods[id], reply.error->first, reply.error->second);
         results.append(reply.result);
     }
     return results;

@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QSocketNotifier;
 
@@ -70,6 +71,16 @@ public:
         QString sessionId;
     };
     QList<QJsonObject> callTogether(const QList<Command> &commands, std::optional<int> timeoutMs = {});
+    // A call in two halves, so that other work goes on while the browser carries it out:
+    // startCall() sends the command and keeps its reply when it comes; finishCall() waits for that
+    // reply and returns its result, throwing as call() does (the time-out counted from
+    // finish()); dropCall() forgets a started call whose reply is no longer wanted. Every
+    // started call is finished or dropped.
+    int startCall(const Command &command);
+    QJsonObject finishCall(int id, std::optional<int> timeoutMs = {});
+    void dropCall(int id);
+    // Whether the reply of a started call has been read.
+    bool answered(int id) const;
     int callTimeoutMs() const { return m_callTimeoutMs; }
     // "The browser did not answer within ... seconds": what a call that timed out raises.
     static BrowserError noAnswer(int timeoutMs);
@@ -92,6 +103,9 @@ public:
 
 private:
     int send(const QString &method, const QJsonObject &params, const QString &sessionId);
+    // Waits for the replies of the started calls ids and returns their results in order;
+    // forgets them whether it returns or throws.
+    QList<QJsonObject> finishAll(const std::vector<int> &ids, int timeoutMs);
     void flush();
     void markClosed();
     void dispatch(const QByteArray &message);

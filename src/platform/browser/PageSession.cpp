@@ -69,9 +69,7 @@ void PageSession::open(const QString &firstUrl)
         // reaches this one: each page after the first has a context of its own. The first
         // has the browser's own, which no earlier page has used (the profile is new).
         if (m_browser->shared() && !m_browser->takeOwnContext()) {
-            m_contextId = m_pipe->call(QStringLiteral("Target.createBrowserContext"), {}, {}, kStartMs)
-                              .value(QStringLiteral("browserContextId"))
-                              .toString();
+            m_contextId = m_browser->newContext(kStartMs);
             page.insert(QStringLiteral("browserContextId"), m_contextId);
         }
         held = m_browser->beginPage(kStartMs);
@@ -118,6 +116,7 @@ void PageSession::open(const QString &firstUrl)
     m_scripts = std::make_unique<ScriptRunner>(*m_pipe, m_sessionId);
     if (!held) {
         pageCall(QStringLiteral("Page.enable"), {});
+        m_browser->makeContextAhead();
         return;
     }
     if (isWebAddress(firstUrl)) { // the page was made there
@@ -136,6 +135,8 @@ void PageSession::open(const QString &firstUrl)
     if (!m_firstUrl.isEmpty())
         m_navigation.documentFound(frame.value(QLatin1String("loaderId")).toString(),
                                    frame.value(QLatin1String("url")).toString(), frame.contains(QLatin1String("unreachableUrl")));
+    // In a shared browser the next page's context is made while this page loads.
+    m_browser->makeContextAhead();
 }
 
 pid_t PageSession::browserPid() const
@@ -279,15 +280,13 @@ void PageSession::quit()
         // its target, cookies and storage), or, in the browser's own context, its target
         // (no later page uses that context). After a stop the scope's end kills it all.
         if (m_browser->running() && !RunControl::stopRequested()) {
-            try {
-                if (!m_contextId.isEmpty())
-                    m_pipe->call(QStringLiteral("Target.disposeBrowserContext"),
-                                 QJsonObject{{QStringLiteral("browserContextId"), m_contextId}});
-                else if (!m_targetId.isEmpty())
-                    m_pipe->call(QStringLiteral("Target.closeTarget"), QJsonObject{{QStringLiteral("targetId"), m_targetId}});
-            } catch (const BrowserError &) {
-                // A browser that fails here is replaced for the next page.
-            }
+            // Not waited for: the next page, in a context of its own, need not wait for
+            // this one to go. A browser that fails here is replaced for the next page.
+            if (!m_contextId.isEmpty())
+                m_pipe->post(QStringLiteral("Target.disposeBrowserContext"),
+                             QJsonObject{{QStringLiteral("browserContextId"), m_contextId}});
+            else if (!m_targetId.isEmpty())
+                m_pipe->post(QStringLiteral("Target.closeTarget"), QJsonObject{{QStringLiteral("targetId"), m_targetId}});
         }
     } else {
         m_browser->end();
