@@ -72,10 +72,10 @@ public:
     };
     QList<QJsonObject> callTogether(const QList<Command> &commands, std::optional<int> timeoutMs = {});
     // A call in two halves, so that other work goes on while the browser carries it out:
-    // startCall() sends the command and keeps its reply when it comes; finishCall() waits for that
-    // reply and returns its result, throwing as call() does (the time-out counted from
-    // finish()); dropCall() forgets a started call whose reply is no longer wanted. Every
-    // started call is finished or dropped.
+    // startCall() sends the command and keeps its reply when it comes; finishCall() waits
+    // for that reply and returns its result, throwing as call() does (the time-out counted
+    // from finishCall()); dropCall() forgets a started call whose reply is no longer
+    // wanted. Every started call is finished or dropped.
     int startCall(const Command &command);
     QJsonObject finishCall(int id, std::optional<int> timeoutMs = {});
     void dropCall(int id);
