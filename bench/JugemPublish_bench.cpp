@@ -6,8 +6,9 @@
 // - one publish against a Playwright script doing the same steps (bench/jugem-playwright.mjs),
 //   a second, printed reference;
 // - an auto-post run of 5 JUGEM rows (one shared browser) against 5 separate publishes.
-// To profile: VELLUMAR_BENCH_PART=floor|playwright|rows runs that part alone, and
-// VELLUMAR_BENCH_PAIRS sets the number of pairs.
+// To profile: VELLUMAR_BENCH_PART=floor|playwright|rows runs that part alone,
+// VELLUMAR_BENCH_PAIRS sets the number of pairs, and VELLUMAR_BENCH_CHROMIUM another
+// Chromium binary (as the setting browser/chromium would; the floor uses it too).
 #include "BenchSupport.h"
 #include "RawDevTools.h"
 #include "app/ServiceWiring.h"
@@ -28,7 +29,10 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     test::TempFolder folder;
-    Environment env(test::testSettings(folder.path()));
+    Settings settings = test::testSettings(folder.path());
+    if (qEnvironmentVariableIsSet("VELLUMAR_BENCH_CHROMIUM"))
+        settings.chromiumPath = qEnvironmentVariable("VELLUMAR_BENCH_CHROMIUM");
+    Environment env(settings);
     test::JugemSite site;
     site.setCategoryOptions("<option label=\"Tokyo News\" value=\"13\">Tokyo News</option>\n"
                             "<option label=\"News\" value=\"12\">News</option>\n"
