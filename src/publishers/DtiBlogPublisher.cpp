@@ -20,8 +20,7 @@ void publishDtiBlog(PostRequest &request, const Environment &env, PageSteps &ste
 
     Form login = browser.document().form(QStringLiteral("form1"));
     RefusePlainHttpLoginForm(browser, login, env.settings, steps.headline());
-    login.setField(QStringLiteral("id"), request.userId);
-    login.setField(QStringLiteral("pass"), request.password);
+    login.setFields({{QStringLiteral("id"), request.userId}, {QStringLiteral("pass"), request.password}});
     login.element(QStringLiteral("submit")).click();
     WaitForPage(browser);
     steps.loginSubmitted(browser, QStringLiteral("pass"));

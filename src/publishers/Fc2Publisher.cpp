@@ -33,9 +33,7 @@ QString publishFc2(PostRequest &request, const Environment &env, PageSteps &step
 
     Form login = browser.document().form(QStringLiteral("login"));
     RefusePlainHttpLoginForm(browser, login, env.settings, steps.headline());
-    login.setField(QStringLiteral("id"), request.userId);
-    login.setField(QStringLiteral("pass"), request.password);
-    login.submit();
+    login.fillAndSubmit({{QStringLiteral("id"), request.userId}, {QStringLiteral("pass"), request.password}});
     WaitForPage(browser);
     steps.loginSubmitted(browser, QStringLiteral("pass"));
 

@@ -44,9 +44,7 @@ QString publishJugem(PostRequest &request, const Environment &env, PageSteps &st
 
     Form login = browser.document().form(QStringLiteral("login_form"));
     RefusePlainHttpLoginForm(browser, login, env.settings, steps.headline());
-    login.setField(QStringLiteral("account_name"), request.userId);
-    login.setField(QStringLiteral("password"), request.password);
-    login.submit();
+    login.fillAndSubmit({{QStringLiteral("account_name"), request.userId}, {QStringLiteral("password"), request.password}});
     WaitForPage(browser);
     steps.loginSubmitted(browser, QStringLiteral("password"));
 

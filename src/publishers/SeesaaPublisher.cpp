@@ -131,9 +131,7 @@ QString publishSeesaa(PostRequest &request, const Environment &env, PageSteps &s
     WaitForPage(browser);
     Form login = browser.document().form(0);
     RefusePlainHttpLoginForm(browser, login, env.settings, steps.headline());
-    login.setField(QStringLiteral("member__email"), request.userId);
-    login.setField(QStringLiteral("member__password"), request.password);
-    login.submit();
+    login.fillAndSubmit({{QStringLiteral("member__email"), request.userId}, {QStringLiteral("member__password"), request.password}});
     WaitForPage(browser);
     steps.loginSubmitted(browser, QStringLiteral("member__password"));
 

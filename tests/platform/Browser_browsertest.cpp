@@ -157,6 +157,26 @@ TEST_F(BrowserTest, FormsFieldsAndLinks)
     ASSERT_EQ(posts.size(), 1u);
     EXPECT_EQ(posts[0].field("q"), "日本 語 & more");
     EXPECT_EQ(posts[0].field("s"), "b");
+
+    // Several fields filled, then the form submitted, in one call: fields in turn, so that
+    // a missing one stops it before the submit (and before any later field).
+    open("/forms");
+    Form again = browser->document().form(QStringLiteral("f1"));
+    EXPECT_THROW(again.fillAndSubmit({{QStringLiteral("q"), QStringLiteral("first")},
+                                      {QStringLiteral("absent"), QStringLiteral("x")},
+                                      {QStringLiteral("s"), QStringLiteral("b")}}),
+                 BrowserError);
+    EXPECT_EQ(again.element(QStringLiteral("q")).value(), QStringLiteral("first"));
+    EXPECT_EQ(again.element(QStringLiteral("s")).value(), QStringLiteral("a"));
+    again.setFields({{QStringLiteral("s"), QStringLiteral("b")}});
+    EXPECT_EQ(again.element(QStringLiteral("s")).value(), QStringLiteral("b"));
+    again.fillAndSubmit({{QStringLiteral("q"), QStringLiteral("' \" \\ 日本")}, {QStringLiteral("s"), QStringLiteral("a")}});
+    WaitForPage(*browser);
+    EXPECT_EQ(browser->locationUrl(), site->url("/done"));
+    const auto filled = site->requestsFor("/done");
+    ASSERT_EQ(filled.size(), 2u) << "a form with a missing field was submitted";
+    EXPECT_EQ(filled[1].field("q"), "' \" \\ 日本");
+    EXPECT_EQ(filled[1].field("s"), "a");
 }
 
 // What the page lacks is said in plain words; the name the program looked for (an HTML
@@ -197,6 +217,14 @@ TEST_F(BrowserTest, MissingThingsAreNamedOnTheDetailLineAndStaleElementsRaise)
         {"a member of an element", [&] { doc.all(QStringLiteral("d")).value(); },
          QStringLiteral("A box or button on the page is not of the kind this step expects."),
          QStringLiteral("Details: element \"d\" has no member Value"), QStringLiteral("Value")},
+        {"the second of fields filled in one call",
+         [&] { doc.form(QStringLiteral("login")).setFields({{QStringLiteral("id"), QStringLiteral("taro")}, {QStringLiteral("pass"), QStringLiteral("pw")}}); },
+         QStringLiteral("The form on the page does not have the box this step fills in."),
+         QStringLiteral("Details: field \"pass\" of the form \"login\""), QStringLiteral("pass")},
+        {"a field filled before the submit",
+         [&] { doc.form(QStringLiteral("login")).fillAndSubmit({{QStringLiteral("group"), QStringLiteral("pw")}}); },
+         QStringLiteral("A box or button on the page is not of the kind this step expects."),
+         QStringLiteral("Details: field \"group\" of the form \"login\" has no member Value"), QStringLiteral("Value")},
         {"the value of a field filled in one call",
          [&] { doc.form(QStringLiteral("login")).setField(QStringLiteral("group"), QStringLiteral("pw")); },
          QStringLiteral("A box or button on the page is not of the kind this step expects."),

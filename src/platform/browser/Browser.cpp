@@ -203,18 +203,54 @@ Element Form::element(const QString &name) const
 
 void Form::setField(const QString &name, const QString &value)
 {
-    // 0: filled; 1: no such field; 2: a field without a value.
-    const int outcome = m_form.session()
-                            ->execute(QLatin1String(kFindField)
-                                          + QStringLiteral("if (!e) return 1; if (!('value' in e)) return 2; "
-                                                           "e.value = arguments[2]; return 0;"),
-                                      QJsonArray{ScriptRunner::elementArg(m_form.reference()), name, value},
-                                      m_form.description())
-                            .toInt(-1);
-    if (outcome == 1)
+    fill({{name, value}}, {});
+}
+
+void Form::setFields(const Fields &fields)
+{
+    fill(fields, {});
+}
+
+void Form::fillAndSubmit(const Fields &fields)
+{
+    PageSession &s = *m_form.session();
+    const QString token = s.beginAction();
+    try {
+        fill(fields, token);
+    } catch (...) {
+        s.actionEnded();
+        throw;
+    }
+    s.actionEnded();
+}
+
+void Form::fill(const Fields &fields, const QString &token) const
+{
+    QJsonArray names, values;
+    for (const auto &[name, value] : fields) {
+        names.append(name);
+        values.append(value);
+    }
+    // null: all filled (and submitted when asked); else [the field, 1: no such field, 2: a
+    // field without a value]. The submit goes through the prototype, so that a field named
+    // "submit" cannot hide the method.
+    const QJsonValue outcome = m_form.session()->execute(
+        QStringLiteral("var f = arguments[0], names = arguments[1], values = arguments[2]; "
+                       "for (var i = 0; i < names.length; i++) { "
+                       "var e = f.elements.namedItem(names[i]); if (e && !(e instanceof Element)) e = e[0]; "
+                       "if (!e) return [i, 1]; if (!('value' in e)) return [i, 2]; e.value = values[i]; } "
+                       "if (arguments[3]) { document.__vellumarToken = arguments[3]; "
+                       "HTMLFormElement.prototype.submit.call(f); } "
+                       "return null;"),
+        QJsonArray{ScriptRunner::elementArg(m_form.reference()), names, values, token}, m_form.description(),
+        token.isEmpty() ? Mode::Query : Mode::Action);
+    if (!outcome.isArray())
+        return;
+    const QJsonArray failed = outcome.toArray();
+    const QString name = fields.value(failed.at(0).toInt()).first;
+    if (failed.at(1).toInt() == 1)
         missing(kNoField, fieldDescription(name, m_form));
-    if (outcome == 2)
-        noMember(Element(m_form.session(), {}, fieldDescription(name, m_form)), "Value");
+    noMember(Element(m_form.session(), {}, fieldDescription(name, m_form)), "Value");
 }
 
 void Form::submit()

@@ -11,6 +11,7 @@
 #include <QList>
 #include <QString>
 #include <memory>
+#include <utility>
 
 namespace vellumar {
 
@@ -55,12 +56,21 @@ public:
     Element element(const QString &name) const;
     // element(name).setValue(value) in one call to the page, raising the same errors.
     void setField(const QString &name, const QString &value);
+    using Fields = QList<std::pair<QString, QString>>; // names and values, in order
+    // setField for each field in turn, in one call: a missing field raises what setField
+    // raises, and no later field is filled.
+    void setFields(const Fields &fields);
     void submit();
+    // setFields(fields) then submit(), in one call; nothing is submitted when a field is
+    // missing.
+    void fillAndSubmit(const Fields &fields);
     const Element &asElement() const { return m_form; }
 
     explicit Form(Element form) : m_form(std::move(form)) {}
 
 private:
+    // Fills the fields; then, when token is given, stamps it on the document and submits.
+    void fill(const Fields &fields, const QString &token) const;
     Element m_form;
 };
 
