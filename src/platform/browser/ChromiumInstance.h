@@ -7,8 +7,9 @@
 // While a SharedBrowserScope lives on a thread (an auto-post run), page sessions with the
 // same launch plan share one instance, each page in a browser context of its own (no
 // cookie or storage crosses from one to the next: the first page has the browser's own
-// context, each later one a context made for it); a shared instance that has ended (a
-// crash) is replaced by a fresh one for the next page.
+// context, each later one a context made for it while the page before it worked, and
+// disposed of without waiting); a shared instance that has ended (a crash) is replaced
+// by a fresh one for the next page.
 #include "platform/browser/ChromiumProcess.h"
 
 #include <QJsonObject>
