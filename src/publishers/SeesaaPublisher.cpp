@@ -69,8 +69,7 @@ void chooseCategory(Browser &browser, const QString &category, int blogIndex, co
         selectBlog(browser, blogIndex);
         WaitForPage(browser);
         Form input = browser.document().form(QStringLiteral("input_form"));
-        input.setField(QStringLiteral("category__name"), category);
-        input.submit();
+        input.fillAndSubmit({{QStringLiteral("category__name"), category}});
         WaitForPage(browser);
 
         browser.navigate(pages.article);

@@ -177,9 +177,10 @@ bool Element::selectOptionByLabel(const QString &label)
 
 namespace {
 
-// The form's field of the name in arguments[1] (the first of several of that name) as e.
-const char kFindField[] = "var e = arguments[0].elements.namedItem(arguments[1]); "
-                          "if (e && !(e instanceof Element)) e = e[0]; ";
+// field(f, name): the form's field of that name (the first of several of that name), or
+// null.
+const char kFindField[] = "function field(f, name) { var e = f.elements.namedItem(name); "
+                          "if (e && !(e instanceof Element)) e = e[0]; return e || null; } ";
 const char kNoField[] = QT_TRANSLATE_NOOP("Browser", "The form on the page does not have the box this step fills in.");
 
 QString fieldDescription(const QString &name, const Element &form)
@@ -191,7 +192,7 @@ QString fieldDescription(const QString &name, const Element &form)
 
 Element Form::element(const QString &name) const
 {
-    const QJsonValue v = m_form.session()->execute(QLatin1String(kFindField) + QStringLiteral("return e || null;"),
+    const QJsonValue v = m_form.session()->execute(QLatin1String(kFindField) + QStringLiteral("return field(arguments[0], arguments[1]);"),
                                                    QJsonArray{ScriptRunner::elementArg(m_form.reference()), name},
                                                    m_form.description());
     const QString ref = ScriptRunner::referenceOf(v);
@@ -235,13 +236,13 @@ void Form::fill(const Fields &fields, const QString &token) const
     // field without a value]. The submit goes through the prototype, so that a field named
     // "submit" cannot hide the method.
     const QJsonValue outcome = m_form.session()->execute(
-        QStringLiteral("var f = arguments[0], names = arguments[1], values = arguments[2]; "
-                       "for (var i = 0; i < names.length; i++) { "
-                       "var e = f.elements.namedItem(names[i]); if (e && !(e instanceof Element)) e = e[0]; "
-                       "if (!e) return [i, 1]; if (!('value' in e)) return [i, 2]; e.value = values[i]; } "
-                       "if (arguments[3]) { document.__vellumarToken = arguments[3]; "
-                       "HTMLFormElement.prototype.submit.call(f); } "
-                       "return null;"),
+        QLatin1String(kFindField)
+            + QStringLiteral("var f = arguments[0], names = arguments[1], values = arguments[2]; "
+                             "for (var i = 0; i < names.length; i++) { var e = field(f, names[i]); "
+                             "if (!e) return [i, 1]; if (!('value' in e)) return [i, 2]; e.value = values[i]; } "
+                             "if (arguments[3]) { document.__vellumarToken = arguments[3]; "
+                             "HTMLFormElement.prototype.submit.call(f); } "
+                             "return null;"),
         QJsonArray{ScriptRunner::elementArg(m_form.reference()), names, values, token}, m_form.description(),
         token.isEmpty() ? Mode::Query : Mode::Action);
     if (!outcome.isArray())
@@ -255,14 +256,7 @@ void Form::fill(const Fields &fields, const QString &token) const
 
 void Form::submit()
 {
-    PageSession &s = *m_form.session();
-    const QString token = s.beginAction();
-    // Through the prototype, so that a field named "submit" cannot hide the method.
-    s.execute(QStringLiteral("document.__vellumarToken = arguments[1]; "
-                             "HTMLFormElement.prototype.submit.call(arguments[0]);"),
-              QJsonArray{ScriptRunner::elementArg(m_form.reference()), token}, m_form.description(),
-              Mode::Action);
-    s.actionEnded();
+    fillAndSubmit({});
 }
 
 // --- Document ---

@@ -96,13 +96,6 @@ bool ChromiumInstance::beginPage(int timeoutMs)
 
 QString ChromiumInstance::newContext(int timeoutMs)
 {
-    if (const std::optional<int> ahead = std::exchange(m_contextAhead, std::nullopt)) {
-        try {
-            m_contextMade = m_pipe->finishCall(*ahead, timeoutMs).value(QLatin1String("browserContextId")).toString();
-        } catch (const ProtocolError &) {
-            // Asked again below, to raise what the browser says now.
-        }
-    }
     if (QString context = std::exchange(m_contextMade, {}); !context.isEmpty())
         return context;
     return m_pipe->call(QStringLiteral("Target.createBrowserContext"), {}, {}, timeoutMs)

@@ -54,7 +54,8 @@ public:
     // browser's own context yet; every later page makes a context of its own.
     bool takeOwnContext() { return !std::exchange(m_ownContextTaken, true); }
     // For every later page: a browser context of its own, the one made ahead for it when
-    // there is one (makeContextAhead). Throws as DevToolsPipe::call does.
+    // there is one (makeContextAhead; its reply is taken when the shared browser is found
+    // still up for this page). Throws as DevToolsPipe::call does.
     QString newContext(int timeoutMs);
     // For a shared browser, while a page works: starts making the next page's context, so
     // that the next page need not wait for it. Does nothing when one is being made.
