@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -127,9 +128,10 @@ inline bool report(const char *name, double ours, double reference, const char *
 }
 
 // The result line of interleaved pairs: the ratio of each pair (ours / reference), its
-// min/median/max, and the medians of both sides; the goal is on the median ratio.
+// min/median/max, and the medians of both sides; the goal is on the median ratio (none:
+// a figure printed for comparison, always met).
 // VELLUMAR_BENCH_PAIRS_SHOWN=1 prints each pair's times first.
-inline bool reportPairs(const char *name, const Pairs &pairs, const char *unit, double goal)
+inline bool reportPairs(const char *name, const Pairs &pairs, const char *unit, std::optional<double> goal)
 {
     if (qEnvironmentVariableIsSet("VELLUMAR_BENCH_PAIRS_SHOWN"))
         for (size_t i = 0; i < pairs.ours.size() && i < pairs.reference.size(); ++i)
@@ -140,11 +142,15 @@ inline bool reportPairs(const char *name, const Pairs &pairs, const char *unit, 
             ratios.push_back(pairs.ours[i] / pairs.reference[i]);
     std::sort(ratios.begin(), ratios.end());
     const double mid = median(ratios);
-    const bool met = !ratios.empty() && mid <= goal;
-    std::printf("RESULT %-34s ours %10.4f %s, reference %10.4f %s, ratio min/median/max %.3f/%.3f/%.3f over %zu pairs "
-                "(goal <= %.2f) %s\n",
+    const bool met = !ratios.empty() && (!goal || mid <= *goal);
+    char verdict[64];
+    if (goal)
+        std::snprintf(verdict, sizeof verdict, "(goal <= %.2f) %s", *goal, met ? "met" : "MISSED");
+    else
+        std::snprintf(verdict, sizeof verdict, "(printed, no goal)");
+    std::printf("RESULT %-34s ours %10.4f %s, reference %10.4f %s, ratio min/median/max %.3f/%.3f/%.3f over %zu pairs %s\n",
                 name, median(pairs.ours), unit, median(pairs.reference), unit, ratios.empty() ? 0 : ratios.front(), mid,
-                ratios.empty() ? 0 : ratios.back(), ratios.size(), goal, met ? "met" : "MISSED");
+                ratios.empty() ? 0 : ratios.back(), ratios.size(), verdict);
     std::fflush(stdout);
     return met;
 }

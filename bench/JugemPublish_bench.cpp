@@ -5,7 +5,8 @@
 //   this process, with the program's Chromium flags (bench/RawDevTools.h);
 // - one publish against a Playwright script doing the same steps (bench/jugem-playwright.mjs),
 //   a second, printed reference;
-// - an auto-post run of 5 JUGEM rows (one shared browser) against 5 separate publishes.
+// - an auto-post run of 5 JUGEM rows (one shared browser) against 5 separate publishes,
+//   and, printed, the same comparison on the raw pipe: what the browser itself allows.
 // To profile: VELLUMAR_BENCH_PART=floor|playwright|rows runs that part alone,
 // VELLUMAR_BENCH_PAIRS sets the number of pairs, and VELLUMAR_BENCH_CHROMIUM another
 // Chromium binary (as the setting browser/chromium would; the floor uses it too).
@@ -44,12 +45,9 @@ int main(int argc, char **argv)
     const QByteArray part = qgetenv("VELLUMAR_BENCH_PART");
     const auto runs = [&](const char *name) { return part.isEmpty() || part == name; };
     auto ours = [&] { return bench::seconds([&] { PostRequest r = article; PublishJugem(r, env); }); };
-    auto floor = [&] {
-        return bench::seconds([&] {
-            bench::rawJugemPublish(env.settings, site.loginUrl(), article.userId, article.password, article.category,
-                                   article.title, article.body, folder.file(QStringLiteral("floor-bbb.txt")));
-        });
-    };
+    const bench::RawJugemPost rawPost{site.loginUrl(), article.userId, article.password, article.category,
+                                      article.title, article.body, folder.file(QStringLiteral("floor-bbb.txt"))};
+    auto floor = [&] { return bench::seconds([&] { bench::rawJugemPublish(env.settings, rawPost); }); };
     bool scriptFailed = false;
     const QString script = QStringLiteral(VELLUMAR_SOURCE_DIR "/bench/jugem-playwright.mjs");
     auto playwright = [&] {
@@ -114,5 +112,19 @@ int main(int argc, char **argv)
     std::printf("rows published by the auto-post runs: %d (expected %d)\n", autoPosted, rows * (pairs + 1));
     met &= autoPosted == rows * (pairs + 1);
     met &= bench::reportPairs("auto-post 5 JUGEM rows vs 5 publishes", autoPost, "s", 0.55);
+
+    // What the browser itself allows: the same comparison on the raw pipe (5 rows in one
+    // browser, each in a context of its own, against 5 raw publishes). Printed, no goal.
+    const int rawBefore = site.count("/admin/entry");
+    const bench::Pairs rawRows = bench::interleaved(
+        pairs, [&] { return bench::seconds([&] { bench::rawJugemRows(env.settings, rawPost, rows); }); },
+        [&] {
+            return bench::seconds([&] {
+                for (int n = 0; n < rows; ++n)
+                    bench::rawJugemPublish(env.settings, rawPost);
+            });
+        });
+    met &= site.count("/admin/entry") - rawBefore == 2 * rows * (pairs + 1);
+    met &= bench::reportPairs("raw floor: 5 rows in one browser vs 5", rawRows, "s", std::nullopt);
     return met ? 0 : 2;
 }

@@ -55,9 +55,7 @@ public:
             throw std::runtime_error("spawn");
         posix_spawn_file_actions_destroy(&files);
         ::close(pair[1]);
-        const QString target = call("Target.createTarget", {{"url", "about:blank"}}).value("targetId").toString();
-        m_session = call("Target.attachToTarget", {{"targetId", target}, {"flatten", true}}).value("sessionId").toString();
-        call("Page.enable", {}, m_session);
+        openPage({});
     }
     ~RawDevTools()
     {
@@ -105,6 +103,17 @@ public:
         call("Page.navigate", {{"url", url}}, m_session);
         waitForLoad();
     }
+    // The next auto-post row's page, as the program gives it: the page so far goes (its
+    // context disposed of, or in the browser's own context its target closed), and a new
+    // page opens in a browser context of its own; each waited for.
+    void nextRow()
+    {
+        if (m_context.isEmpty())
+            call("Target.closeTarget", {{"targetId", m_target}});
+        else
+            call("Target.disposeBrowserContext", {{"browserContextId", m_context}});
+        openPage(call("Target.createBrowserContext", {}).value("browserContextId").toString());
+    }
     void close()
     {
         call("Browser.close", {});
@@ -113,6 +122,16 @@ public:
     }
 
 private:
+    void openPage(const QString &context)
+    {
+        QJsonObject page{{"url", "about:blank"}};
+        if (!context.isEmpty())
+            page.insert("browserContextId", context);
+        m_context = context;
+        m_target = call("Target.createTarget", page).value("targetId").toString();
+        m_session = call("Target.attachToTarget", {{"targetId", m_target}, {"flatten", true}}).value("sessionId").toString();
+        call("Page.enable", {}, m_session);
+    }
     QJsonObject next()
     {
         for (;;) {
@@ -138,18 +157,21 @@ private:
     int m_fd = -1;
     pid_t m_pid = -1;
     int m_id = 0;
-    QString m_session;
+    QString m_context, m_target, m_session;
     QByteArray m_in;
     bool m_loaded = false;
 };
 
-// The JUGEM publish's steps on the raw pipe: log in, open the entry page, dump its markup
-// (serialised as the publisher does) to bbb.txt and find the category, fill and save the
-// entry, log out, close the browser.
-inline void rawJugemPublish(const Settings &settings, const QString &loginUrl, const QString &user, const QString &password,
-                            const QString &category, const QString &title, const QString &body, const QString &dump)
+struct RawJugemPost {
+    QString loginUrl, user, password, category, title, body, dump;
+};
+
+// The JUGEM publish's steps on the raw pipe's page: log in, open the entry page, dump its
+// markup (serialised as the publisher does) to bbb.txt and find the category, fill and
+// save the entry, log out.
+inline void rawJugemSteps(RawDevTools &raw, const RawJugemPost &post)
 {
-    RawDevTools raw(settings);
+    const auto &[loginUrl, user, password, category, title, body, dump] = post;
     auto js = [](const QString &s) { return QString::fromUtf8(QJsonDocument(QJsonArray{s}).toJson(QJsonDocument::Compact)) + "[0]"; };
     raw.navigate(loginUrl);
     raw.evaluate("var f = document.forms.login_form; f.elements.account_name.value = " + js(user)
@@ -171,6 +193,25 @@ inline void rawJugemPublish(const Settings &settings, const QString &loginUrl, c
                  + "; f.elements.description.value = " + js(body) + "; HTMLFormElement.prototype.submit.call(f);");
     raw.waitForLoad();
     raw.navigate(location + "?mode=logout");
+}
+
+// One JUGEM publish on the raw pipe: the browser started, the steps, the browser closed.
+inline void rawJugemPublish(const Settings &settings, const RawJugemPost &post)
+{
+    RawDevTools raw(settings);
+    rawJugemSteps(raw, post);
+    raw.close();
+}
+
+// rows JUGEM publishes in one browser, each row's page as the program gives it (nextRow).
+inline void rawJugemRows(const Settings &settings, const RawJugemPost &post, int rows)
+{
+    RawDevTools raw(settings);
+    for (int n = 0; n < rows; ++n) {
+        if (n > 0)
+            raw.nextRow();
+        rawJugemSteps(raw, post);
+    }
     raw.close();
 }
 
