@@ -17,6 +17,13 @@ JobThread &worker()
 
 } // namespace
 
+void RunInBackground(std::function<void()> work) { worker().post(std::move(work)); }
+
+void WaitForBackgroundWork()
+{
+    BackgroundWork([] {}).wait(); // runs after every work queued before it
+}
+
 BackgroundWork::BackgroundWork(std::function<void()> work) : m_state(std::make_shared<State>())
 {
     worker().post([state = m_state, work = std::move(work)] {

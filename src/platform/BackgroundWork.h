@@ -11,6 +11,13 @@
 
 namespace vellumar {
 
+// Queues work on the same thread without waiting for it; work must not throw. The
+// program's end waits for it (the thread is joined once every work queued has run).
+void RunInBackground(std::function<void()> work);
+
+// Waits until every work queued so far has run.
+void WaitForBackgroundWork();
+
 class BackgroundWork {
 public:
     // Queues work on the thread (started at the program's first use); works run one after

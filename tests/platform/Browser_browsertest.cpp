@@ -6,6 +6,7 @@
 #include "fakes/TempFolder.h"
 #include "fakes/TestSettings.h"
 #include "platform/browser/Browser.h"
+#include "platform/BackgroundWork.h"
 #include "platform/Errors.h"
 #include "platform/ProcessTable.h"
 #include "platform/RunControl.h"
@@ -464,6 +465,7 @@ TEST(BrowserLifecycle, LeavesNoProcessOrProfileBehind)
     }
     EXPECT_NE(::kill(chromium, 0), 0);
     EXPECT_TRUE(processesUsing(profile).isEmpty());
+    WaitForBackgroundWork(); // the profile folder is removed there
     EXPECT_FALSE(QDir(profile).exists());
 
     // quit() ends it too, and the members then say so.

@@ -8,6 +8,7 @@
 #include "fakes/TempFolder.h"
 #include "fakes/TestSettings.h"
 #include "platform/Environment.h"
+#include "platform/BackgroundWork.h"
 #include "platform/Errors.h"
 #include "publishers/DtiBlogPublisher.h"
 #include "publishers/Fc2Publisher.h"
@@ -96,6 +97,7 @@ TEST(PublisherFaults, EveryRowEndsInAClearBrowserError)
             EXPECT_LT(clock.elapsed(), 30000);
             EXPECT_TRUE(processesUsing(tmp.path() + QStringLiteral("/vellumar-browser-")).isEmpty())
                 << "a browser was left running";
+            WaitForBackgroundWork(); // the profile folder is removed there
             EXPECT_TRUE(QDir(tmp.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden).filter(QStringLiteral("vellumar-browser-")).isEmpty())
                 << "a browser profile was left behind: " << QDir(tmp.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden).join(QLatin1Char(' ')).toStdString();
             EXPECT_LE(settledOpenFileCount(baseline), baseline) << "a file descriptor was left open";

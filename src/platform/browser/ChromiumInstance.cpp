@@ -1,5 +1,6 @@
 #include "platform/browser/ChromiumInstance.h"
 
+#include "platform/BackgroundWork.h"
 #include "platform/Errors.h"
 #include "platform/http/NetworkMessages.h"
 #include "platform/RunControl.h"
@@ -257,7 +258,11 @@ void ChromiumInstance::end()
     }
     m_pipe.reset();
     m_sessions.clear();
-    m_profile.reset(); // removes the profile folder
+    // The profile folder is removed on the background thread: the browser has ended, so
+    // nothing writes to it any more, and nobody need wait for its files to go (the
+    // program's end does; a profile left by a killed program goes at the next start).
+    if (m_profile)
+        RunInBackground([profile = std::shared_ptr<QTemporaryDir>(std::move(m_profile))]() mutable { profile.reset(); });
 }
 
 SharedBrowserScope::SharedBrowserScope() : m_outer(t_scope)

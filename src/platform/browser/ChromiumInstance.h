@@ -2,7 +2,7 @@
 // One running Chromium: its private profile folder, its process (ChromiumProcess) and the
 // DevTools pipe to it. Page sessions are attached to it; each gets the events of its own
 // protocol session. end() (or the destructor) closes the browser, ends its process group
-// and removes the profile folder.
+// and has the profile folder removed on the background thread (BackgroundWork.h).
 //
 // While a SharedBrowserScope lives on a thread (an auto-post run), page sessions with the
 // same launch plan share one instance, each page in a browser context of its own (no
@@ -81,7 +81,7 @@ public:
     void removeSession(const QString &sessionId);
 
     // Asks the browser to close (unless a stop was requested), gives it 3 s, then ends its
-    // process group, and removes the profile folder.
+    // process group, and queues the removal of the profile folder (RunInBackground).
     void end();
 
 private:

@@ -4,7 +4,7 @@
 // run's shared browser, in a browser context no earlier page has used; its page attached, its
 // navigation events followed (NavigationTracker), its scripts run (ScriptRunner), its
 // JavaScript dialogs accepted. quit() (or the destructor) ends the browser and its helper
-// processes and removes the profile folder (or disposes of the page's context).
+// processes and has the profile folder removed (or disposes of the page's context).
 #include "platform/browser/NavigationTracker.h"
 #include "platform/browser/ScriptRunner.h"
 
