@@ -1,8 +1,9 @@
 #pragma once
 // Work handed to one long-lived thread of the program while the caller goes on: a working
 // file written while a request is in flight, so that the request's wait and the file's
-// writing overlap. The work must not touch what the caller changes meanwhile, nor Qt
-// objects of the caller's thread.
+// writing overlap, or an ended browser's profile folder removed, which nobody need wait
+// for. The work must not touch what the caller changes meanwhile, nor Qt objects of the
+// caller's thread.
 #include <condition_variable>
 #include <exception>
 #include <functional>
